@@ -1,0 +1,329 @@
+#include "drivers/standins/DrawingProgram.h"
+
+#include "platform/Numbers.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QtGlobal>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+struct RunningDrawing {
+    std::vector<DxfEntity> entities;
+};
+
+namespace {
+
+const QString ClassId = QStringLiteral("DrawingProgram");
+const QStringList ProgIds = {QStringLiteral("Autocad.Application.16"), QStringLiteral("Autocad.Application")};
+const QString VersionText = QStringLiteral("16.2");
+
+struct OutputSettings {
+    QString folder;
+    bool openingAllowed = false;
+    QStringList written;
+};
+
+OutputSettings& Output()
+{
+    static OutputSettings settings;
+    return settings;
+}
+
+std::optional<double> NumberArg(const AutomationVariant& v)
+{
+    if (!v.IsNumber() || !std::isfinite(v.ToDouble()))
+        return std::nullopt;
+    return v.ToDouble();
+}
+
+std::optional<double> PositiveArg(const AutomationVariant& v)
+{
+    const auto n = NumberArg(v);
+    return n && *n > 0 ? n : std::nullopt;
+}
+
+bool AllFinite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double d) { return std::isfinite(d); });
+}
+
+std::optional<DxfPoint> PointArg(const AutomationVariant& v)
+{
+    const std::vector<double>& c = v.ToDoubleArray();
+    if (c.size() != 3 || !AllFinite(c))
+        return std::nullopt;
+    return DxfPoint{c[0], c[1], c[2]};
+}
+
+// Vertices from a flat array of `dimensions` values per point; at least two.
+std::optional<std::vector<DxfPoint>> VerticesArg(const AutomationVariant& v, size_t dimensions)
+{
+    const std::vector<double>& c = v.ToDoubleArray();
+    if (c.size() < 2 * dimensions || c.size() % dimensions != 0 || !AllFinite(c))
+        return std::nullopt;
+    std::vector<DxfPoint> points;
+    for (size_t i = 0; i < c.size(); i += dimensions)
+        points.push_back({c[i], c[i + 1], dimensions == 3 ? c[i + 2] : 0});
+    return points;
+}
+
+double DegreesInTurn(double radians)
+{
+    const double degrees = std::fmod(radians * 180 / Pi, 360.0);
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+// What an Add method hands back: the entity, which the driver only releases.
+class DrawingEntity : public AutomationServer {};
+
+class DrawingModelSpace : public AutomationServer {
+public:
+    explicit DrawingModelSpace(std::shared_ptr<RunningDrawing> drawing) : drawing_(std::move(drawing)) {}
+
+    AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
+    {
+        const std::optional<DxfEntity> entity = Entity(name, args);
+        if (!entity)
+            return AutomationVariant::Error();
+        drawing_->entities.push_back(*entity);
+        return AutomationObject(std::make_shared<DrawingEntity>());
+    }
+
+private:
+    static std::optional<DxfEntity> Entity(const QString& name, const AutomationArgs& a)
+    {
+        if (AutomationNameIs(name, "AddLine") && a.size() == 2)
+            return Line(PointArg(a[0]), PointArg(a[1]));
+        if (AutomationNameIs(name, "AddCircle") && a.size() == 2)
+            return Circle(PointArg(a[0]), PositiveArg(a[1]));
+        if (AutomationNameIs(name, "AddArc") && a.size() == 4)
+            return Arc(PointArg(a[0]), PositiveArg(a[1]), NumberArg(a[2]), NumberArg(a[3]));
+        if (AutomationNameIs(name, "AddPolyline") && a.size() == 1)
+            return Polyline(VerticesArg(a[0], 3));
+        if (AutomationNameIs(name, "AddLightWeightPolyline") && a.size() == 1)
+            return Polyline(VerticesArg(a[0], 2));
+        if (AutomationNameIs(name, "AddText") && a.size() == 3 && a[0].TypeCode() == VariantTypeCode::Text)
+            return Text(a[0].ToText(), PointArg(a[1]), PositiveArg(a[2]));
+        return std::nullopt;
+    }
+
+    static std::optional<DxfEntity> Line(std::optional<DxfPoint> start, std::optional<DxfPoint> end)
+    {
+        if (!start || !end)
+            return std::nullopt;
+        return DxfLine{*start, *end};
+    }
+    static std::optional<DxfEntity> Circle(std::optional<DxfPoint> centre, std::optional<double> radius)
+    {
+        if (!centre || !radius)
+            return std::nullopt;
+        return DxfCircle{*centre, *radius};
+    }
+    static std::optional<DxfEntity> Arc(std::optional<DxfPoint> centre, std::optional<double> radius,
+                                        std::optional<double> start, std::optional<double> end)
+    {
+        if (!centre || !radius || !start || !end)
+            return std::nullopt;
+        return DxfArc{*centre, *radius, DegreesInTurn(*start), DegreesInTurn(*end)};
+    }
+    static std::optional<DxfEntity> Polyline(std::optional<std::vector<DxfPoint>> vertices)
+    {
+        if (!vertices)
+            return std::nullopt;
+        return DxfPolyline{*vertices};
+    }
+    static std::optional<DxfEntity> Text(const QString& text, std::optional<DxfPoint> point,
+                                         std::optional<double> height)
+    {
+        if (!point || !height)
+            return std::nullopt;
+        return DxfText{text, *point, *height};
+    }
+
+    std::shared_ptr<RunningDrawing> drawing_;
+};
+
+class DrawingUtility : public AutomationServer {
+public:
+    // CreateTypedArray(result, type, value1, value2, ...): result receives
+    // the values as an array of the type; only doubles are offered.
+    AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
+    {
+        if (!AutomationNameIs(name, "CreateTypedArray") || args.size() < 3 ||
+            args[1].ToInt() != VariantTypeCode::Double)
+            return AutomationVariant::Error();
+        std::vector<double> values;
+        for (size_t i = 2; i < args.size(); ++i) {
+            const auto n = NumberArg(args[i]);
+            if (!n)
+                return AutomationVariant::Error();
+            values.push_back(*n);
+        }
+        args[0] = AutomationVariant::DoubleArray(std::move(values));
+        return AutomationVariant();
+    }
+};
+
+class DrawingDocument : public AutomationServer {
+public:
+    explicit DrawingDocument(std::shared_ptr<RunningDrawing> drawing)
+        : modelSpace_(std::make_shared<DrawingModelSpace>(std::move(drawing))),
+          utility_(std::make_shared<DrawingUtility>())
+    {
+    }
+
+    AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override
+    {
+        if (args.empty() && AutomationNameIs(name, "ModelSpace"))
+            return modelSpace_;
+        if (args.empty() && AutomationNameIs(name, "Utility"))
+            return utility_;
+        return AutomationVariant::Error();
+    }
+
+private:
+    AutomationObject modelSpace_;
+    AutomationObject utility_;
+};
+
+AutomationObject CreateOrFindInstance()
+{
+    AutomationObject running = AutomationRegistry::Running(ClassId);
+    if (running.IsEmpty()) {
+        running = AutomationObject(std::make_shared<DrawingProgram>());
+        AutomationRegistry::SetRunning(ClassId, running);
+    }
+    return running;
+}
+
+// A name no earlier drawing in the folder has: Drawing1.dxf, Drawing2.dxf, ...
+QString FreeFilePath(const QString& folder)
+{
+    for (int n = 1;; ++n) {
+        const QString path = QDir(folder).filePath(QStringLiteral("Drawing%1.dxf").arg(n));
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+}  // namespace
+
+DrawingProgram::DrawingProgram()
+    : drawing_(std::make_shared<RunningDrawing>()), document_(std::make_shared<DrawingDocument>(drawing_))
+{
+}
+
+DrawingProgram::~DrawingProgram() = default;
+
+void DrawingProgram::Register()
+{
+    for (const QString& progId : ProgIds)
+        AutomationRegistry::Register(progId, ClassId, CreateOrFindInstance);
+}
+
+void DrawingProgram::Unregister()
+{
+    for (const QString& progId : ProgIds)
+        AutomationRegistry::Unregister(progId);
+}
+
+void DrawingProgram::EndRunningInstance()
+{
+    AutomationRegistry::RevokeRunning(ClassId);
+}
+
+void DrawingProgram::SetOutputFolder(const QString& folder)
+{
+    Output().folder = folder;
+}
+
+QString DrawingProgram::OutputFolder()
+{
+    if (!Output().folder.isEmpty())
+        return Output().folder;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("岚禾图形"));
+}
+
+void DrawingProgram::SetOpeningFilesAllowed(bool allowed)
+{
+    Output().openingAllowed = allowed;
+}
+
+QStringList DrawingProgram::WrittenFiles()
+{
+    return Output().written;
+}
+
+AutomationVariant DrawingProgram::GetProperty(const QString& name, const AutomationArgs& args)
+{
+    if (!args.empty())
+        return AutomationVariant::Error();
+    if (AutomationNameIs(name, "Version"))
+        return VersionText;
+    if (AutomationNameIs(name, "Visible"))
+        return visible_;
+    if (AutomationNameIs(name, "WindowState"))
+        return windowState_;
+    if (AutomationNameIs(name, "ActiveDocument"))
+        return document_;
+    return AutomationVariant::Error();
+}
+
+bool DrawingProgram::SetProperty(const QString& name, const AutomationArgs& args, const AutomationVariant& value)
+{
+    if (!args.empty())
+        return false;
+    if (AutomationNameIs(name, "Visible")) {
+        visible_ = value.ToBool();
+        return true;
+    }
+    if (AutomationNameIs(name, "WindowState")) {
+        bool ok = false;
+        const int state = value.ToInt(&ok);
+        if (!ok || state < 1 || state > 3)
+            return false;
+        windowState_ = state;
+        return true;
+    }
+    return false;
+}
+
+AutomationVariant DrawingProgram::CallMethod(const QString& name, AutomationArgs& args)
+{
+    if (AutomationNameIs(name, "ZoomExtents") && args.empty())
+        return WriteDrawing() ? AutomationVariant() : AutomationVariant::Error();
+    return AutomationVariant::Error();
+}
+
+bool DrawingProgram::WriteDrawing()
+{
+    const QString folder = OutputFolder();
+    if (!QDir().mkpath(folder)) {
+        qWarning("drawing program: cannot create the folder %s", qUtf8Printable(folder));
+        return false;
+    }
+    const bool first = filePath_.isEmpty();
+    if (first)
+        filePath_ = FreeFilePath(folder);
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(DxfFile(drawing_->entities)) < 0 || !file.commit()) {
+        qWarning("drawing program: cannot write %s", qUtf8Printable(filePath_));
+        if (first)
+            filePath_.clear();
+        return false;
+    }
+    if (first)
+        Output().written.append(filePath_);
+    if (visible_ && !opened_ && Output().openingAllowed) {
+        opened_ = true;
+        QDesktopServices::openUrl(QUrl::fromLocalFile(filePath_));
+    }
+    return true;
+}

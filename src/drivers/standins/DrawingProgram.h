@@ -1,0 +1,52 @@
+#pragma once
+// The drawing program behind the drawing driver: an in-process program with
+// one running instance per process once created. Its active drawing collects
+// lines, circles, arcs, polylines and texts; ZoomExtents writes the whole
+// drawing so far as a DXF file, one file per running drawing, rewritten at
+// each zoom. A visible instance opens the file with the desktop's default
+// application at its first write, when opening is allowed (it is off until
+// the program allows it, so tests and lanhe-script never open viewers).
+
+#include "drivers/standins/DxfDrawing.h"
+#include "platform/Automation.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct RunningDrawing;
+
+class DrawingProgram : public AutomationServer {
+public:
+    DrawingProgram();
+    ~DrawingProgram() override;
+
+    // Registers the class under "Autocad.Application.16" and "Autocad.Application".
+    static void Register();
+    static void Unregister();
+    // Ends the running instance, as closing the program would; the next
+    // creation starts a new drawing.
+    static void EndRunningInstance();
+
+    // The folder the drawings are written to ("岚禾图形" under the user's
+    // documents folder unless set).
+    static void SetOutputFolder(const QString& folder);
+    static QString OutputFolder();
+    static void SetOpeningFilesAllowed(bool allowed);
+    // Every file written in this process, in the order of its first write.
+    static QStringList WrittenFiles();
+
+    AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override;
+    bool SetProperty(const QString& name, const AutomationArgs& args, const AutomationVariant& value) override;
+    AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override;
+
+private:
+    bool WriteDrawing();
+
+    std::shared_ptr<RunningDrawing> drawing_;
+    AutomationObject document_;
+    bool visible_ = false;
+    int windowState_ = 1;  // 1 normal, 2 minimised, 3 maximised
+    QString filePath_;     // chosen at the first write
+    bool opened_ = false;
+};
