@@ -1,0 +1,40 @@
+#pragma once
+// A canvas painted into a QImage backing store. QtCanvas shows one on screen;
+// tests and scripts use it offscreen.
+
+#include "platform/Canvas.h"
+
+#include <QColor>
+#include <QImage>
+
+class ImageCanvas : public Canvas {
+public:
+    explicit ImageCanvas(int width = 1, int height = 1);
+
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+    void Clear() override;
+    void ClearRect(int left, int top, int width, int height) override;
+    void SetPenColour(int colour) override;
+    void SetPenStyle(PenStyle style) override { style_ = style; }
+    void Line(int x1, int y1, int x2, int y2) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void Text(int x, int y, const QString& text) override;
+    void Repaint() override {}
+    void TakeFocus() override {}
+    QByteArray PictureBmp() const override;
+    QByteArray PictureBmp(int width, int height) const override;
+
+    // Resizes the backing store; the drawing is kept where it fits.
+    void Resize(int width, int height);
+    const QImage& Image() const { return image_; }
+
+protected:
+    virtual void Changed() {}
+
+private:
+    QImage image_;
+    QColor pen_ = Qt::black;
+    PenStyle style_ = PenStyle::Solid;
+};

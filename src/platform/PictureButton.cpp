@@ -1,0 +1,56 @@
+#include "platform/PictureButton.h"
+
+#include <QPainter>
+
+PictureButton::PictureButton(const QString& group, const QString& pictureName, const QString& controlName,
+                             QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(controlName);
+    setMouseTracking(true);
+    const QString base = QStringLiteral(":/pictures/%1/%2_").arg(group, pictureName);
+    normal_.load(base + QStringLiteral("normal.png"));
+    hover_.load(base + QStringLiteral("hover.png"));
+    pressed_.load(base + QStringLiteral("pressed.png"));
+    if (!normal_.isNull())
+        resize(normal_.size());
+}
+
+QSize PictureButton::sizeHint() const
+{
+    return normal_.isNull() ? QSize(80, 32) : normal_.size();
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QPixmap& picture = isDown() ? pressed_ : (hovered_ ? hover_ : normal_);
+    if (picture.isNull()) {
+        // Without pictures the control still shows where it is and what it is.
+        p.fillRect(rect(), isDown() ? QColor(0xB0, 0xC4, 0xDE) : QColor(0xE0, 0xE8, 0xF0));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.drawText(rect(), Qt::AlignCenter, objectName());
+        return;
+    }
+    p.drawPixmap(rect(), picture);
+}
+
+void PictureButton::enterEvent(QEnterEvent* event)
+{
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void PictureButton::leaveEvent(QEvent* event)
+{
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent* event)
+{
+    emit MouseMoved();
+    QAbstractButton::mouseMoveEvent(event);
+}

@@ -1,0 +1,166 @@
+#include "platform/QtUi.h"
+
+#include "platform/Sounds.h"
+
+#include <QApplication>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+#include <QWidget>
+
+QtUi::QtUi() = default;
+QtUi::~QtUi() = default;
+
+int QtUi::Message(const QString& text, int code, const QString& caption)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(text);
+    box.setWindowTitle(caption);
+    switch (code) {
+    case MessageCode::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MessageCode::Error:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageCode::YesNoCancel:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+QString QtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+    return filters.join(QStringLiteral(";;"));
+}
+
+bool QtUi::ShowFileDialog(QWidget* parent, FileDialogSettings& settings)
+{
+    QFileDialog dialog(parent, settings.title, settings.initialFolder, QtFileFilter(settings.filter));
+    dialog.setAcceptMode(settings.kind == 1 ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(settings.kind == 1 ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!settings.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(settings.defaultExtension);
+    if (!settings.fileName.isEmpty())
+        dialog.selectFile(settings.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    settings.fileName = dialog.selectedFiles().first();
+    settings.initialFolder = QFileInfo(settings.fileName).absolutePath();
+    return true;
+}
+
+void QtUi::PlaySound(Sound sound)
+{
+    const QByteArray wav = SoundBytes(sound);
+    if (wav.size() < 44 || !wav.startsWith("RIFF"))
+        return;
+    const auto le16 = [&](int at) { return static_cast<quint8>(wav[at]) | (static_cast<quint8>(wav[at + 1]) << 8); };
+    const auto le32 = [&](int at) { return le16(at) | (le16(at + 2) << 16); };
+    QAudioFormat format;
+    format.setSampleRate(le32(24));
+    format.setChannelCount(le16(22));
+    format.setSampleFormat(le16(34) == 16 ? QAudioFormat::Int16 : QAudioFormat::UInt8);
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull() || !device.isFormatSupported(format))
+        return;
+    if (sink_)
+        sink_->stop();
+    buffer_ = std::make_unique<QBuffer>();
+    buffer_->setData(wav.mid(44, le32(40)));
+    buffer_->open(QIODevice::ReadOnly);
+    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_->start(buffer_.get());
+}
+
+void QtUi::ShowBalloonTip(QWidget* control, const QString& text)
+{
+    if (control)
+        QToolTip::showText(control->mapToGlobal(QPoint(control->width() / 2, control->height())), text, control);
+}
+
+QSize QtUi::ScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1024, 768);
+}
+
+void QtUi::Delay(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString QtUi::ProgramDirectory()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString QtUi::ClipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtUi::SetClipboardText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+namespace {
+// Ends a local event loop when the watched window is hidden (closed).
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+}  // namespace
+
+void QtUi::RunModal(QWidget* window)
+{
+    if (!window)
+        return;
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    window->installEventFilter(&watcher);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    QPointer<QWidget> guard(window);
+    loop.exec();
+    if (guard)
+        guard->removeEventFilter(&watcher);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The Ui services on real Qt dialogs, sound output and the clipboard.
+
+#include "platform/Ui.h"
+
+#include <memory>
+
+class QAudioSink;
+class QBuffer;
+
+class QtUi : public Ui {
+public:
+    QtUi();
+    ~QtUi() override;
+
+    int Message(const QString& text, int code, const QString& caption) override;
+    bool ShowFileDialog(QWidget* parent, FileDialogSettings& settings) override;
+    void PlaySound(Sound sound) override;
+    void ShowBalloonTip(QWidget* control, const QString& text) override;
+    QSize ScreenSize() override;
+    void Delay(int milliseconds) override;
+    QString ProgramDirectory() override;
+    QString ClipboardText() override;
+    void SetClipboardText(const QString& text) override;
+    void RunModal(QWidget* window) override;
+
+private:
+    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<QBuffer> buffer_;
+};
+
+// "文件(*.grd)|*.grd" -> "文件(*.grd) (*.grd)" for QFileDialog.
+QString QtFileFilter(const QString& filter);

@@ -1,0 +1,308 @@
+#include "platform/Sheet.h"
+
+#include <QColor>
+#include <algorithm>
+
+namespace {
+const SheetCell EmptyCell;
+}
+
+Sheet::Sheet(int rows, int cols, QObject* parent)
+    : QAbstractTableModel(parent),
+      cols_(std::max(cols, 1)),
+      cells_(static_cast<size_t>(std::max(rows, 1)) * std::max(cols, 1)),
+      rowHeights_(std::max(rows, 1), DefaultRowHeight),
+      colWidths_(std::max(cols, 1), DefaultColumnWidth)
+{
+}
+
+QString Sheet::Text(int row, int col) const
+{
+    return Inside(row, col) ? cells_[Index(row, col)].text : QString();
+}
+
+const SheetCell& Sheet::Cell(int row, int col) const
+{
+    return Inside(row, col) ? cells_[Index(row, col)] : EmptyCell;
+}
+
+const CellStyle& Sheet::Style(int row, int col) const
+{
+    return Cell(row, col).style;
+}
+
+void Sheet::GrowTo(int rows)
+{
+    const int old = RowCount();
+    if (rows <= old)
+        return;
+    beginInsertRows({}, old, rows - 1);
+    cells_.resize(static_cast<size_t>(rows) * cols_);
+    for (int r = old + 1; r <= rows; ++r)
+        for (int c = 1; c <= cols_; ++c)
+            cells_[Index(r, c)].style = cells_[Index(old, c)].style;
+    rowHeights_.resize(rows, DefaultRowHeight);
+    endInsertRows();
+}
+
+void Sheet::SetText(int row, int col, const QString& text)
+{
+    if (row < 1 || col < 1 || col > cols_)
+        return;
+    if (row > RowCount()) {
+        if (text.isEmpty())
+            return;
+        GrowTo(row);
+    }
+    QString& cell = cells_[Index(row, col)].text;
+    if (cell == text)
+        return;
+    cell = text;
+    const QModelIndex at = index(row - 1, col - 1);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+    emit ContentsChanged();
+}
+
+void Sheet::InsertRows(int atRow, int count)
+{
+    if (count <= 0)
+        return;
+    atRow = std::clamp(atRow, 1, RowCount() + 1);
+    beginInsertRows({}, atRow - 1, atRow + count - 2);
+    const int styleRow = atRow > 1 ? atRow - 1 : 1;
+    std::vector<SheetCell> fresh(static_cast<size_t>(count) * cols_);
+    for (int r = 0; r < count; ++r)
+        for (int c = 1; c <= cols_; ++c)
+            fresh[r * cols_ + (c - 1)].style = cells_[Index(styleRow, c)].style;
+    cells_.insert(cells_.begin() + Index(atRow, 1), fresh.begin(), fresh.end());
+    rowHeights_.insert(rowHeights_.begin() + (atRow - 1), count, DefaultRowHeight);
+    for (SheetBlock& m : merges_)
+        if (m.row >= atRow)
+            m.row += count;
+    endInsertRows();
+    emit ContentsChanged();
+    emit LayoutValuesChanged();
+}
+
+SheetBlock Sheet::Clip(const SheetBlock& block) const
+{
+    SheetBlock b;
+    b.row = std::max(block.row, 1);
+    b.col = std::max(block.col, 1);
+    const int lastRow = std::min(block.lastRow(), RowCount());
+    const int lastCol = std::min(block.lastCol(), cols_);
+    b.rows = std::max(lastRow - b.row + 1, 0);
+    b.cols = std::max(lastCol - b.col + 1, 0);
+    return b;
+}
+
+template <typename F>
+void Sheet::ForEachCell(const SheetBlock& block, F&& apply)
+{
+    const SheetBlock b = Clip(block);
+    for (int r = b.row; r <= b.lastRow(); ++r)
+        for (int c = b.col; c <= b.lastCol(); ++c)
+            apply(cells_[Index(r, c)], r, c);
+}
+
+void Sheet::ClearBlock(const SheetBlock& block)
+{
+    bool changed = false;
+    ForEachCell(block, [&](SheetCell& cell, int, int) {
+        if (!cell.text.isEmpty()) {
+            cell.text.clear();
+            changed = true;
+        }
+    });
+    if (!changed)
+        return;
+    const SheetBlock b = Clip(block);
+    emit dataChanged(index(b.row - 1, b.col - 1), index(b.lastRow() - 1, b.lastCol() - 1));
+    emit ContentsChanged();
+}
+
+void Sheet::StyleChanged(const SheetBlock& block)
+{
+    const SheetBlock b = Clip(block);
+    if (b.rows > 0 && b.cols > 0)
+        emit dataChanged(index(b.row - 1, b.col - 1), index(b.lastRow() - 1, b.lastCol() - 1));
+    emit LayoutValuesChanged();
+}
+
+#define LANHE_STYLE_SETTER(Name, field, Type)                                   \
+    void Sheet::Name(const SheetBlock& block, Type value)                      \
+    {                                                                           \
+        ForEachCell(block, [&](SheetCell& cell, int, int) { cell.style.field = value; }); \
+        StyleChanged(block);                                                    \
+    }
+LANHE_STYLE_SETTER(SetTextColour, textColour, int)
+LANHE_STYLE_SETTER(SetBackColour, backColour, int)
+LANHE_STYLE_SETTER(SetFontSize, fontSize, int)
+LANHE_STYLE_SETTER(SetTextStyle, textStyle, int)
+LANHE_STYLE_SETTER(SetAlignment, alignment, int)
+LANHE_STYLE_SETTER(SetWordWrap, wordWrap, bool)
+LANHE_STYLE_SETTER(SetDataFormat, dataFormat, int)
+#undef LANHE_STYLE_SETTER
+
+void Sheet::SetCellStyle(int row, int col, const CellStyle& style)
+{
+    if (!Inside(row, col))
+        return;
+    cells_[Index(row, col)].style = style;
+    StyleChanged({row, col, 1, 1});
+}
+
+void Sheet::SetRowHeight(int row, int height)
+{
+    if (row < 1 || row > RowCount())
+        return;
+    rowHeights_[row - 1] = height;
+    emit LayoutValuesChanged();
+}
+
+void Sheet::SetColumnWidth(int col, int width)
+{
+    if (col < 1 || col > cols_)
+        return;
+    colWidths_[col - 1] = width;
+    emit LayoutValuesChanged();
+}
+
+int Sheet::RowHeight(int row) const
+{
+    return row >= 1 && row <= RowCount() ? rowHeights_[row - 1] : DefaultRowHeight;
+}
+
+int Sheet::ColumnWidth(int col) const
+{
+    return col >= 1 && col <= cols_ ? colWidths_[col - 1] : DefaultColumnWidth;
+}
+
+void Sheet::Merge(const SheetBlock& block)
+{
+    const SheetBlock b = Clip(block);
+    if (b.rows < 1 || b.cols < 1 || (b.rows == 1 && b.cols == 1))
+        return;
+    // A new merge replaces any merge it overlaps.
+    merges_.removeIf([&](const SheetBlock& m) {
+        return !(m.lastRow() < b.row || m.row > b.lastRow() || m.lastCol() < b.col || m.col > b.lastCol());
+    });
+    merges_.append(b);
+    emit LayoutValuesChanged();
+}
+
+void Sheet::Unmerge(int row, int col)
+{
+    if (merges_.removeIf([&](const SheetBlock& m) { return m.contains(row, col); }) > 0)
+        emit LayoutValuesChanged();
+}
+
+void Sheet::AddBorders(const SheetBlock& block, int code)
+{
+    if (code != BorderCodeAll)
+        return;
+    ForEachCell(block, [](SheetCell& cell, int, int) { cell.style.borders = BorderEdge::All; });
+    StyleChanged(block);
+}
+
+void Sheet::RemoveBorders(const SheetBlock& block, int code)
+{
+    if (code != BorderCodeAll)
+        return;
+    const SheetBlock b = Clip(block);
+    ForEachCell(b, [](SheetCell& cell, int, int) { cell.style.borders = 0; });
+    // The neighbours' edges along the block's outline are the same lines.
+    for (int r = b.row; r <= b.lastRow(); ++r) {
+        if (Inside(r, b.col - 1)) cells_[Index(r, b.col - 1)].style.borders &= ~BorderEdge::Right;
+        if (Inside(r, b.lastCol() + 1)) cells_[Index(r, b.lastCol() + 1)].style.borders &= ~BorderEdge::Left;
+    }
+    for (int c = b.col; c <= b.lastCol(); ++c) {
+        if (Inside(b.row - 1, c)) cells_[Index(b.row - 1, c)].style.borders &= ~BorderEdge::Bottom;
+        if (Inside(b.lastRow() + 1, c)) cells_[Index(b.lastRow() + 1, c)].style.borders &= ~BorderEdge::Top;
+    }
+    StyleChanged({b.row - 1, b.col - 1, b.rows + 2, b.cols + 2});
+}
+
+void Sheet::SetSelection(const SheetBlock& block)
+{
+    selection_ = block;
+}
+
+void Sheet::CopyBlock(const SheetBlock& block)
+{
+    const SheetBlock b = Clip(block);
+    copied_.assign(b.rows, std::vector<QString>(b.cols));
+    for (int r = 0; r < b.rows; ++r)
+        for (int c = 0; c < b.cols; ++c)
+            copied_[r][c] = Text(b.row + r, b.col + c);
+}
+
+void Sheet::PasteAt(int row, int col)
+{
+    for (size_t r = 0; r < copied_.size(); ++r)
+        for (size_t c = 0; c < copied_[r].size(); ++c)
+            SetText(row + static_cast<int>(r), col + static_cast<int>(c), copied_[r][c]);
+}
+
+void Sheet::Assign(const Sheet& other)
+{
+    if (&other == this)
+        return;
+    beginResetModel();
+    cols_ = other.cols_;
+    cells_ = other.cells_;
+    rowHeights_ = other.rowHeights_;
+    colWidths_ = other.colWidths_;
+    merges_ = other.merges_;
+    selection_ = other.selection_;
+    endResetModel();
+    emit ContentsChanged();
+    emit LayoutValuesChanged();
+}
+
+int Sheet::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : RowCount();
+}
+
+int Sheet::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : cols_;
+}
+
+QVariant Sheet::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const SheetCell& cell = Cell(index.row() + 1, index.column() + 1);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cell.text;
+    default:
+        return {};
+    }
+}
+
+bool Sheet::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    SetText(index.row() + 1, index.column() + 1, value.toString());
+    return true;
+}
+
+Qt::ItemFlags Sheet::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant Sheet::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    Q_UNUSED(orientation);
+    return section + 1;
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The data source behind a tool's grid: cell texts, presentation values,
+// merges, borders, selection and a block copy buffer. It is the model of
+// SheetView and the only way tools reach their cells. Rows and columns are
+// counted from 1.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+// A block: first row, first column, number of rows, number of columns.
+struct SheetBlock {
+    int row = 1;
+    int col = 1;
+    int rows = 1;
+    int cols = 1;
+    int lastRow() const { return row + rows - 1; }
+    int lastCol() const { return col + cols - 1; }
+    bool contains(int r, int c) const { return r >= row && r <= lastRow() && c >= col && c <= lastCol(); }
+    bool operator==(const SheetBlock&) const = default;
+};
+
+// Border edges of one cell; code 63 on a block sets every edge of every cell.
+namespace BorderEdge {
+constexpr int Left = 1, Top = 2, Right = 4, Bottom = 8;
+constexpr int All = Left | Top | Right | Bottom;
+}  // namespace BorderEdge
+constexpr int BorderCodeAll = 63;
+
+// Presentation values, in the grid's own units (see SheetView for rendering).
+struct CellStyle {
+    int textColour = 0;      // colour reference, blue-green-red
+    int backColour = -1;     // colour reference, -1: none
+    int fontSize = 0;        // 0: the grid's default
+    int textStyle = 0;
+    int alignment = 0;
+    bool wordWrap = false;
+    int dataFormat = 0;
+    int borders = 0;         // BorderEdge bits
+    bool operator==(const CellStyle&) const = default;
+};
+
+struct SheetCell {
+    QString text;
+    CellStyle style;
+    bool operator==(const SheetCell&) const = default;
+};
+
+class Sheet : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int DefaultRowHeight = 0;   // 0: the view's default
+    static constexpr int DefaultColumnWidth = 0;
+
+    Sheet(int rows, int cols, QObject* parent = nullptr);
+
+    int RowCount() const { return static_cast<int>(cells_.size()) / cols_; }
+    int ColumnCount() const { return cols_; }
+
+    // Reading outside the sheet gives the empty text.
+    QString Text(int row, int col) const;
+    // Writing beyond the last row grows the sheet (new rows take the style of
+    // the last row); a column outside the sheet or a row below 1 is ignored.
+    void SetText(int row, int col, const QString& text);
+
+    void InsertRows(int atRow, int count);
+    void ClearBlock(const SheetBlock& block);
+
+    void SetTextColour(const SheetBlock& block, int colour);
+    void SetBackColour(const SheetBlock& block, int colour);
+    void SetFontSize(const SheetBlock& block, int size);
+    void SetTextStyle(const SheetBlock& block, int style);
+    void SetAlignment(const SheetBlock& block, int alignment);
+    void SetWordWrap(const SheetBlock& block, bool wrap);
+    void SetDataFormat(const SheetBlock& block, int format);
+    void SetRowHeight(int row, int height);
+    void SetColumnWidth(int col, int width);
+    int RowHeight(int row) const;
+    int ColumnWidth(int col) const;
+
+    void Merge(const SheetBlock& block);
+    // Undoes the merge that covers the cell, if any.
+    void Unmerge(int row, int col);
+    const QList<SheetBlock>& Merges() const { return merges_; }
+
+    // code 63: all lines of the block.
+    void AddBorders(const SheetBlock& block, int code = BorderCodeAll);
+    void RemoveBorders(const SheetBlock& block, int code = BorderCodeAll);
+
+    const CellStyle& Style(int row, int col) const;
+    void SetCellStyle(int row, int col, const CellStyle& style);
+    const SheetCell& Cell(int row, int col) const;
+
+    SheetBlock Selection() const { return selection_; }
+    void SetSelection(const SheetBlock& block);
+
+    // Block copy inside the grid: texts only.
+    void CopyBlock(const SheetBlock& block);
+    void PasteAt(int row, int col);
+    bool HasCopiedBlock() const { return !copied_.empty(); }
+
+    // Replaces the whole sheet (size, cells, merges, sizes) with another's.
+    void Assign(const Sheet& other);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // Any change of cell texts (write, clear, insert, paste, load).
+    void ContentsChanged();
+    // Presentation values, merges or sizes changed.
+    void LayoutValuesChanged();
+
+private:
+    int Index(int row, int col) const { return (row - 1) * cols_ + (col - 1); }
+    bool Inside(int row, int col) const { return row >= 1 && row <= RowCount() && col >= 1 && col <= cols_; }
+    SheetBlock Clip(const SheetBlock& block) const;
+    template <typename F> void ForEachCell(const SheetBlock& block, F&& apply);
+    void StyleChanged(const SheetBlock& block);
+    void GrowTo(int rows);
+
+    int cols_;
+    std::vector<SheetCell> cells_;
+    std::vector<int> rowHeights_;
+    std::vector<int> colWidths_;
+    QList<SheetBlock> merges_;
+    SheetBlock selection_;
+    std::vector<std::vector<QString>> copied_;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// The launcher: ten picture buttons that open the tools modally, a close
+// button, balloon tips, launch sounds and the water ripple over its picture.
+
+#include "toolframe/WindowKind.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class PictureButton;
+class QMenu;
+struct ProgramState;
+class Ui;
+class RippleLink;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(ProgramState& state, Ui& ui, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs at start-up and after each ripple menu command.
+    void OnCreated();
+    void OnCloseClicked();
+    // Opens a tool as its launcher button does (launch sound, modal window).
+    void OpenTool(WindowKind kind);
+    void ShowTip(WindowKind kind);
+
+    PictureButton* Button(const QString& name) const;
+
+    // Ripple effect (MainWindowRipple.cpp).
+    void InitRipple();
+    void OnTimerTick();
+    void TickRipple();
+    void OnMouseMoved(QPoint position);
+    void StirRipple(QPoint position);
+    void OnLeftPressed(QPoint position);
+    void SplashRipple(QPoint position);
+    void OnRightPressed(QPoint globalPosition);
+    void OnShowRippleSelected();
+    void OnHideRippleSelected();
+    QMenu* RippleMenu() const { return rippleMenu_; }
+    QTimer* Timer() const { return timer_; }
+    const QImage& Surface() const { return surface_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void BuildButtons();
+    void BuildRippleMenu();
+
+    ProgramState& state_;
+    Ui& ui_;
+    QImage background_;      // the launcher's picture as loaded
+    QImage surface_;         // what the launcher shows (picture with ripple)
+    QTimer* timer_ = nullptr;    // "时钟1"
+    QMenu* rippleMenu_ = nullptr;  // "水波纹"
+    std::unique_ptr<RippleLink> ripple_;
+    bool closing_ = false;
+};

@@ -1,0 +1,61 @@
+#include "shell/ProgramEntry.h"
+
+#include "platform/QtUi.h"
+#include "shell/MainWindow.h"
+#include "toolframe/ProgramState.h"
+
+#include <QApplication>
+#include <QFont>
+
+int InitGlobals(ProgramState& state)
+{
+    // The records are the state's members, built in declaration order when
+    // it is constructed; nothing here can fail.
+    Q_UNUSED(state);
+    return 0;
+}
+
+void ReleaseGlobals(ProgramState& state)
+{
+    ReleaseProgramState(state);
+}
+
+void StartupRoutine() {}
+
+int RunStartupRoutine()
+{
+    StartupRoutine();
+    return 0;
+}
+
+void SetApplicationFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPointSize(9);
+    QApplication::setFont(font);
+}
+
+int ProgramEntry(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lanhe"));
+    QApplication::setOrganizationName(QStringLiteral("lanhe"));
+    SetApplicationFont();
+
+    ProgramState state;
+    InitGlobals(state);
+    struct ExitCleanUp {
+        ProgramState& state;
+        ~ExitCleanUp() { ReleaseGlobals(state); }
+    } cleanUp{state};
+    RunStartupRoutine();
+
+    QtUi ui;
+    MainWindow launcher(state, ui);
+    launcher.OnCreated();
+    launcher.show();
+    return app.exec();
+}

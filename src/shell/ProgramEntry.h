@@ -1,0 +1,14 @@
+#pragma once
+// The process entry and the program-wide state's life.
+
+struct ProgramState;
+
+int ProgramEntry(int argc, char** argv);
+// Builds the program-wide records; returns 0.
+int InitGlobals(ProgramState& state);
+// The exit clean-up: releases every automation object the drivers hold.
+void ReleaseGlobals(ProgramState& state);
+int RunStartupRoutine();
+void StartupRoutine();
+// The application font: explicit CJK families so Chinese glyphs are chosen.
+void SetApplicationFont();

@@ -1,0 +1,39 @@
+#pragma once
+// The program-wide state: one record built by InitGlobals at start-up,
+// released by ReleaseGlobals at exit and handed to every window by reference.
+
+#include "toolframe/CanvasPlotState.h"
+#include "toolframe/DmsText.h"
+#include "toolframe/WindowKind.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class Sheet;
+
+// File state of one tool window; it outlives the window's openings.
+struct WindowFileState {
+    QString currentFileName;
+    int modified = 0;
+    // The sheet as the window left it when it closed, so that the launcher's
+    // close check can still save it after the window is gone.
+    std::shared_ptr<Sheet> keptSheet;
+};
+
+struct ProgramState {
+    CanvasPlotState plot;
+
+    std::array<WindowFileState, WindowKindCount> files;
+    std::array<DmsParts, WindowKindCount> dmsParts;
+
+    double DrawingTextHeight = 0;
+    int AddRowsCount = 0;
+
+    WindowFileState& FileState(WindowKind kind) { return files[static_cast<int>(kind)]; }
+    DmsParts& Dms(WindowKind kind) { return dmsParts[static_cast<int>(kind)]; }
+};
+
+// Releases everything the state holds (automation objects, pictures, lists).
+void ReleaseProgramState(ProgramState& state);

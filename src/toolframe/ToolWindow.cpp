@@ -1,0 +1,336 @@
+#include "toolframe/ToolWindow.h"
+
+#include "platform/Numbers.h"
+#include "platform/PictureButton.h"
+#include "platform/QtCanvas.h"
+#include "platform/Sheet.h"
+#include "platform/SheetView.h"
+#include "toolframe/GridFileCommands.h"
+#include "toolframe/ProgramState.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+constexpr int CanvasButtonLeft = 14;
+constexpr int CanvasButtonTops[] = {62, 98, 134, 170, 206, 242, 278};
+const char* const StackButtons[] = {"点此计算", "清数", "退出窗口"};
+constexpr int StackButtonTops[] = {202, 240, 278};
+}  // namespace
+
+ToolWindow::ToolWindow(WindowKind kind, ProgramState& state, Ui& ui, QWidget* parent)
+    : QMainWindow(parent), kind_(kind), state_(state), ui_(ui)
+{
+    setObjectName(WindowClassName(kind));
+    setWindowTitle(Traits().caption);
+    fileDialog_.filter = Traits().fileFilter;
+    fileDialog_.defaultExtension = Traits().fileDefaultExtension;
+    BuildControls();
+    BuildMenus();
+
+    BindCommand("OnOpenSelected", [this] { OnOpenSelected(); });
+    BindCommand("OnSaveSelected", [this] { OnSaveSelected(); });
+    BindCommand("OnCloseSelected", [this] { OnCloseSelected(); });
+    BindSharedCommands();
+    BindCanvasCommands();
+
+    connect(sheet_, &Sheet::ContentsChanged, this, [this] {
+        if (!creating_)
+            FileState().modified = 1;
+    });
+}
+
+ToolWindow::~ToolWindow() = default;
+
+WindowFileState& ToolWindow::FileState()
+{
+    return state_.FileState(kind_);
+}
+
+void ToolWindow::BuildControls()
+{
+    client_ = new QWidget(this);
+    setCentralWidget(client_);
+    sheet_ = new Sheet(Traits().sheetRows, Traits().sheetColumns, this);
+    sheet_->setObjectName(QStringLiteral("数据源1"));
+
+    if (Traits().hasCanvas) {
+        // Creation order is stacking order: panels first, canvas and buttons over them.
+        for (const char* name : {"横幅", "图形操作板", "底框"}) {
+            auto* label = new QLabel(client_);
+            label->setObjectName(QString::fromUtf8(name));
+            label->setFrameShape(QFrame::Panel);
+            label->setFrameShadow(QFrame::Sunken);
+        }
+        canvasWidget_ = new QtCanvas(client_);
+        canvasWidget_->setObjectName(QStringLiteral("画板1"));
+        canvas_ = canvasWidget_;
+        auto* label1 = new QLabel(Traits().canvasPanelText, client_);
+        label1->setObjectName(QStringLiteral("透明标签1"));
+        auto* label2 = new QLabel(QStringLiteral("计算表格操作板"), client_);
+        label2->setObjectName(QStringLiteral("透明标签2"));
+        for (const QString& name : Traits().canvasButtons) {
+            const QString picture = name == QStringLiteral("画图按钮") ? QStringLiteral("画图按钮1") : name;
+            auto* button = new PictureButton(QStringLiteral("toolframe"), picture, name, client_);
+            buttons_[name] = button;
+        }
+        for (const char* name : StackButtons) {
+            const QString control = QString::fromUtf8(name);
+            buttons_[control] = new PictureButton(QStringLiteral("toolframe"), control, control, client_);
+        }
+        for (auto& [name, button] : buttons_) {
+            const QString command = ButtonCommand(name);
+            connect(button, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
+        }
+    }
+
+    view_ = new SheetView(sheet_, client_);
+    view_->setObjectName(QStringLiteral("表格1"));
+    connect(view_, &SheetView::RightPressed, this, &ToolWindow::OnGridRightPressed);
+}
+
+void ToolWindow::BuildMenus()
+{
+    for (const MenuHeadingSpec& heading : Traits().menus) {
+        QMenu* menu = menuBar()->addMenu(heading.caption);
+        menu->setObjectName(heading.caption);
+        menus_[heading.caption] = menu;
+        for (const MenuItemSpec& item : heading.items) {
+            if (item.caption == QStringLiteral("-")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(item.caption);
+            action->setObjectName(item.caption);
+            const QString command = item.command;
+            connect(action, &QAction::triggered, this, [this, command] {
+                if (!command.isEmpty())
+                    RunCommand(command);
+            });
+        }
+    }
+}
+
+void ToolWindow::Create()
+{
+    creating_ = true;
+    OnCreated();
+    creating_ = false;
+}
+
+void ToolWindow::BindCommand(const QString& name, std::function<void()> handler)
+{
+    commands_[name] = std::move(handler);
+}
+
+bool ToolWindow::RunCommand(const QString& name)
+{
+    const auto it = commands_.find(name);
+    if (it == commands_.end())
+        return false;
+    // Keep the handler alive even if it rebinds itself.
+    const std::function<void()> handler = it->second;
+    handler();
+    return true;
+}
+
+bool ToolWindow::HasCommand(const QString& name) const
+{
+    return commands_.count(name) > 0;
+}
+
+QMenu* ToolWindow::MenuNamed(const QString& heading) const
+{
+    const auto it = menus_.find(heading);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* ToolWindow::MenuAction(const QString& path) const
+{
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return nullptr;
+    QMenu* menu = MenuNamed(path.left(slash));
+    if (!menu)
+        return nullptr;
+    const QString item = path.mid(slash + 1);
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->text() == item)
+            return action;
+    return nullptr;
+}
+
+PictureButton* ToolWindow::Button(const QString& controlName) const
+{
+    const auto it = buttons_.find(controlName);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+void ToolWindow::Place(QWidget* control, int left, int top, int width, int height)
+{
+    if (control)
+        control->setGeometry(left, top, width, height);
+}
+
+void ToolWindow::ApplyCommonLayout()
+{
+    const QSize screen = ui_.ScreenSize();
+    const int W = screen.width();
+    const int H = screen.height();
+    move(0, 0);
+    resize(W, H - 30);
+    auto child = [this](const char* name) { return client_->findChild<QWidget*>(QString::fromUtf8(name)); };
+    if (!Traits().hasCanvas) {
+        Place(view_, 5, 5, W - 10, H - 50);
+        return;
+    }
+    Place(canvasWidget_, W / 4 - 50, 11, W / 2 + 80, H / 2 - 73);
+    Place(child("底框"), W / 4 - 54, 7, W / 2 + 88, H / 2 - 62);
+    Place(child("横幅"), 3, 7, W - 15, 40);
+    const int quarter = ((W - W / 2) + 80) / 4;
+    if (QWidget* label = child("透明标签1"))
+        label->move(quarter - 120, 7);
+    if (QWidget* label = child("透明标签2"))
+        label->move(W - quarter - 40, 7);
+    Place(child("图形操作板"), 3, 48, W - 15, H / 2 - 103);
+    for (size_t i = 0; i < Traits().canvasButtons.size(); ++i)
+        if (PictureButton* button = Button(Traits().canvasButtons[i]))
+            button->move(CanvasButtonLeft, CanvasButtonTops[i]);
+    for (int i = 0; i < 3; ++i)
+        if (PictureButton* button = Button(QString::fromUtf8(StackButtons[i])))
+            button->move(W - 150, StackButtonTops[i]);
+    Place(view_, 5, H / 2 - 50, W - 10, H - 50);
+}
+
+QString SpacedTitle(const QString& title)
+{
+    QStringList letters;
+    for (QChar ch : title)
+        letters << QString(ch);
+    return letters.join(QLatin1Char(' '));
+}
+
+void ToolWindow::WriteTitle(const QString& title, int lastColumn, int colour)
+{
+    sheet_->Merge({1, 1, 1, lastColumn});
+    sheet_->SetText(1, 1, SpacedTitle(title));
+    sheet_->SetRowHeight(1, 100);
+    sheet_->SetTextStyle({1, 1, 1, 1}, 1);
+    sheet_->SetFontSize({1, 1, 1, 1}, 70);
+    if (colour != 0)
+        sheet_->SetTextColour({1, 1, 1, lastColumn}, colour);
+}
+
+DmsParts& ToolWindow::dmsParts()
+{
+    return state_.Dms(kind_);
+}
+
+QString ToolWindow::ParseDmsCell(int row, int col)
+{
+    struct RangeCheck {
+        const char* message;
+        int code;
+        const char* caption;
+    };
+    static const RangeCheck checks[] = {
+        {"度填写得太给力了，大于360啊 写错了！！！", MessageCode::OkCancel, "提示：起点切线方位角中度问题"},
+        {"分填写得太给力了，大于60了！！！", MessageCode::Ok, "提示：起点切线方位角中分有问题"},
+        {"秒填写得太给力了，大于60了！！！", MessageCode::Ok, "提示：起点切线方位角中秒有问题"},
+    };
+    auto complain = [this](const RangeCheck& check) {
+        ui_.PlaySound(Sound::Alert);
+        ui_.Message(QString::fromUtf8(check.message), check.code, QString::fromUtf8(check.caption));
+        if (Traits().parseRerunsCreated)
+            Create();
+    };
+
+    QByteArray t = DmsBytes(sheet_->Text(row, col));
+    const int p1 = DmsMarkPosition(t, DegreeMark);
+    const int degrees = TruncateToInt(DmsFieldNumber(t, 1, p1 - 1));
+    if (degrees > 360)
+        complain(checks[0]);
+
+    t = DmsBytes(sheet_->Text(row, col));
+    const int p2 = DmsMarkPosition(t, MinuteMark);
+    const int minutes = TruncateToInt(DmsFieldNumber(t, p1 + 2, p2 - 1 - p1));
+    if (minutes > 60)
+        complain(checks[1]);
+
+    t = DmsBytes(sheet_->Text(row, col));
+    const int p3 = DmsMarkPosition(t, SecondMark);
+    const float seconds = static_cast<float>(DmsFieldNumber(t, p2 + 2, p3 - 1 - p2));
+    if (seconds - 60 > Tolerance)
+        complain(checks[2]);
+
+    DmsParts& parts = state_.Dms(kind_);
+    if (kind_ == WindowKind::CompositeCurve || kind_ == WindowKind::CircularCurveDeflection)
+        parts = {static_cast<double>(degrees), minutes, seconds};
+    const double value = ((static_cast<double>(seconds) / 60) + minutes) / 60 + degrees;
+    return QString::number(value, 'g', 17);
+}
+
+void ToolWindow::SplitDms(float angle)
+{
+    state_.Dms(kind_) = kind_ == WindowKind::TraverseAdjustment ? SplitDmsMagnitude(angle) : SplitDmsFloor(angle);
+}
+
+int ToolWindow::SaveFile()
+{
+    return SaveGridFileCommand(FileState(), *sheet_, ui_, fileDialog_, this);
+}
+
+void ToolWindow::LoadFile(const QString& name)
+{
+    LoadGridFileCommand(FileState(), *sheet_, ui_, name, kind_ == WindowKind::ArbitraryCurve);
+}
+
+int ToolWindow::ConfirmDiscardChanges()
+{
+    return ConfirmDiscardChangesCommand(FileState(), *sheet_, ui_, fileDialog_, this);
+}
+
+void ToolWindow::OnSaveSelected()
+{
+    SaveFile();
+}
+
+void ToolWindow::OnOpenSelected()
+{
+    if (ConfirmDiscardChanges() == 1)
+        return;
+    fileDialog_.title = QStringLiteral("请输入欲打开的文件名：");
+    fileDialog_.kind = 0;
+    if (!ui_.ShowFileDialog(this, fileDialog_))
+        return;
+    LoadFile(fileDialog_.fileName);
+}
+
+void ToolWindow::OnCloseSelected()
+{
+    DestroyWindow();
+}
+
+void ToolWindow::DestroyWindow()
+{
+    close();
+}
+
+void ToolWindow::closeEvent(QCloseEvent* event)
+{
+    // The launcher's close check may still need to save this sheet.
+    auto kept = std::make_shared<Sheet>(1, 1);
+    kept->Assign(*sheet_);
+    FileState().keptSheet = kept;
+    QMainWindow::closeEvent(event);
+}
+
+void ToolWindow::OnGridRightPressed(QPoint globalPosition)
+{
+    if (kind_ == WindowKind::ZoneChange)
+        return;
+    if (QMenu* edit = MenuNamed(QStringLiteral("编辑")))
+        edit->popup(globalPosition);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The common shape of the ten tool windows: a grid bound to its sheet, a menu
+// bar from the window's traits, and in seven windows a canvas with its column
+// of picture buttons. Menu items and buttons run named commands, so every
+// shared command is written once and each tool binds its own handlers.
+
+#include "platform/Ui.h"
+#include "toolframe/DmsText.h"
+#include "toolframe/WindowTraits.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+class Canvas;
+class PictureButton;
+class QLabel;
+class QMenu;
+class QtCanvas;
+class Sheet;
+class SheetView;
+struct ProgramState;
+struct WindowFileState;
+
+class ToolWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    ToolWindow(WindowKind kind, ProgramState& state, Ui& ui, QWidget* parent = nullptr);
+    ~ToolWindow() override;
+
+    WindowKind Kind() const { return kind_; }
+    const WindowTraits& Traits() const { return TraitsOf(kind_); }
+    ProgramState& State() { return state_; }
+    Ui& UI() { return ui_; }
+    Sheet& Grid() { return *sheet_; }                 // "数据源1"
+    SheetView* GridView() { return view_; }           // "表格1"
+    // The canvas the figure commands draw on ("画板1"); null without one.
+    Canvas* CanvasControl() { return canvas_; }
+    QtCanvas* CanvasWidget() { return canvasWidget_; }
+    // Tests may draw on a recording canvas instead of the widget's picture.
+    void UseCanvas(Canvas* canvas) { canvas_ = canvas; }
+    QWidget* Client() { return client_; }
+    WindowFileState& FileState();
+    FileDialogSettings& FileDialog() { return fileDialog_; }
+
+    // Runs the created handler as the window opens: layout and template. The
+    // template writes do not count as changes of the grid.
+    void Create();
+    // The window's created handler; also re-run after an angle-range message.
+    virtual void OnCreated() = 0;
+
+    // Named commands of menu items and buttons.
+    void BindCommand(const QString& name, std::function<void()> handler);
+    // Runs a bound command; false when nothing is bound to the name.
+    bool RunCommand(const QString& name);
+    bool HasCommand(const QString& name) const;
+    // The menu action at "heading/item", or null.
+    QAction* MenuAction(const QString& path) const;
+    QMenu* MenuNamed(const QString& heading) const;
+    PictureButton* Button(const QString& controlName) const;
+
+    // Angle text.
+    QString ParseDmsCell(int row, int col);
+    void SplitDms(float angle);
+    DmsParts& dmsParts();
+
+    // Grid file commands.
+    int SaveFile();
+    void LoadFile(const QString& name);
+    int ConfirmDiscardChanges();
+    void OnSaveSelected();
+    void OnOpenSelected();
+    void OnCloseSelected();
+    // Destroys (closes) the window as the platform's window destroy does.
+    void DestroyWindow();
+
+    void OnGridRightPressed(QPoint globalPosition);
+
+protected:
+    // Common layout of the canvas windows, and of the windows without one.
+    void ApplyCommonLayout();
+    void Place(QWidget* control, int left, int top, int width, int height);
+    // Grid template helpers.
+    void WriteTitle(const QString& title, int lastColumn, int colour = 0);
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    // Bind the shared commands of menus and buttons (one file each).
+    void BindSharedCommands();   // ToolWindowCommands.cpp: edit, print, buttons, dialogs, demo
+    void BindCanvasCommands();   // ToolWindowCanvas.cpp: plot, labels, zoom, canvas commands
+
+    WindowKind kind_;
+    ProgramState& state_;
+    Ui& ui_;
+    QWidget* client_ = nullptr;
+    Sheet* sheet_ = nullptr;
+    SheetView* view_ = nullptr;
+    QtCanvas* canvasWidget_ = nullptr;
+    Canvas* canvas_ = nullptr;
+    FileDialogSettings fileDialog_;
+    std::map<QString, std::function<void()>> commands_;
+    std::map<QString, QMenu*> menus_;
+    std::map<QString, PictureButton*> buttons_;
+    bool creating_ = false;
+};
+
+// Spaced title text: "坐标正算" -> "坐 标 正 算".
+QString SpacedTitle(const QString& title);
