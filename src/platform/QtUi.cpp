@@ -1,5 +1,8 @@
 #include "platform/QtUi.h"
 
+#include "platform/DevicePrinter.h"
+#include "platform/QtVideoPlayer.h"
+#include "platform/SheetPrinter.h"
 #include "platform/Sounds.h"
 
 #include <QApplication>
@@ -14,6 +17,9 @@
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -163,4 +169,40 @@ void QtUi::RunModal(QWidget* window)
     loop.exec();
     if (guard)
         guard->removeEventFilter(&watcher);
+}
+
+int QtUi::RunDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+PagePrinter& QtUi::Printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<DevicePrinter>();
+    return *printer_;
+}
+
+bool QtUi::PrintSheet(QWidget* parent, const Sheet& sheet)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog setup(&printer, parent);
+    if (setup.exec() != QDialog::Accepted)
+        return false;
+    SheetPrinter(sheet).Print(printer);
+    return true;
+}
+
+void QtUi::PreviewSheet(QWidget* parent, const Sheet& sheet)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&sheet](QPrinter* target) { SheetPrinter(sheet).Print(*target); });
+    preview.exec();
+}
+
+std::unique_ptr<VideoPlayer> QtUi::CreateVideoPlayer(QWidget* window)
+{
+    return std::make_unique<QtVideoPlayer>(window);
 }

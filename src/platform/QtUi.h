@@ -23,8 +23,14 @@ public:
     QString ClipboardText() override;
     void SetClipboardText(const QString& text) override;
     void RunModal(QWidget* window) override;
+    int RunDialog(QDialog& dialog) override;
+    PagePrinter& Printer() override;
+    bool PrintSheet(QWidget* parent, const Sheet& sheet) override;
+    void PreviewSheet(QWidget* parent, const Sheet& sheet) override;
+    std::unique_ptr<VideoPlayer> CreateVideoPlayer(QWidget* window) override;
 
 private:
+    std::unique_ptr<PagePrinter> printer_;
     std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<QBuffer> buffer_;
 };

@@ -1,5 +1,10 @@
 #include "platform/ScriptedUi.h"
 
+#include "platform/SheetPrinter.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
 #include <QWidget>
 
 int ScriptedUi::Message(const QString& text, int code, const QString& caption)
@@ -46,4 +51,53 @@ void ScriptedUi::RunModal(QWidget* window)
     events << QStringLiteral("modal: %1").arg(window ? window->objectName() : QString());
     if (window)
         window->show();
+}
+
+int ScriptedUi::RunDialog(QDialog& dialog)
+{
+    auto* edit = dialog.findChild<QLineEdit*>();
+    events << QStringLiteral("dialog: %1 | %2").arg(dialog.windowTitle(), edit ? edit->text() : QString());
+    std::optional<QString> answer;
+    if (!dialogAnswers.empty()) {
+        answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+    }
+    auto* button = dialog.findChild<QAbstractButton*>();
+    if (!answer || !button) {
+        dialog.reject();
+        return dialog.result();
+    }
+    if (edit)
+        edit->setText(*answer);
+    button->click();
+    return dialog.result();
+}
+
+bool ScriptedUi::PrintSheet(QWidget*, const Sheet& sheet)
+{
+    events << QStringLiteral("print setup");
+    std::optional<QString> answer;
+    if (!printAnswers.empty()) {
+        answer = printAnswers.front();
+        printAnswers.pop_front();
+    }
+    if (!answer)
+        return false;
+    ++printedSheets;
+    events << QStringLiteral("print sheet");
+    if (!answer->isEmpty())
+        PrintSheetToPdf(sheet, *answer);
+    return true;
+}
+
+void ScriptedUi::PreviewSheet(QWidget*, const Sheet& sheet)
+{
+    events << QStringLiteral("print preview");
+    if (!previewPdf.isEmpty())
+        PrintSheetToPdf(sheet, previewPdf);
+}
+
+std::unique_ptr<VideoPlayer> ScriptedUi::CreateVideoPlayer(QWidget*)
+{
+    return std::make_unique<RecordingVideoPlayer>(events);
 }

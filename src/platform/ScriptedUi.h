@@ -3,6 +3,7 @@
 // lanhe-script. Unscripted messages answer OK (Cancel for the Yes/No/Cancel
 // question, which loses nothing); unscripted file dialogs are cancelled.
 
+#include "platform/RecordingDevices.h"
 #include "platform/Ui.h"
 
 #include <QStringList>
@@ -29,11 +30,25 @@ public:
     QString ClipboardText() override { return clipboard; }
     void SetClipboardText(const QString& text) override { clipboard = text; }
     void RunModal(QWidget* window) override;
+    // Records the dialog's caption and edit text, then types the scripted
+    // answer into its edit box and presses its button; with no answer queued
+    // the dialog is closed by its frame.
+    int RunDialog(QDialog& dialog) override;
+    PagePrinter& Printer() override { return printer; }
+    // Unscripted print set-ups are cancelled; a confirmed one prints to the
+    // answer's PDF path (nothing is written for an empty path).
+    bool PrintSheet(QWidget* parent, const Sheet& sheet) override;
+    void PreviewSheet(QWidget* parent, const Sheet& sheet) override;
+    std::unique_ptr<VideoPlayer> CreateVideoPlayer(QWidget* window) override;
 
     // Scripting.
     void AnswerNextMessage(int answer) { messageAnswers.push_back(answer); }
     void AnswerNextFileDialog(const QString& path) { fileAnswers.push_back(path); }
     void CancelNextFileDialog() { fileAnswers.push_back(std::nullopt); }
+    void AnswerNextDialog(const QString& text) { dialogAnswers.push_back(text); }
+    void CloseNextDialog() { dialogAnswers.push_back(std::nullopt); }
+    void AnswerNextPrintSetup(const QString& pdfPath) { printAnswers.push_back(pdfPath); }
+    void CancelNextPrintSetup() { printAnswers.push_back(std::nullopt); }
 
     std::deque<int> messageAnswers;
     std::deque<std::optional<QString>> fileAnswers;
@@ -49,4 +64,10 @@ public:
     std::vector<int> delays;
     std::vector<FileDialogSettings> fileDialogs;  // settings as shown
     QStringList events;               // "message: …", "sound: …", "file dialog: …"
+
+    std::deque<std::optional<QString>> dialogAnswers;
+    std::deque<std::optional<QString>> printAnswers;
+    RecordingPrinter printer{events};
+    QString previewPdf;               // when set, a preview is printed to this PDF
+    int printedSheets = 0;
 };

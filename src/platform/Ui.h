@@ -7,7 +7,12 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QDialog;
 class QWidget;
+class Sheet;
 
 // Message box codes and answers, numbered as the original platform numbers them.
 namespace MessageCode {
@@ -37,6 +42,40 @@ struct FileDialogSettings {
     QString fileName;          // the chosen name after a confirmed dialog
 };
 
+// The printer object of a window ("打印机1"): one job of one page, drawn in
+// the printer's own units. The page is landscape and fits 2700 x 2100 units
+// (DevicePrinter), so the canvas print's picture at (100, 100) 2500 wide and
+// its footer at (1000, 1950) land on one page.
+class PagePrinter {
+public:
+    virtual ~PagePrinter() = default;
+    virtual void SetDocumentName(const QString& name) = 0;
+    // Starts a job; its page is drawn until End.
+    virtual void Start() = 0;
+    // Draws a picture (image file bytes, e.g. BMP) at a position and size.
+    // Pixels of the colour reference transparentColour are left unprinted; a
+    // negative value prints every pixel. Bytes that are no image draw nothing.
+    virtual void DrawPicture(const QByteArray& picture, int left, int top, int width, int height,
+                             int transparentColour) = 0;
+    // Draws a text with its top-left corner at the position.
+    virtual void DrawText(int left, int top, const QString& text) = 0;
+    // Ends the job, which sends the page to the printer.
+    virtual void End() = 0;
+};
+
+// The demonstration player "播放器1" of a window: a video area over the window.
+class VideoPlayer {
+public:
+    virtual ~VideoPlayer() = default;
+    virtual void SetGeometry(int left, int top, int width, int height) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // Sets the media address and plays it from the beginning.
+    virtual void Play(const QString& path) = 0;
+    virtual void Stop() = 0;
+    // Called with a reason when the media cannot be played.
+    std::function<void(const QString& reason)> onError;
+};
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -57,6 +96,18 @@ public:
     // Shows a window modally: returns when it has closed. A scripted Ui shows
     // it and returns at once, leaving the script to drive and close it.
     virtual void RunModal(QWidget* window) = 0;
+    // Runs a small dialog modally and returns its result (QDialog::DialogCode).
+    // A scripted Ui answers it from its script instead of waiting.
+    virtual int RunDialog(QDialog& dialog) = 0;
+
+    // The printer object of the windows.
+    virtual PagePrinter& Printer() = 0;
+    // Shows the print set-up for a sheet; when it is confirmed prints the
+    // sheet. Returns whether it was confirmed.
+    virtual bool PrintSheet(QWidget* parent, const Sheet& sheet) = 0;
+    virtual void PreviewSheet(QWidget* parent, const Sheet& sheet) = 0;
+    // A demonstration player inside the given window (hidden, no media).
+    virtual std::unique_ptr<VideoPlayer> CreateVideoPlayer(QWidget* window) = 0;
 };
 
 // Sound names as they appear in transcripts ("ClickSound" ...).
