@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -9,10 +10,14 @@ namespace {
 constexpr std::uint32_t ColourMask = 0x00FFFFFF;
 constexpr std::uint32_t Opaque = 0xFF000000;
 
+// Pixel indices are rendered in 32-bit lanes.
+constexpr std::int64_t MaxCells = INT32_MAX;
+
 bool Readable(const RipplePicture* picture)
 {
     return picture && picture->pixels && picture->width > 0 && picture->height > 0
-        && std::int64_t(picture->stride) >= std::int64_t(picture->width) * 4;
+        && std::int64_t(picture->stride) >= std::int64_t(picture->width) * 4
+        && std::int64_t(picture->width) * picture->height <= MaxCells;
 }
 
 // Row y of a picture or surface whose rows lie `stride` bytes apart.
@@ -23,17 +28,27 @@ Pixel* Row(Pixel* pixels, std::int32_t stride, std::ptrdiff_t y)
     return reinterpret_cast<Pixel*>(reinterpret_cast<Byte*>(pixels) + y * stride);
 }
 
-std::uint32_t ShadeChannel(std::uint32_t pixel, int shift, std::int32_t amount)
-{
-    const std::int32_t value = std::int32_t((pixel >> shift) & 0xFF) - amount;
-    return std::uint32_t(std::clamp(value, 0, 255)) << shift;
-}
+// Cells do not depend on each other, so four are rendered side by side.
+constexpr int LaneCount = 4;
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+using UnsignedLanes = std::uint32_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
 
-// The pixel with `amount` taken off each channel, each kept within 0 ... 255.
-std::uint32_t Shade(std::uint32_t pixel, std::int32_t amount)
+// The pixels with each lane's amount taken off their channels, each channel
+// kept within 0 ... 255 (the top byte, 0, stays 0).
+Lanes Shade(Lanes pixels, Lanes amounts)
 {
-    return ShadeChannel(pixel, 16, amount) | ShadeChannel(pixel, 8, amount)
-        | ShadeChannel(pixel, 0, amount);
+    const Lanes zero = {};
+    const Lanes limit = zero + 255;
+    const Lanes darker = amounts > limit ? limit : amounts > zero ? amounts : zero;
+    const Lanes lighter = amounts < -limit ? limit : amounts < zero ? -amounts : zero;
+    const Bytes down = Bytes(darker | darker << 8 | darker << 16);
+    const Bytes up = Bytes(lighter | lighter << 8 | lighter << 16);
+    Bytes channels = Bytes(pixels);
+    channels -= channels < down ? channels : down;
+    const Bytes room = ~channels;
+    channels += up < room ? up : room;
+    return Lanes(channels);
 }
 
 }  // namespace
@@ -68,27 +83,40 @@ void RippleImage::Clear()
 void RippleImage::Render(const RippleImage& source, const std::int32_t* heights)
 {
     const std::ptrdiff_t w = width_;
-    const std::ptrdiff_t count = w * height_;
-    const std::uint32_t* in = source.pixels_.data();
-    std::uint32_t* out = pixels_.data();
-    auto cell = [&](std::ptrdiff_t i) {
-        const std::int32_t d = heights[i] - heights[i + 1];
-        const std::ptrdiff_t xOffset = d >> 3;
-        const std::ptrdiff_t yOffset = (heights[i] - heights[i + w]) >> 3;
-        const std::ptrdiff_t j = i + xOffset + yOffset * w;
-        if (j > 0 && j < count)
-            out[i] = Shade(in[j], d);
+    const std::uint32_t count = std::uint32_t(w * height_);
+    const std::uint32_t* __restrict in = source.pixels_.data();
+    std::uint32_t* __restrict out = pixels_.data();
+    const std::int32_t* __restrict field = heights;
+    const UnsignedLanes laneOffsets = {0, 1, 2, 3};
+
+    // Cells i ... i + n - 1 (n <= 4) of one row.
+    auto renderCells = [&](std::ptrdiff_t i, int n) __attribute__((always_inline)) {
+        const std::size_t bytes = std::size_t(n) * sizeof(std::int32_t);
+        Lanes here = {}, right = {}, above = {};
+        std::memcpy(&here, field + i, bytes);
+        std::memcpy(&right, field + i + 1, bytes);
+        std::memcpy(&above, field + i + w, bytes);
+        const Lanes d = here - right;
+        const Lanes yOffset = (here - above) >> 3;
+        // Unsigned lanes wrap rather than overflow, and the range test is made
+        // on the very index that is read.
+        const UnsignedLanes j = std::uint32_t(i) + laneOffsets + UnsignedLanes(d >> 3)
+            + UnsignedLanes(yOffset) * std::uint32_t(w);
+        const auto inside = j - 1u < count - 1u;
+        auto pixel = [&](int k) -> std::int32_t {
+            return k >= n ? 0 : std::int32_t(inside[k] ? in[j[k]] : out[i + k]);
+        };
+        const Lanes shaded = Shade(Lanes{pixel(0), pixel(1), pixel(2), pixel(3)}, inside ? d : Lanes{});
+        std::memcpy(out + i, &shaded, bytes);
     };
     for (std::ptrdiff_t y = 1; y < height_ - 1; ++y) {
-        const std::ptrdiff_t row = y * w;
-        std::ptrdiff_t x = 1;
-        for (; x + 1 < w - 1; x += 2) {
-            cell(row + x);
-            cell(row + x + 1);
-        }
-        // An odd width leaves one interior cell for the last pair.
-        if (x < w - 1)
-            cell(row + x);
+        const std::ptrdiff_t end = (y + 1) * w - 1;
+        std::ptrdiff_t i = y * w + 1;
+        for (; i + LaneCount <= end; i += LaneCount)
+            renderCells(i, LaneCount);
+        // The rest of the row, which also keeps odd widths inside the interior.
+        if (i < end)
+            renderCells(i, int(end - i));
     }
 }
 
