@@ -2,6 +2,7 @@
 // The program-wide state: one record built by InitGlobals at start-up,
 // released by ReleaseGlobals at exit and handed to every window by reference.
 
+#include "drivers/ExcelDriver.h"
 #include "toolframe/CanvasPlotState.h"
 #include "toolframe/DmsText.h"
 #include "toolframe/WindowKind.h"
@@ -27,6 +28,9 @@ struct ProgramState {
 
     std::array<WindowFileState, WindowKindCount> files;
     std::array<DmsParts, WindowKindCount> dmsParts;
+
+    ExcelDriver excelDriver;   // ExcelDriver
+    ExcelState excelState;     // ExcelState; ReleaseAll at exit
 
     double DrawingTextHeight = 0;
     int AddRowsCount = 0;

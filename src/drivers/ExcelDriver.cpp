@@ -1,0 +1,103 @@
+#include "drivers/ExcelDriver.h"
+
+#include "platform/Ui.h"
+
+namespace {
+
+const QString ProgId = QStringLiteral("Excel.Application");
+
+void Say(Ui& ui, const QString& text)
+{
+    ui.Message(text, MessageCode::Ok, QString());
+}
+
+// Reads an object property of the application into its slot.
+AutomationObject FetchFromApplication(ExcelState& state, Ui& ui, ExcelSlot slot, const char* property,
+                                      const QString& failure)
+{
+    state.Store(slot, state.Slot(ExcelSlot::Application).Get(QLatin1String(property)).ToObject());
+    if (state.Slot(slot).IsEmpty())
+        Say(ui, failure);
+    return state.Slot(slot);
+}
+
+AutomationObject RangeAt(const ExcelState& state, const QString& address)
+{
+    return state.Slot(ExcelSlot::Cells).Get(QStringLiteral("Range"), {address}).ToObject();
+}
+
+}  // namespace
+
+AutomationObject ExcelApplicationLink::Start(ExcelState& state, Ui& ui) const
+{
+    state.Store(ExcelSlot::Application, AutomationRegistry::Create(ProgId));
+    const AutomationObject& application = state.Slot(ExcelSlot::Application);
+    if (application.IsEmpty())
+        Say(ui, QStringLiteral("你的计算机上没有 EXCEL 程序"));
+    else
+        application.Set(QStringLiteral("Visible"), true);
+    state.started = 1;
+    return application;
+}
+
+void ExcelApplicationLink::Quit(ExcelState& state) const
+{
+    if (state.Slot(ExcelSlot::Application).IsEmpty())
+        return;
+    state.Slot(ExcelSlot::Application).Call(QStringLiteral("Quit"));
+    state = ExcelState();
+}
+
+AutomationObject ExcelWorkbooksLink::GetWorkbooks(ExcelState& state, Ui& ui) const
+{
+    return FetchFromApplication(state, ui, ExcelSlot::Workbooks, "Workbooks", QStringLiteral("工作簿集对象没有取出！"));
+}
+
+void ExcelWorkbooksLink::AddWorkbook(ExcelState& state, std::optional<int> count) const
+{
+    state.Slot(ExcelSlot::Workbooks).Call(QStringLiteral("Add"), {count.value_or(1)});
+}
+
+AutomationObject ExcelWorkbookLink::GetActiveWorkbook(ExcelState& state, Ui& ui) const
+{
+    return FetchFromApplication(state, ui, ExcelSlot::ActiveWorkbook, "ActiveWorkbook",
+                                QStringLiteral("工作簿对象没有取出！"));
+}
+
+AutomationObject ExcelSheetsLink::GetSheets(ExcelState& state, Ui& ui) const
+{
+    return FetchFromApplication(state, ui, ExcelSlot::Sheets, "Sheets", QStringLiteral("表格集对象没有取出！"));
+}
+
+AutomationObject ExcelSheetLink::GetActiveSheet(ExcelState& state, Ui& ui) const
+{
+    return FetchFromApplication(state, ui, ExcelSlot::ActiveSheet, "Activesheet", QStringLiteral("表格对象没有取出！"));
+}
+
+AutomationObject ExcelCellsLink::GetCells(ExcelState& state, Ui& ui) const
+{
+    return FetchFromApplication(state, ui, ExcelSlot::Cells, "Cells", QStringLiteral("单元格对象没有取出！"));
+}
+
+bool ExcelCellsLink::SetRangeValue(ExcelState& state, Ui& ui, const QString& address, const QString& value) const
+{
+    GetCells(state, ui);
+    return RangeAt(state, address).Set(QStringLiteral("Value"), value);
+}
+
+QString ExcelCellsLink::GetRangeText(ExcelState& state, Ui& ui, const QString& address) const
+{
+    GetCells(state, ui);
+    return RangeAt(state, address).Get(QStringLiteral("Value")).ToText();
+}
+
+void StartExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui)
+{
+    driver.application.Start(state, ui);
+    driver.workbooks.GetWorkbooks(state, ui);
+    driver.workbooks.AddWorkbook(state, 1);
+    driver.workbook.GetActiveWorkbook(state, ui);
+    driver.sheets.GetSheets(state, ui);
+    driver.sheet.GetActiveSheet(state, ui);
+    driver.cells.GetCells(state, ui);
+}

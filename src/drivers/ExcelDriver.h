@@ -1,0 +1,93 @@
+#pragma once
+// The spreadsheet driver: link classes that start the spreadsheet program
+// through the automation layer, add a workbook, keep the application,
+// workbooks, workbook, sheets, sheet and cells objects in ExcelState, write
+// and read single cells by address ("a1") and quit the program. Every getter
+// reads from the application, so the slots follow what it shows as active.
+// A failed step shows its message and leaves its slot empty, so the steps
+// after it do nothing. Every object returned is a new reference.
+
+#include "platform/Automation.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class Ui;
+
+enum class ExcelSlot {
+    Application = 0,
+    Workbooks = 1,
+    ActiveWorkbook = 2,
+    Sheets = 3,
+    ActiveSheet = 4,
+    Cells = 12,   // slots 5-11 and 13-16 are never used
+};
+
+// The connection to the spreadsheet program.
+struct ExcelState {
+    static constexpr int SlotCount = 17;
+
+    int started = 0;
+    std::array<AutomationObject, SlotCount> holders;
+
+    const AutomationObject& Slot(ExcelSlot slot) const { return holders[static_cast<int>(slot)]; }
+    // Stores an object into a slot, releasing the one it held.
+    void Store(ExcelSlot slot, AutomationObject object) { holders[static_cast<int>(slot)] = std::move(object); }
+    // The exit clean-up: drops every reference without quitting the program,
+    // whose window stays open.
+    void ReleaseAll() { *this = ExcelState(); }
+};
+
+class ExcelApplicationLink {
+public:
+    AutomationObject Start(ExcelState& state, Ui& ui) const;
+    void Quit(ExcelState& state) const;
+};
+
+class ExcelWorkbooksLink {
+public:
+    AutomationObject GetWorkbooks(ExcelState& state, Ui& ui) const;
+    void AddWorkbook(ExcelState& state, std::optional<int> count = std::nullopt) const;
+};
+
+class ExcelWorkbookLink {
+public:
+    AutomationObject GetActiveWorkbook(ExcelState& state, Ui& ui) const;
+};
+
+class ExcelSheetsLink {
+public:
+    AutomationObject GetSheets(ExcelState& state, Ui& ui) const;
+};
+
+class ExcelSheetLink {
+public:
+    AutomationObject GetActiveSheet(ExcelState& state, Ui& ui) const;
+};
+
+class ExcelCellsLink {
+public:
+    AutomationObject GetCells(ExcelState& state, Ui& ui) const;
+    bool SetRangeValue(ExcelState& state, Ui& ui, const QString& address, const QString& value) const;
+    QString GetRangeText(ExcelState& state, Ui& ui, const QString& address) const;
+};
+
+// The record's sixth and eighth objects belong to a class without operations.
+class ExcelPlainLink {};
+
+// The eight driver objects; they carry no data.
+struct ExcelDriver {
+    ExcelApplicationLink application;
+    ExcelWorkbooksLink workbooks;
+    ExcelWorkbookLink workbook;
+    ExcelSheetsLink sheets;
+    ExcelSheetLink sheet;
+    ExcelPlainLink sixth;
+    ExcelCellsLink cells;
+    ExcelPlainLink eighth;
+};
+
+// Starts a further instance of the spreadsheet program with a new workbook;
+// afterwards the Cells slot refers to the cells of its active sheet.
+void StartExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui);

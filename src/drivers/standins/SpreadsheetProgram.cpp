@@ -1,0 +1,339 @@
+#include "drivers/standins/SpreadsheetProgram.h"
+
+#include "drivers/standins/SpreadsheetWorkbook.h"
+#include "drivers/standins/XlsxReader.h"
+#include "drivers/standins/XlsxWriter.h"
+#include "platform/Automation.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What tells a file the user saved from the one we wrote or read last.
+struct FileStamp {
+    QDateTime modified;
+    qint64 size = -1;   // -1: no file
+
+    static FileStamp Of(const QString& path)
+    {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return {};
+        return {info.lastModified(), info.size()};
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+// One workbook of an instance and the file it is shown in.
+struct WorkbookDocument {
+    SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
+    QString path;          // empty until first written
+    FileStamp stamp;       // the file as last written or read
+    bool changed = false;  // cells changed since the file was written
+
+    SpreadsheetSheet* Sheet(int index)
+    {
+        if (index < 0 || index >= static_cast<int>(book.sheets.size()))
+            return nullptr;
+        return &book.sheets[index];
+    }
+
+    // Takes in what the user saved since the file was written; false when
+    // that file is refused. A deleted file leaves the workbook as it is.
+    bool Refresh()
+    {
+        if (path.isEmpty() || changed)
+            return true;
+        const FileStamp now = FileStamp::Of(path);
+        if (now == stamp || now.size < 0)
+            return true;
+        QString why;
+        std::optional<SpreadsheetWorkbook> saved = ReadXlsx(path, &why);
+        if (!saved) {
+            qWarning("spreadsheet: %s refused: %s", qUtf8Printable(path), qUtf8Printable(why));
+            return false;
+        }
+        book = std::move(*saved);
+        stamp = now;
+        return true;
+    }
+};
+
+struct SpreadsheetInstance {
+    bool visible = false;
+    bool quit = false;
+    std::vector<std::shared_ptr<WorkbookDocument>> workbooks;
+    std::shared_ptr<WorkbookDocument> active;
+};
+
+struct ProgramSettings {
+    QString outputFolder;
+    bool openingFilesAllowed = false;
+    QStringList written;
+    std::vector<std::shared_ptr<SpreadsheetInstance>> pending;
+    bool writePosted = false;
+};
+
+ProgramSettings& Settings()
+{
+    static ProgramSettings settings;
+    return settings;
+}
+
+QString NewWorkbookPath()
+{
+    const QString folder = SpreadsheetProgram::OutputFolder();
+    if (!QDir().mkpath(folder))
+        return {};
+    for (int n = 1;; ++n) {
+        const QString path = QDir(folder).filePath(QStringLiteral("工作簿%1.xlsx").arg(n));
+        if (!QFileInfo::exists(path) && !Settings().written.contains(path))
+            return path;
+    }
+}
+
+void OpenOnDesktop(const QString& path)
+{
+    if (Settings().openingFilesAllowed)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void WriteActiveWorkbook(SpreadsheetInstance& instance)
+{
+    const std::shared_ptr<WorkbookDocument> document = instance.active;
+    if (!document || !document->changed || !instance.visible || instance.quit)
+        return;
+    const bool first = document->path.isEmpty();
+    if (first)
+        document->path = NewWorkbookPath();
+    QString why = QStringLiteral("no output folder");
+    if (document->path.isEmpty() || !WriteXlsx(document->book, document->path, &why)) {
+        qWarning("spreadsheet: cannot write %s: %s", qUtf8Printable(document->path), qUtf8Printable(why));
+        if (first)
+            document->path.clear();
+        return;
+    }
+    document->stamp = FileStamp::Of(document->path);
+    document->changed = false;
+    if (!Settings().written.contains(document->path))
+        Settings().written.append(document->path);
+    if (first)
+        OpenOnDesktop(document->path);
+}
+
+// The file is written when control is back in the event loop, that is once
+// the command that changed the cells has returned.
+void WriteLater(const std::shared_ptr<SpreadsheetInstance>& instance)
+{
+    ProgramSettings& settings = Settings();
+    if (std::find(settings.pending.begin(), settings.pending.end(), instance) == settings.pending.end())
+        settings.pending.push_back(instance);
+    if (settings.writePosted || !QCoreApplication::instance())
+        return;
+    settings.writePosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { SpreadsheetProgram::WritePendingWorkbooks(); });
+}
+
+AutomationVariant NoObject()
+{
+    return AutomationVariant(AutomationObject());
+}
+
+// Workbook, sheets and sheet objects: nothing is asked of them but to exist.
+class SpreadsheetPartServer : public AutomationServer {
+public:
+    explicit SpreadsheetPartServer(std::shared_ptr<WorkbookDocument> document) : document_(std::move(document)) {}
+
+private:
+    std::shared_ptr<WorkbookDocument> document_;
+};
+
+class RangeServer : public AutomationServer {
+public:
+    RangeServer(std::shared_ptr<SpreadsheetInstance> instance, std::shared_ptr<WorkbookDocument> document,
+                int sheet, SpreadsheetCellRef at)
+        : instance_(std::move(instance)), document_(std::move(document)), sheet_(sheet), at_(at)
+    {
+    }
+
+    AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override
+    {
+        if (!AutomationNameIs(name, "Value") || instance_->quit || !document_->Refresh())
+            return AutomationServer::GetProperty(name, args);
+        const SpreadsheetSheet* sheet = document_->Sheet(sheet_);
+        if (!sheet)
+            return AutomationServer::GetProperty(name, args);
+        return sheet->Text(at_.row, at_.column);
+    }
+
+    bool SetProperty(const QString& name, const AutomationArgs& args, const AutomationVariant& value) override
+    {
+        SpreadsheetSheet* sheet = document_->Sheet(sheet_);
+        if (!AutomationNameIs(name, "Value") || instance_->quit || !sheet)
+            return AutomationServer::SetProperty(name, args, value);
+        if (!sheet->SetText(at_.row, at_.column, value.ToText()))
+            return false;
+        document_->changed = true;
+        WriteLater(instance_);
+        return true;
+    }
+
+private:
+    std::shared_ptr<SpreadsheetInstance> instance_;
+    std::shared_ptr<WorkbookDocument> document_;
+    int sheet_;
+    SpreadsheetCellRef at_;
+};
+
+class CellsServer : public AutomationServer {
+public:
+    CellsServer(std::shared_ptr<SpreadsheetInstance> instance, std::shared_ptr<WorkbookDocument> document, int sheet)
+        : instance_(std::move(instance)), document_(std::move(document)), sheet_(sheet)
+    {
+    }
+
+    AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override
+    {
+        if (!AutomationNameIs(name, "Range") || args.size() != 1 || instance_->quit)
+            return AutomationServer::GetProperty(name, args);
+        const std::optional<SpreadsheetCellRef> at = ParseCellAddress(args[0].ToText());
+        if (!at)
+            return AutomationServer::GetProperty(name, args);
+        return AutomationObject(std::make_shared<RangeServer>(instance_, document_, sheet_, *at));
+    }
+
+private:
+    std::shared_ptr<SpreadsheetInstance> instance_;
+    std::shared_ptr<WorkbookDocument> document_;
+    int sheet_;
+};
+
+class WorkbooksServer : public AutomationServer {
+public:
+    explicit WorkbooksServer(std::shared_ptr<SpreadsheetInstance> instance) : instance_(std::move(instance)) {}
+
+    // Add's argument names a template; every template gives one empty sheet here.
+    AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
+    {
+        if (!AutomationNameIs(name, "Add") || args.size() > 1 || instance_->quit)
+            return AutomationServer::CallMethod(name, args);
+        instance_->active = std::make_shared<WorkbookDocument>();
+        instance_->workbooks.push_back(instance_->active);
+        return AutomationObject(std::make_shared<SpreadsheetPartServer>(instance_->active));
+    }
+
+private:
+    std::shared_ptr<SpreadsheetInstance> instance_;
+};
+
+class ApplicationServer : public AutomationServer {
+public:
+    ApplicationServer() : instance_(std::make_shared<SpreadsheetInstance>()) {}
+
+    AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override
+    {
+        const std::shared_ptr<WorkbookDocument>& active = instance_->active;
+        if (instance_->quit || !args.empty())
+            return AutomationServer::GetProperty(name, args);
+        if (AutomationNameIs(name, "Visible"))
+            return instance_->visible;
+        if (AutomationNameIs(name, "Workbooks"))
+            return AutomationObject(std::make_shared<WorkbooksServer>(instance_));
+        if (AutomationNameIs(name, "ActiveWorkbook") || AutomationNameIs(name, "Sheets") ||
+            AutomationNameIs(name, "Activesheet"))
+            return active ? AutomationObject(std::make_shared<SpreadsheetPartServer>(active)) : NoObject();
+        if (AutomationNameIs(name, "Cells")) {
+            if (!active || !active->Refresh())
+                return NoObject();
+            return AutomationObject(std::make_shared<CellsServer>(instance_, active, active->book.activeSheet));
+        }
+        return AutomationServer::GetProperty(name, args);
+    }
+
+    bool SetProperty(const QString& name, const AutomationArgs& args, const AutomationVariant& value) override
+    {
+        if (!AutomationNameIs(name, "Visible") || !args.empty() || instance_->quit)
+            return AutomationServer::SetProperty(name, args, value);
+        instance_->visible = value.ToBool();
+        if (instance_->visible && instance_->active && instance_->active->changed)
+            WriteLater(instance_);
+        return true;
+    }
+
+    // What was written before the quit is still shown in the file.
+    AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
+    {
+        if (!AutomationNameIs(name, "Quit") || instance_->quit)
+            return AutomationServer::CallMethod(name, args);
+        WriteActiveWorkbook(*instance_);
+        instance_->quit = true;
+        instance_->active.reset();
+        instance_->workbooks.clear();
+        return {};
+    }
+
+private:
+    std::shared_ptr<SpreadsheetInstance> instance_;
+};
+
+}  // namespace
+
+void SpreadsheetProgram::Register()
+{
+    AutomationRegistry::Register(QLatin1String(ProgId), QStringLiteral("Excel.Application"),
+                                 [] { return AutomationObject(std::make_shared<ApplicationServer>()); });
+}
+
+void SpreadsheetProgram::Unregister()
+{
+    AutomationRegistry::Unregister(QLatin1String(ProgId));
+}
+
+QString SpreadsheetProgram::OutputFolder()
+{
+    if (!Settings().outputFolder.isEmpty())
+        return Settings().outputFolder;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("岚禾表格"));
+}
+
+void SpreadsheetProgram::SetOutputFolder(const QString& folder)
+{
+    Settings().outputFolder = folder;
+}
+
+void SpreadsheetProgram::SetOpeningFilesAllowed(bool allowed)
+{
+    Settings().openingFilesAllowed = allowed;
+}
+
+void SpreadsheetProgram::WritePendingWorkbooks()
+{
+    ProgramSettings& settings = Settings();
+    settings.writePosted = false;
+    const auto pending = std::move(settings.pending);
+    settings.pending.clear();
+    for (const auto& instance : pending)
+        WriteActiveWorkbook(*instance);
+}
+
+QStringList SpreadsheetProgram::WrittenFiles()
+{
+    return Settings().written;
+}
+
+void SpreadsheetProgram::ForgetWrittenFiles()
+{
+    Settings().written.clear();
+}

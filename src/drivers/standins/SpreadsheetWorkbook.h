@@ -1,0 +1,46 @@
+#pragma once
+// The spreadsheet program's in-memory workbook: sheets of cell texts by row
+// and column (both from 1), and which sheet is active.
+
+#include <QString>
+#include <QStringView>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The limits of an .xlsx sheet and of one cell's text.
+constexpr int SpreadsheetMaxRows = 1048576;
+constexpr int SpreadsheetMaxColumns = 16384;
+constexpr int SpreadsheetMaxTextLength = 32767;
+
+struct SpreadsheetCellRef {
+    int row = 1;
+    int column = 1;
+    bool operator==(const SpreadsheetCellRef&) const = default;
+};
+
+// "a1", "B12", "xfd1048576": column letters (either case) then the row number.
+// Anything else, or a cell outside the sheet limits, gives nothing.
+std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address);
+
+struct SpreadsheetSheet {
+    QString name;
+    // Only non-empty texts are kept.
+    std::map<std::pair<int, int>, QString> cells;
+
+    QString Text(int row, int column) const;
+    // An empty text clears the cell; a text longer than a cell holds is refused.
+    bool SetText(int row, int column, const QString& text);
+    bool operator==(const SpreadsheetSheet&) const = default;
+};
+
+struct SpreadsheetWorkbook {
+    std::vector<SpreadsheetSheet> sheets;
+    int activeSheet = 0;   // index into sheets
+
+    // A new workbook holds one empty sheet, "Sheet1".
+    static SpreadsheetWorkbook New();
+    SpreadsheetSheet* ActiveSheet();
+    bool operator==(const SpreadsheetWorkbook&) const = default;
+};

@@ -1,0 +1,189 @@
+#include "drivers/standins/SpreadsheetProgram.h"
+#include "drivers/standins/XlsxReader.h"
+#include "drivers/standins/XlsxWriter.h"
+#include "platform/Automation.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SpreadsheetProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SpreadsheetProgram::Register();
+        SpreadsheetProgram::SetOutputFolder(dir.path());
+        SpreadsheetProgram::ForgetWrittenFiles();
+    }
+    void TearDown() override
+    {
+        SpreadsheetProgram::WritePendingWorkbooks();
+        SpreadsheetProgram::SetOutputFolder(QString());
+        SpreadsheetProgram::ForgetWrittenFiles();
+    }
+
+    static AutomationObject StartWithWorkbook(bool visible)
+    {
+        AutomationObject application = AutomationRegistry::Create(SpreadsheetProgram::ProgId);
+        application.Set("Visible", visible);
+        application.Get("Workbooks").ToObject().Call("Add", {1});
+        return application;
+    }
+    static AutomationObject Range(const AutomationObject& application, const QString& address)
+    {
+        return application.Get("Cells").ToObject().Get("Range", {address}).ToObject();
+    }
+    static QString Text(const AutomationObject& application, const QString& address)
+    {
+        return Range(application, address).Get("Value").ToText();
+    }
+    QStringList Files() const { return QDir(dir.path()).entryList({"*.xlsx"}, QDir::Files); }
+    QString OnlyFile() const { return Files().size() == 1 ? dir.filePath(Files()[0]) : QString(); }
+
+    // What a user does in a spreadsheet application: change cells, save.
+    static void SaveAsUser(const QString& path, const SpreadsheetWorkbook& book)
+    {
+        ASSERT_TRUE(WriteXlsx(book, path));
+        SetModified(path, QDateTime::currentDateTime().addSecs(60));
+    }
+    static void SaveBytesAsUser(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        SetModified(path, QDateTime::currentDateTime().addSecs(120));
+    }
+    static void SetModified(const QString& path, const QDateTime& when)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SpreadsheetProgramTest, EveryCreationStartsAFurtherInstance)
+{
+    const AutomationObject first = StartWithWorkbook(false);
+    const AutomationObject second = AutomationRegistry::Create(SpreadsheetProgram::ProgId);
+    ASSERT_FALSE(second.IsEmpty());
+    EXPECT_NE(first, second);
+    for (const char* property : {"ActiveWorkbook", "Sheets", "Activesheet", "Cells"}) {
+        EXPECT_TRUE(second.Get(property).IsObject()) << property;
+        EXPECT_TRUE(second.Get(property).ToObject().IsEmpty()) << property;
+        EXPECT_FALSE(first.Get(property).ToObject().IsEmpty()) << property;
+    }
+    EXPECT_FALSE(second.Get("Workbooks").ToObject().IsEmpty());
+
+    EXPECT_TRUE(Range(first, "a1").Set("Value", QString("K0+000")));
+    second.Get("Workbooks").ToObject().Call("Add", {1});
+    EXPECT_EQ(Text(first, "A1"), "K0+000");
+    EXPECT_EQ(Text(second, "a1"), "");
+}
+
+TEST_F(SpreadsheetProgramTest, VisibleInstanceWritesItsWorkbookOnceTheCommandHasReturned)
+{
+    const AutomationObject application = StartWithWorkbook(true);
+    for (int row = 1; row <= 3; ++row)
+        for (char column = 'a'; column <= 'c'; ++column)
+            Range(application, QString("%1%2").arg(column).arg(row)).Set("Value", QString("%1%2").arg(column).arg(row));
+    EXPECT_TRUE(Files().isEmpty());
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Files(), QStringList{"工作簿1.xlsx"});
+    EXPECT_EQ(SpreadsheetProgram::WrittenFiles(), QStringList{OnlyFile()});
+    const std::optional<SpreadsheetWorkbook> written = ReadXlsx(OnlyFile());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->sheets[0].cells.size(), 9u);
+    EXPECT_EQ(written->sheets[0].Text(3, 2), "b3");
+}
+
+TEST_F(SpreadsheetProgramTest, HiddenInstanceWritesWhenShown)
+{
+    const AutomationObject application = StartWithWorkbook(false);
+    Range(application, "a1").Set("Value", QString("1"));
+    SpreadsheetProgram::WritePendingWorkbooks();
+    EXPECT_TRUE(Files().isEmpty());
+
+    application.Set("Visible", true);
+    SpreadsheetProgram::WritePendingWorkbooks();
+    EXPECT_EQ(Files().size(), 1);
+}
+
+TEST_F(SpreadsheetProgramTest, CellReadsTakeInWhatTheUserSaved)
+{
+    const AutomationObject application = StartWithWorkbook(true);
+    Range(application, "a1").Set("Value", QString("K0+000"));
+    SpreadsheetProgram::WritePendingWorkbooks();
+    const QString path = OnlyFile();
+    ASSERT_FALSE(path.isEmpty());
+
+    std::optional<SpreadsheetWorkbook> edited = ReadXlsx(path);
+    ASSERT_TRUE(edited);
+    edited->sheets[0].SetText(1, 1, "K0+100");
+    edited->sheets[0].SetText(2, 2, "5");
+    SaveAsUser(path, *edited);
+    const AutomationObject heldRange = Range(application, "b2");
+    EXPECT_EQ(Text(application, "a1"), "K0+100");
+    EXPECT_EQ(heldRange.Get("Value").ToText(), "5");
+
+    // A later write keeps the user's edits.
+    Range(application, "c3").Set("Value", QString("x"));
+    SpreadsheetProgram::WritePendingWorkbooks();
+    const std::optional<SpreadsheetWorkbook> rewritten = ReadXlsx(path);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->sheets[0].Text(1, 1), "K0+100");
+    EXPECT_EQ(rewritten->sheets[0].Text(2, 2), "5");
+    EXPECT_EQ(rewritten->sheets[0].Text(3, 3), "x");
+}
+
+TEST_F(SpreadsheetProgramTest, DamagedSavedFileGivesNoCellsUntilItIsSound)
+{
+    const AutomationObject application = StartWithWorkbook(true);
+    const AutomationObject heldRange = Range(application, "a1");
+    heldRange.Set("Value", QString("K0+000"));
+    SpreadsheetProgram::WritePendingWorkbooks();
+    const QString path = OnlyFile();
+
+    SaveBytesAsUser(path, "PK\x03\x04 not a workbook");
+    EXPECT_TRUE(application.Get("Cells").ToObject().IsEmpty());
+    EXPECT_TRUE(heldRange.Get("Value").IsError());
+
+    SpreadsheetWorkbook repaired = SpreadsheetWorkbook::New();
+    repaired.sheets[0].SetText(1, 1, "K0+050");
+    SaveAsUser(path, repaired);
+    EXPECT_EQ(Text(application, "a1"), "K0+050");
+}
+
+TEST_F(SpreadsheetProgramTest, QuitEndsTheInstanceAndKeepsWhatWasWritten)
+{
+    const AutomationObject application = StartWithWorkbook(true);
+    const AutomationObject heldRange = Range(application, "a1");
+    heldRange.Set("Value", QString("K0+000"));
+    EXPECT_FALSE(application.Call("Quit").IsError());
+
+    ASSERT_EQ(Files().size(), 1);
+    EXPECT_EQ(ReadXlsx(OnlyFile())->sheets[0].Text(1, 1), "K0+000");
+    EXPECT_TRUE(application.Get("Visible").IsError());
+    EXPECT_TRUE(application.Get("Cells").IsError());
+    EXPECT_TRUE(heldRange.Get("Value").IsError());
+    EXPECT_FALSE(heldRange.Set("Value", QString("x")));
+    EXPECT_TRUE(application.Call("Quit").IsError());
+}
+
+TEST_F(SpreadsheetProgramTest, BadAddressesGiveNoRange)
+{
+    const AutomationObject cells = StartWithWorkbook(false).Get("Cells").ToObject();
+    for (const char* address : {"", "a0", "1a", "a1:b2", "xfe1"})
+        EXPECT_TRUE(cells.Get("Range", {QString(address)}).IsError()) << address;
+    EXPECT_TRUE(cells.Get("Range").IsError());
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "drivers/standins/XlsxReader.h"
+#include "support/TestData.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+using Parts = std::map<std::string, QByteArray>;
+
+const QByteArray WorkbookRels =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>
+</Relationships>)";
+
+const QByteArray Workbook =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+
+const QByteArray Shared =
+    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>甲</t></si></sst>)";
+
+QByteArray SheetXml(const QByteArray& sheetData, const QByteArray& prolog = {})
+{
+    return prolog + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+           sheetData + "</sheetData></worksheet>";
+}
+
+Parts ValidParts()
+{
+    return {{"xl/workbook.xml", Workbook},
+            {"xl/_rels/workbook.xml.rels", WorkbookRels},
+            {"xl/sharedStrings.xml", Shared},
+            {"xl/worksheets/sheet1.xml",
+             SheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>2.50</v></c>)"
+                      R"(<c r="C1" t="inlineStr"><is><t>乙</t></is></c></row>)")}};
+}
+
+void WritePackage(const QString& path, const Parts& parts)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, data] : parts) {
+        zip_source_t* source = zip_source_buffer(archive, data.constData(), data.size(), 0);
+        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class XlsxReaderTest : public ::testing::Test {
+protected:
+    QString Path() const { return dir.filePath("book.xlsx"); }
+    QTemporaryDir dir;
+};
+
+TEST_F(XlsxReaderTest, ReadsTheWorkbookLibreOfficeWroteFromCsv)
+{
+    QString why;
+    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(TestDataPath("xlsx-libreoffice-from-csv.xlsx"), &why);
+    ASSERT_TRUE(book) << why.toStdString();
+    ASSERT_EQ(book->sheets.size(), 1u);
+    EXPECT_EQ(book->activeSheet, 0);
+    const SpreadsheetSheet& sheet = book->sheets[0];
+    EXPECT_EQ(sheet.name, "arbitrary");
+    const QStringList rows[] = {
+        {"K0+000", "3000", "5000.125", "2990.5", "5000.125", "3009.5", "5000.125", "90°00′00″", "直线"},
+        {"K0+020", "3020", "-12.5", "0.1", "0.001", "150000000000000000000", "0.07", "90°00′00″", "直线"},
+        {"K0+040", "3040", "  两端空格  "},
+    };
+    std::size_t count = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < rows[r].size(); ++c)
+            EXPECT_EQ(sheet.Text(r + 1, c + 1), rows[r][c]) << "row " << r + 1 << " column " << c + 1;
+        count += rows[r].size();
+    }
+    EXPECT_EQ(sheet.cells.size(), count);
+}
+
+TEST_F(XlsxReaderTest, FollowsSheetsTabsAndPositionsAsWritten)
+{
+    Parts parts = ValidParts();
+    parts["xl/workbook.xml"] =
+        R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<bookViews><workbookView activeTab="2"/></bookViews>
+<sheets><sheet name="一" r:id="rId1"/><sheet name="图" r:id="rId3"/><sheet name="三" r:id="rId4"/></sheets></workbook>)";
+    parts["xl/_rels/workbook.xml.rels"] =
+        R"(<Relationships>
+<Relationship Id="rId1" Type="http://purl.oclc.org/ooxml/officeDocument/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/>
+<Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/other.xml"/>
+<Relationship Id="rId5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>
+</Relationships>)";
+    // No positions: rows and cells follow the previous ones; formula results as they stand.
+    parts["xl/worksheets/other.xml"] = SheetXml(
+        R"(<row><c><v>1</v></c><c t="str"><f>A1&amp;"x"</f><v>1x</v></c></row>)"
+        R"(<row r="4"><c r="C4" t="b"><v>1</v></c><c><v>-0</v></c></row>)");
+    WritePackage(Path(), parts);
+
+    QString why;
+    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(Path(), &why);
+    ASSERT_TRUE(book) << why.toStdString();
+    ASSERT_EQ(book->sheets.size(), 3u);
+    EXPECT_EQ(book->activeSheet, 2);
+    EXPECT_EQ(book->sheets[0].Text(1, 2), "2.5");
+    EXPECT_TRUE(book->sheets[1].cells.empty());
+    const SpreadsheetSheet& third = book->sheets[2];
+    EXPECT_EQ(third.name, "三");
+    EXPECT_EQ(third.Text(1, 1), "1");
+    EXPECT_EQ(third.Text(1, 2), "1x");
+    EXPECT_EQ(third.Text(4, 3), "1");
+    EXPECT_EQ(third.Text(4, 4), "0");
+    EXPECT_EQ(third.cells.size(), 4u);
+}
+
+struct DamageCase {
+    const char* what;
+    std::function<void(Parts&)> damage;
+};
+
+TEST_F(XlsxReaderTest, RefusesDamagedAndHostilePackages)
+{
+    const auto sheet = [](QByteArray xml) {
+        return [xml](Parts& parts) { parts["xl/worksheets/sheet1.xml"] = xml; };
+    };
+    const DamageCase cases[] = {
+        {"no workbook part", [](Parts& p) { p.erase("xl/workbook.xml"); }},
+        {"no relationships", [](Parts& p) { p.erase("xl/_rels/workbook.xml.rels"); }},
+        {"no sheet part", [](Parts& p) { p.erase("xl/worksheets/sheet1.xml"); }},
+        {"no sheets", [](Parts& p) { p["xl/workbook.xml"] = "<workbook><sheets/></workbook>"; }},
+        {"unknown relationship",
+         [](Parts& p) { p["xl/workbook.xml"] = R"(<workbook><sheets><sheet name="a" id="rId9"/></sheets></workbook>)"; }},
+        {"external sheet",
+         [](Parts& p) {
+             p["xl/_rels/workbook.xml.rels"] = R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" )"
+                                               R"(Target="file:///etc/passwd" TargetMode="External"/></Relationships>)";
+         }},
+        {"unclosed element", sheet(R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c>)")},
+        {"not XML", sheet("PK\x03\x04 binary")},
+        {"internal entity", sheet(SheetXml(R"(<row r="1"><c r="A1" t="str"><v>&a;&a;</v></c></row>)",
+                                           R"(<!DOCTYPE worksheet [<!ENTITY a "aaaaaaaa">]>)"))},
+        {"external entity", sheet(SheetXml(R"(<row r="1"><c r="A1" t="str"><v>&x;</v></c></row>)",
+                                           R"(<!DOCTYPE worksheet [<!ENTITY x SYSTEM "file:///etc/passwd">]>)"))},
+        {"undeclared entity", sheet(SheetXml(R"(<row r="1"><c r="A1" t="str"><v>&x;</v></c></row>)"))},
+        {"DTD in shared strings",
+         [](Parts& p) { p["xl/sharedStrings.xml"] = "<!DOCTYPE sst [<!ENTITY a \"b\">]><sst><si><t>&a;</t></si></sst>"; }},
+        {"shared index out of range", sheet(SheetXml(R"(<row r="1"><c r="A1" t="s"><v>1</v></c></row>)"))},
+        {"shared index not a number", sheet(SheetXml(R"(<row r="1"><c r="A1" t="s"><v>x</v></c></row>)"))},
+        {"number not a number", sheet(SheetXml(R"(<row r="1"><c r="A1"><v>12abc</v></c></row>)"))},
+        {"number not finite", sheet(SheetXml(R"(<row r="1"><c r="A1" t="n"><v>inf</v></c></row>)"))},
+        {"cell reference row 0", sheet(SheetXml(R"(<row r="1"><c r="A0"><v>1</v></c></row>)"))},
+        {"cell reference past the last column", sheet(SheetXml(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"))},
+        {"row number 0", sheet(SheetXml(R"(<row r="0"><c><v>1</v></c></row>)"))},
+        {"row number past the last row", sheet(SheetXml(R"(<row r="1048577"><c><v>1</v></c></row>)"))},
+        {"cell outside a row", sheet(SheetXml(R"(<c r="A1"><v>1</v></c>)"))},
+        {"cell text too long",
+         sheet(SheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + QByteArray(SpreadsheetMaxTextLength + 1, 'x') +
+                        "</t></is></c></row>"))},
+        {"oversized part", sheet(SheetXml(QByteArray(XlsxMaxPartBytes, ' ')))},
+    };
+    for (const DamageCase& c : cases) {
+        Parts parts = ValidParts();
+        c.damage(parts);
+        WritePackage(Path(), parts);
+        QString why;
+        EXPECT_FALSE(ReadXlsx(Path(), &why)) << c.what;
+        EXPECT_FALSE(why.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(XlsxReaderTest, RefusesFilesThatAreNoPackage)
+{
+    WritePackage(Path(), ValidParts());
+    ASSERT_TRUE(ReadXlsx(Path()));
+    QFile valid(Path());
+    ASSERT_TRUE(valid.open(QIODevice::ReadOnly));
+    const QByteArray bytes = valid.readAll();
+    valid.close();
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"empty file", QByteArray()},
+        {"text file", "里程桩号,中桩坐标X\n"},
+        {"truncated package", bytes.left(bytes.size() / 2)},
+        {"package with a damaged middle", bytes.left(60) + QByteArray(40, '\xff') + bytes.mid(100)},
+        {"oversized file", QByteArray(XlsxMaxFileBytes + 1, 'P')},
+    };
+    for (const auto& [what, content] : cases) {
+        WriteBytes(Path(), content);
+        QString why;
+        EXPECT_FALSE(ReadXlsx(Path(), &why)) << what;
+        EXPECT_FALSE(why.isEmpty()) << what;
+    }
+    EXPECT_FALSE(ReadXlsx(dir.filePath("missing.xlsx")));
+}
+
+}  // namespace
