@@ -2,6 +2,7 @@
 // The program-wide state: one record built by InitGlobals at start-up,
 // released by ReleaseGlobals at exit and handed to every window by reference.
 
+#include "drivers/CadDriver.h"
 #include "drivers/ExcelDriver.h"
 #include "toolframe/CanvasPlotState.h"
 #include "toolframe/DmsText.h"
@@ -28,6 +29,9 @@ struct ProgramState {
 
     std::array<WindowFileState, WindowKindCount> files;
     std::array<DmsParts, WindowKindCount> dmsParts;
+
+    CadObjectSlots cadObjectSlots;   // CadObjectSlots; ReleaseAll at exit
+    CadDriver cadDriver;             // CadDriver
 
     ExcelDriver excelDriver;   // ExcelDriver
     ExcelState excelState;     // ExcelState; ReleaseAll at exit

@@ -37,9 +37,11 @@ OutputSettings& Output()
 
 std::optional<double> NumberArg(const AutomationVariant& v)
 {
-    if (!v.IsNumber() || !std::isfinite(v.ToDouble()))
+    bool finite = false;
+    const double value = v.ToDouble(&finite);
+    if (!v.IsNumber() || !finite)
         return std::nullopt;
-    return v.ToDouble();
+    return value;
 }
 
 std::optional<double> PositiveArg(const AutomationVariant& v)
