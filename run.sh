@@ -11,7 +11,7 @@ PACKAGES=(cmake g++ make pkg-config
   fonts-noto-cjk fonts-wqy-microhei xvfb xauth
   libxlsxwriter-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils imagemagick)
+  poppler-utils imagemagick librecad)
 
 install_missing() {
   local missing=()
