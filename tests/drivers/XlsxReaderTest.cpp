@@ -129,6 +129,19 @@ TEST_F(XlsxReaderTest, FollowsSheetsTabsAndPositionsAsWritten)
     EXPECT_EQ(third.cells.size(), 4u);
 }
 
+TEST_F(XlsxReaderTest, DeeplyNestedRunsDoNotExhaustTheStack)
+{
+    constexpr int depth = 200000;
+    Parts parts = ValidParts();
+    parts["xl/sharedStrings.xml"] = "<sst><si>" + QByteArray("<r>").repeated(depth) + "<t>甲</t>" +
+                                    QByteArray("</r>").repeated(depth) + "</si></sst>";
+    WritePackage(Path(), parts);
+    QString why;
+    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(Path(), &why);
+    ASSERT_TRUE(book) << why.toStdString();
+    EXPECT_EQ(book->sheets[0].Text(1, 1), "甲");
+}
+
 struct DamageCase {
     const char* what;
     std::function<void(Parts&)> damage;

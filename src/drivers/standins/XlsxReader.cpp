@@ -146,18 +146,25 @@ void Skip(QXmlStreamReader& xml)
 }
 
 // The text of a shared or inline string: its <t>, or the <t> of each rich
-// text run; phonetic runs are not part of the text.
+// text run; phonetic runs are not part of the text. A flat walk, so that no
+// nesting depth can exhaust the stack.
 QString StringItem(QXmlStreamReader& xml)
 {
     QString text;
-    ForEachChild(xml, [&] {
-        if (xml.name() == u"t")
+    for (int depth = 1; depth > 0;) {
+        xml.readNext();
+        CheckXml(xml);
+        if (xml.atEnd())
+            Refuse(QStringLiteral("unfinished string"));
+        if (xml.isStartElement() && xml.name() == u"t")
             text += ElementText(xml);
-        else if (xml.name() == u"r")
-            text += StringItem(xml);
-        else
+        else if (xml.isStartElement() && xml.name() == u"rPh")
             Skip(xml);
-    });
+        else if (xml.isStartElement())
+            ++depth;
+        else if (xml.isEndElement())
+            --depth;
+    }
     return text;
 }
 
