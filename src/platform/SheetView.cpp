@@ -1,14 +1,57 @@
 #include "platform/SheetView.h"
 
 #include "platform/Sheet.h"
+#include "platform/SheetPainting.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+// Draws each cell (or merged block) from the sheet's presentation values;
+// only the visible cells are ever painted, whatever the row count.
+class SheetCellDelegate : public QStyledItemDelegate {
+public:
+    SheetCellDelegate(const Sheet& sheet, QObject* parent) : QStyledItemDelegate(parent), sheet_(sheet) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const SheetBlock area = AreaOf(sheet_, index.row() + 1, index.column() + 1);
+        painter->fillRect(option.rect, option.palette.base());
+        PaintSheetArea(*painter, option.rect, sheet_, area, option.font);
+        if (option.state & QStyle::State_Selected) {
+            QColor shade = option.palette.highlight().color();
+            shade.setAlpha(70);
+            painter->fillRect(option.rect, shade);
+        }
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->setFont(CellFont(sheet_.Style(index.row() + 1, index.column() + 1), option.font));
+        return editor;
+    }
+
+private:
+    const Sheet& sheet_;
+};
+}  // namespace
 
 SheetView::SheetView(Sheet* sheet, QWidget* parent) : QTableView(parent), sheet_(sheet)
 {
     setModel(sheet_);
+    setItemDelegate(new SheetCellDelegate(*sheet_, this));
+    // The sheet's own border lines replace the view's grid.
+    setShowGrid(false);
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(SheetLook::DefaultColumnWidth);
+    verticalHeader()->setDefaultSectionSize(SheetLook::DefaultRowHeight);
     connect(sheet_, &Sheet::LayoutValuesChanged, this, &SheetView::SyncLayout);
+    connect(sheet_, &QAbstractItemModel::modelReset, this, &SheetView::SyncLayout);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &SheetView::SyncSelection);
     SyncLayout();
 }
@@ -42,4 +85,12 @@ void SheetView::SyncLayout()
     clearSpans();
     for (const SheetBlock& m : sheet_->Merges())
         setSpan(m.row - 1, m.col - 1, m.rows, m.cols);
+    QHeaderView* rows = verticalHeader();
+    for (int r = 1; r <= sheet_->RowCount(); ++r)
+        if (const int h = RowHeightPixels(*sheet_, r); rows->sectionSize(r - 1) != h)
+            rows->resizeSection(r - 1, h);
+    QHeaderView* cols = horizontalHeader();
+    for (int c = 1; c <= sheet_->ColumnCount(); ++c)
+        if (const int w = ColumnWidthPixels(*sheet_, c); cols->sectionSize(c - 1) != w)
+            cols->resizeSection(c - 1, w);
 }

@@ -1,0 +1,29 @@
+#include "toolframe/TextSizeDialog.h"
+
+#include "platform/Numbers.h"
+#include "platform/Ui.h"
+#include "toolframe/ProgramState.h"
+#include "toolframe/SmallDialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TextSizeDialog::TextSizeDialog(ProgramState& state, Ui& ui, QWidget* parent)
+    : QDialog(parent), state_(state), ui_(ui), edit_(new QLineEdit(QStringLiteral("2"), this))
+{
+    PlaceDialog(*this, QStringLiteral("文字大小修改"), 380, 250);
+    PlaceControl(edit_, QStringLiteral("编辑框1"), {104, 64, 80, 32});
+    PlaceControl(new QLabel(QStringLiteral("号字"), this), QStringLiteral("标签1"), {200, 64, 48, 32});
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    PlaceControl(ok, QStringLiteral("按钮1"), {248, 144, 80, 32});
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TextSizeDialog::OnOkClicked);
+}
+
+void TextSizeDialog::OnOkClicked()
+{
+    ui_.PlaySound(Sound::Click);
+    state_.DrawingTextHeight = CellNumber(edit_->text());
+    accept();
+}
