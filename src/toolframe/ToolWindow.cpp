@@ -320,6 +320,14 @@ void ToolWindow::DestroyWindow()
 
 void ToolWindow::closeEvent(QCloseEvent* event)
 {
+    // The next opening starts from a fresh grid, so unsaved work is asked
+    // about first; Cancel keeps the window open.
+    if (ConfirmDiscardChanges() == 1) {
+        event->ignore();
+        return;
+    }
+    // Saved or knowingly discarded: nothing is left to ask about.
+    FileState().modified = 0;
     // The launcher's close check may still need to save this sheet.
     auto kept = std::make_shared<Sheet>(1, 1);
     kept->Assign(*sheet_);

@@ -77,6 +77,30 @@ public:
 
     void OnGridRightPressed(QPoint globalPosition);
 
+    // Grid edit and print commands, buttons, small menu commands and the
+    // demonstration video (ToolWindowCommands.cpp; members by window in
+    // SharedCommandTables.cpp).
+    void OnPrintSelected();
+    void OnPrintPreviewSelected();
+    void OnCopySelected();
+    void OnPasteSelected();
+    void OnClearContentsSelected();
+    void OnAddGridLinesSelected();
+    void OnRemoveGridLinesSelected();
+    void OnClearDataClicked();
+    void OnExitWindowClicked();
+    void OnFillDmsUnitSelected();
+    void OnAboutSelected();
+    void OnTextSizeSelected();
+    void OnShowDemoSelected();
+    void OnCloseDemoSelected();
+    // The arbitrary-alignment window's row and single-cell clipboard commands.
+    void OnAddRowsSelected();
+    void OnCopyToClipboardSelected();
+    void OnPasteFromClipboardSelected();
+    // "播放器1", made on first use.
+    VideoPlayer& DemoPlayer();
+
 protected:
     // Common layout of the canvas windows, and of the windows without one.
     void ApplyCommonLayout();
@@ -104,6 +128,7 @@ private:
     std::map<QString, std::function<void()>> commands_;
     std::map<QString, QMenu*> menus_;
     std::map<QString, PictureButton*> buttons_;
+    std::unique_ptr<VideoPlayer> player_;
     bool creating_ = false;
 };
 
