@@ -4,6 +4,7 @@
 #include "platform/ScriptedUi.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
