@@ -4,10 +4,10 @@
 #include "platform/ScriptedUi.h"
 
 #include <QDir>
-#include <algorithm>
-#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
