@@ -70,6 +70,8 @@ std::string RoundedText(double value, int decimals)
 
 std::string TrimZeros(std::string text)
 {
+    if (text == "-0")
+        return "0";
     if (text.find('.') == std::string::npos)
         return text;
     while (!text.empty() && text.back() == '0')

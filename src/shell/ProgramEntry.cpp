@@ -1,5 +1,6 @@
 #include "shell/ProgramEntry.h"
 
+#include "drivers/standins/Standins.h"
 #include "platform/QtUi.h"
 #include "shell/MainWindow.h"
 #include "toolframe/ProgramState.h"
@@ -51,6 +52,7 @@ int ProgramEntry(int argc, char** argv)
         ProgramState& state;
         ~ExitCleanUp() { ReleaseGlobals(state); }
     } cleanUp{state};
+    RegisterStandinPrograms();
     RunStartupRoutine();
 
     QtUi ui;

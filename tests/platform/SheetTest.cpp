@@ -1,0 +1,93 @@
+#include "platform/Sheet.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(Sheet, ReadsBackWhatWasWrittenAndNothingElse)
+{
+    Sheet sheet(5, 3);
+    sheet.SetText(2, 3, "1086.603");
+    EXPECT_EQ(sheet.Text(2, 3), "1086.603");
+    EXPECT_EQ(sheet.Text(2, 2), "");
+    EXPECT_EQ(sheet.Text(0, 1), "");
+    EXPECT_EQ(sheet.Text(9, 9), "");
+}
+
+TEST(Sheet, WritesBeyondTheLastRowGrowTheSheetWithItsStyle)
+{
+    Sheet sheet(3, 2);
+    sheet.AddBorders({2, 1, 2, 2});
+    sheet.SetText(6, 2, "x");
+    EXPECT_EQ(sheet.RowCount(), 6);
+    EXPECT_EQ(sheet.Text(6, 2), "x");
+    EXPECT_EQ(sheet.Style(5, 1).borders, BorderEdge::All);
+    // A column outside the sheet never lands in another cell.
+    sheet.SetText(1, 3, "lost");
+    sheet.SetText(1, 0, "lost");
+    for (int r = 1; r <= sheet.RowCount(); ++r)
+        for (int c = 1; c <= 2; ++c)
+            EXPECT_NE(sheet.Text(r, c), "lost");
+}
+
+TEST(Sheet, ReportsContentChangesButNotPresentation)
+{
+    Sheet sheet(4, 4);
+    QSignalSpy changed(&sheet, &Sheet::ContentsChanged);
+    sheet.SetTextColour({1, 1, 4, 4}, 255);
+    sheet.Merge({1, 1, 1, 4});
+    EXPECT_EQ(changed.count(), 0);
+    sheet.SetText(2, 2, "a");
+    sheet.SetText(2, 2, "a");  // the same text is no change
+    EXPECT_EQ(changed.count(), 1);
+    sheet.ClearBlock({1, 1, 4, 4});
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(sheet.Text(2, 2), "");
+    EXPECT_EQ(sheet.Style(2, 2).textColour, 255);
+}
+
+TEST(Sheet, InsertRowsShiftsCellsAndMerges)
+{
+    Sheet sheet(4, 2);
+    sheet.SetText(3, 1, "third");
+    sheet.Merge({3, 1, 1, 2});
+    sheet.InsertRows(2, 2);
+    EXPECT_EQ(sheet.RowCount(), 6);
+    EXPECT_EQ(sheet.Text(5, 1), "third");
+    ASSERT_EQ(sheet.Merges().size(), 1);
+    EXPECT_EQ(sheet.Merges().first(), (SheetBlock{5, 1, 1, 2}));
+}
+
+TEST(Sheet, MergeReplacesOverlapsAndUnmergeFindsTheBlock)
+{
+    Sheet sheet(5, 5);
+    sheet.Merge({1, 1, 1, 5});
+    sheet.Merge({1, 2, 2, 2});
+    ASSERT_EQ(sheet.Merges().size(), 1);
+    sheet.Unmerge(2, 3);
+    EXPECT_TRUE(sheet.Merges().isEmpty());
+}
+
+TEST(Sheet, RemovingBordersClearsTheSharedEdgesOfNeighbours)
+{
+    Sheet sheet(3, 3);
+    sheet.AddBorders({1, 1, 3, 3});
+    sheet.RemoveBorders({2, 2, 1, 1});
+    EXPECT_EQ(sheet.Style(2, 2).borders, 0);
+    EXPECT_EQ(sheet.Style(2, 1).borders & BorderEdge::Right, 0);
+    EXPECT_EQ(sheet.Style(1, 2).borders & BorderEdge::Bottom, 0);
+    EXPECT_EQ(sheet.Style(1, 1).borders, BorderEdge::All);
+}
+
+TEST(Sheet, CopyAndPasteABlock)
+{
+    Sheet sheet(6, 3);
+    sheet.SetText(2, 1, "a");
+    sheet.SetText(3, 2, "b");
+    sheet.CopyBlock({2, 1, 2, 2});
+    sheet.PasteAt(5, 2);
+    EXPECT_EQ(sheet.Text(5, 2), "a");
+    EXPECT_EQ(sheet.Text(6, 3), "b");
+    // Pasting past the last row grows the sheet rather than losing cells.
+    sheet.PasteAt(6, 1);
+    EXPECT_EQ(sheet.Text(7, 2), "b");
+}

@@ -1,0 +1,162 @@
+#include "control/ForwardCalcWindow.h"
+#include "support/WindowFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const ShownMessage AskToSave{"文件已经被修改，是否保存？", 35, "询问"};
+const ShownMessage SaveFailed{"保存文件失败！", 16, "错误"};
+const ShownMessage OpenFailed{"打开文件失败！", 16, "错误"};
+
+struct FileCommands : ::testing::Test {
+    QTemporaryDir dir;
+    WindowFixture<ForwardCalcWindow> f;
+    WindowFileState& file() { return f.state.FileState(WindowKind::ForwardCalc); }
+    QString path(const char* name) { return dir.filePath(QString::fromUtf8(name)); }
+    void TypeExample()
+    {
+        f.Set(3, 1, "1000");
+        f.Set(3, 2, "2000");
+        f.Set(3, 3, "100");
+        f.Set(3, 4, "30°0′0″");
+    }
+};
+}  // namespace
+
+TEST_F(FileCommands, TheTemplateIsNoChangeButTypingIs)
+{
+    EXPECT_EQ(file().modified, 0);
+    TypeExample();
+    EXPECT_EQ(file().modified, 1);
+}
+
+TEST_F(FileCommands, FirstSaveAsksForANameAndLaterSavesDoNot)
+{
+    TypeExample();
+    f.ui.CancelNextFileDialog();
+    f.window->RunCommand("OnSaveSelected");
+    EXPECT_EQ(file().currentFileName, "");
+    EXPECT_EQ(file().modified, 1);
+
+    f.ui.AnswerNextFileDialog(path("a.grd"));
+    f.window->RunCommand("OnSaveSelected");
+    EXPECT_EQ(f.ui.fileDialogs.back().title, "请输入欲保存到的文件名：");
+    EXPECT_EQ(f.ui.fileDialogs.back().kind, 1);
+    EXPECT_EQ(file().currentFileName, path("a.grd"));
+    EXPECT_EQ(file().modified, 0);
+
+    f.Set(4, 1, "5");
+    f.window->RunCommand("OnSaveSelected");
+    EXPECT_EQ(f.ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(file().modified, 0);
+    EXPECT_TRUE(f.ui.sounds.isEmpty());
+}
+
+TEST_F(FileCommands, SavedGridLoadsBackIntoAFreshOpening)
+{
+    TypeExample();
+    f.Run("OnComputeClicked");
+    f.ui.AnswerNextFileDialog(path("a.grd"));
+    f.Run("OnSaveSelected");
+
+    f.Open();
+    f.ui.AnswerNextFileDialog(path("a.grd"));
+    f.Run("OnOpenSelected");
+    EXPECT_EQ(f.ui.fileDialogs.back().title, "请输入欲打开的文件名：");
+    EXPECT_EQ(f.Text(3, 5), "1086.603");
+    EXPECT_EQ(f.Text(3, 6), "2050.000");
+    EXPECT_EQ(f.Text(3, 4), "30°0′0″");
+    EXPECT_EQ(file().modified, 0);
+}
+
+TEST_F(FileCommands, ATruncatedFileIsRefusedAndChangesNothing)
+{
+    TypeExample();
+    f.ui.AnswerNextFileDialog(path("a.grd"));
+    f.Run("OnSaveSelected");
+    QFile full(path("a.grd"));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    const QByteArray bytes = full.readAll();
+    QFile cut(path("cut.grd"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() - 10));
+    cut.close();
+
+    f.Set(5, 1, "unsaved");
+    f.ui.AnswerNextMessage(MessageAnswer::No);
+    f.ui.AnswerNextFileDialog(path("cut.grd"));
+    f.Run("OnOpenSelected");
+    EXPECT_EQ(f.ui.messages.back(), OpenFailed);
+    EXPECT_EQ(f.Text(5, 1), "unsaved");
+    EXPECT_EQ(file().modified, 1);
+    EXPECT_EQ(file().currentFileName, path("a.grd"));
+}
+
+TEST_F(FileCommands, AFailedSaveKeepsTheChangesFlagged)
+{
+    TypeExample();
+    f.ui.AnswerNextFileDialog(path("no/such/dir/a.grd"));
+    f.Run("OnSaveSelected");
+    EXPECT_EQ(f.ui.messages.back(), SaveFailed);
+    EXPECT_EQ(file().modified, 1);
+    EXPECT_EQ(file().currentFileName, "");
+
+    // The next open still asks, and Yes with a failing save abandons the open.
+    f.ui.AnswerNextMessage(MessageAnswer::Yes);
+    f.ui.AnswerNextFileDialog(path("no/such/dir/b.grd"));
+    f.Run("OnOpenSelected");
+    ASSERT_GE(f.ui.messages.size(), 3u);
+    EXPECT_EQ(f.ui.messages[1], AskToSave);
+    EXPECT_EQ(f.ui.messages[2], SaveFailed);
+    EXPECT_EQ(f.ui.fileDialogs.size(), 2u) << "no open dialog after the failed save";
+    EXPECT_EQ(f.Text(3, 1), "1000");
+}
+
+TEST_F(FileCommands, OpenAsksAboutChangesFirst)
+{
+    const struct {
+        int answer;
+        bool saveDialog;
+        bool cancelSave;
+        size_t dialogs;
+    } cases[] = {
+        {MessageAnswer::Cancel, false, false, 0},  // abandons the open
+        {MessageAnswer::No, false, false, 1},      // straight to the open dialog
+        {MessageAnswer::Yes, true, true, 1},       // the save dialog, cancelled: open abandoned
+        {MessageAnswer::Yes, true, false, 2},      // saved, then the open dialog
+    };
+    for (const auto& c : cases) {
+        WindowFixture<ForwardCalcWindow> g;
+        g.Set(3, 1, "1");
+        g.ui.AnswerNextMessage(c.answer);
+        if (c.saveDialog && c.cancelSave)
+            g.ui.CancelNextFileDialog();
+        else if (c.saveDialog)
+            g.ui.AnswerNextFileDialog(path("saved.grd"));
+        g.ui.CancelNextFileDialog();
+        g.Run("OnOpenSelected");
+        ASSERT_EQ(g.ui.messages.size(), 1u);
+        EXPECT_EQ(g.ui.messages[0], AskToSave);
+        EXPECT_EQ(g.ui.fileDialogs.size(), c.dialogs) << c.answer;
+    }
+    // Unchanged grid: the dialog opens at once.
+    WindowFixture<ForwardCalcWindow> g;
+    g.Run("OnOpenSelected");
+    EXPECT_TRUE(g.ui.messages.empty());
+    EXPECT_EQ(g.ui.fileDialogs.size(), 1u);
+}
+
+TEST_F(FileCommands, NameAndFlagOutliveTheWindow)
+{
+    TypeExample();
+    f.ui.AnswerNextFileDialog(path("a.grd"));
+    f.Run("OnSaveSelected");
+    f.Set(4, 1, "changed");
+    f.Open();
+    EXPECT_EQ(file().modified, 1);
+    f.Run("OnSaveSelected");  // no dialog: the remembered name
+    EXPECT_EQ(f.ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(file().modified, 0);
+}
