@@ -1,11 +1,266 @@
 #include "route/ArbitraryCurveWindow.h"
 
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+#include "route/AlignmentElement.h"
+#include "route/ChainageText.h"
+#include "toolframe/GridTemplate.h"
+#include "toolframe/ProgramState.h"
+
+#include <cmath>
+
+struct ArbitraryCurveWindow::Input {
+    AlignmentElement element;
+    double x0 = 0;
+    double y0 = 0;
+    double interval = 0;
+    double left = 0;
+    double right = 0;
+    double startRadius = 0;
+    double endRadius = 0;
+    int refinement = 0;
+    int decimals = 0;
+    QString directionText;
+    QString startRadiusText;
+};
+
+namespace {
+
+const QString LeftText = QStringLiteral("左");
+
+double Radians(double degrees)
+{
+    return degrees * Pi / 180;
+}
+
+bool IsZero(double value)
+{
+    return std::fabs(value) <= Tolerance;
+}
+
+QString Rounded(double value, int decimals)
+{
+    return GeneralText(RoundHalfUp(value, decimals));
+}
+
+}  // namespace
+
+QString LineTypeText(double startRadius, double endRadius, const QString& directionText, const QString& startRadiusText)
+{
+    if (IsZero(startRadius) && IsZero(endRadius))
+        return QStringLiteral("直线段");
+    if (!IsZero(startRadius - endRadius))
+        return QStringLiteral("缓和（回旋）段");
+    return directionText + QStringLiteral("圆曲线 R=") + startRadiusText;
+}
+
+QString AzimuthText(double azimuth)
+{
+    const double degrees = std::floor(azimuth);
+    const double minutes = (azimuth - degrees) * 60;
+    const int wholeMinutes = static_cast<int>(std::floor(minutes));
+    const float seconds = static_cast<float>((minutes - wholeMinutes) * 60);
+    return DmsTextOf({degrees, wholeMinutes, static_cast<float>(RoundHalfUp(seconds, 1))});
+}
+
 ArbitraryCurveWindow::ArbitraryCurveWindow(ProgramState& state, Ui& ui, QWidget* parent)
     : ToolWindow(WindowKind::ArbitraryCurve, state, ui, parent)
 {
+    BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
+    BindCommand("OnComputeMenuSelected", [this] { OnComputeClicked(); });
 }
 
 void ArbitraryCurveWindow::OnCreated()
 {
     ApplyCommonLayout();
+    Sheet& grid = Grid();
+    const int rows = grid.RowCount();
+    const int cols = grid.ColumnCount();
+    WriteTitle(QString(), 10);
+    grid.SetText(1, 1, QStringLiteral("任意曲线坐标计算     采用复化辛卜生法计算"));
+    grid.SetAlignment({1, 1, rows, 10}, 5);
+    grid.SetTextColour({2, 1, 2, 9}, ColourRed);
+    grid.SetText(2, 1, QStringLiteral("起点桩号"));
+    grid.SetText(2, 2, QStringLiteral("终点桩号"));
+    grid.SetText(2, 5, QStringLiteral("精度取值N(3就行)"));
+    grid.SetText(4, 5, QStringLiteral("曲线弯曲向左、右"));
+    grid.SetText(3, 5, QStringLiteral("3"));
+    grid.SetWordWrap({2, 1, 1, 5}, true);
+    grid.AddBorders({2, 1, rows - 1, cols});
+    grid.SetText(4, 1, QStringLiteral("起点半径"));
+    grid.SetText(4, 2, QStringLiteral("终点半径"));
+    grid.SetTextColour({4, 1, 2, 8}, ColourRed);
+    grid.SetTextColour({1, 1, 1, 8}, ColourBlue);
+    grid.SetText(2, 3, QStringLiteral("起点坐标X"));
+    grid.SetText(2, 4, QStringLiteral("起点坐标Y"));
+    grid.SetText(4, 4, QStringLiteral("起点切线方位角"));
+    grid.SetText(5, 5, LeftText);
+    grid.SetText(2, 6, QStringLiteral("左边距(可不填)"));
+    grid.SetText(2, 7, QStringLiteral("右边距(可不填)"));
+    grid.SetText(4, 3, QStringLiteral("里程桩间距"));
+    grid.SetText(4, 6, QStringLiteral("结果保留小数位数"));
+    grid.SetText(5, 6, QStringLiteral("3"));
+    grid.SetText(5, 4, DmsTemplate);
+    grid.SetWordWrap({1, 1, 2, cols}, true);
+    grid.SetWordWrap({4, 1, 1, cols}, true);
+    grid.SetBackColour({2, 6, 2, 2}, ColourLightGrey);
+}
+
+bool ArbitraryCurveWindow::Refuse(Sound sound, const QString& message, const QString& caption)
+{
+    UI().PlaySound(sound);
+    UI().Message(message, MessageCode::Ok, caption);
+    return false;
+}
+
+bool ArbitraryCurveWindow::ParseStartAzimuth(double& azimuth)
+{
+    // Unlike ToolWindow::ParseDmsCell: a range failure ends the compute, and
+    // the minutes keep their decimals.
+    const QByteArray t = DmsBytes(Grid().Text(5, 4));
+    const int p1 = DmsMarkPosition(t, DegreeMark);
+    const int degrees = TruncateToInt(DmsFieldNumber(t, 1, p1 - 1));
+    if (degrees > 360)
+        return Refuse(Sound::Alert, QStringLiteral("度填写得太给力了，大于360啊 写错了！！！"),
+                      QStringLiteral("提示：起点切线方位角中度问题"));
+    const int p2 = DmsMarkPosition(t, MinuteMark);
+    const float minutes = static_cast<float>(DmsFieldNumber(t, p1 + 2, p2 - 1 - p1));
+    if (minutes - 60 > Tolerance)
+        return Refuse(Sound::Alert, QStringLiteral("分填写得太给力了，大于60了！！！"),
+                      QStringLiteral("提示：起点切线方位角中分有问题"));
+    const int p3 = DmsMarkPosition(t, SecondMark);
+    const float seconds = static_cast<float>(DmsFieldNumber(t, p2 + 2, p3 - 1 - p2));
+    if (seconds - 60 > Tolerance)
+        return Refuse(Sound::Alert, QStringLiteral("秒填写得太给力了，大于60了！！！"),
+                      QStringLiteral("提示：起点切线方位角中秒有问题"));
+    azimuth = (static_cast<double>(seconds) / 60 + minutes) / 60 + degrees;
+    return true;
+}
+
+bool ArbitraryCurveWindow::ReadInput(Input& in)
+{
+    const Sheet& grid = Grid();
+    auto number = [&grid](int row, int col) { return CellNumber(grid.Text(row, col)); };
+    if (grid.Text(3, 1).isEmpty() || grid.Text(3, 3).isEmpty())
+        return Refuse(Sound::Prompt, QStringLiteral("请把红色字白色背景的已知条件填写完整!!!"),
+                      QStringLiteral("提示:填写已知条件"));
+
+    in.decimals = TruncateToInt(number(5, 6));
+    in.interval = number(5, 3);
+    const QString intervalCaption = QStringLiteral("提示：里程桩间距有问题");
+    if (IsZero(in.interval))
+        return Refuse(Sound::Alert, QStringLiteral("填写出问题了，里程桩间距不能为零，没法算啊!!!"), intervalCaption);
+    if (in.interval < 0)
+        return Refuse(Sound::Alert, QStringLiteral("里程桩间距不能为负数"), intervalCaption);
+    if (in.decimals < 0 || in.decimals > MaxDecimals)
+        return Refuse(Sound::Alert, QStringLiteral("结果保留小数位数应在0到10之间"), QStringLiteral("提示"));
+
+    in.left = number(3, 6);
+    in.right = number(3, 7);
+    in.startRadius = number(5, 1);
+    in.endRadius = number(5, 2);
+    AlignmentElement& e = in.element;
+    e.startCurvature = CurvatureOf(in.startRadius);
+    e.endCurvature = CurvatureOf(in.endRadius);
+    e.start = number(3, 1);
+    e.end = number(3, 2);
+    if (IsZero(e.start - e.end))
+        return Refuse(Sound::Alert, QStringLiteral("你太给力了，起点桩号和终点桩号相同，没法算啊!!!"),
+                      QStringLiteral("提示：起终点桩号相同"));
+
+    in.refinement = TruncateToInt(number(3, 5));
+    if (in.refinement < 0 || in.refinement > MaxRefinement)
+        return Refuse(Sound::Alert, QStringLiteral("精度取值N应在0到20之间"), QStringLiteral("提示"));
+    if (!ParseStartAzimuth(e.startAzimuth))
+        return false;
+
+    in.directionText = grid.Text(5, 5);
+    in.startRadiusText = grid.Text(5, 1);
+    // An empty direction is computed as a left bend, after its message.
+    e.bendsLeft = in.directionText.isEmpty() || in.directionText == LeftText;
+    in.x0 = number(3, 3);
+    in.y0 = number(3, 4);
+    return true;
+}
+
+void ArbitraryCurveWindow::WriteHeaders(const Input& in)
+{
+    Sheet& grid = Grid();
+    grid.SetText(HeaderRow, 1, QStringLiteral("里程桩号"));
+    grid.SetText(HeaderRow, 2, QStringLiteral("中桩坐标X"));
+    grid.SetText(HeaderRow, 3, QStringLiteral("中桩坐标Y"));
+    if (!IsZero(in.left)) {
+        grid.SetText(HeaderRow, 4, QStringLiteral("左边桩X L=") + GeneralText(in.left));
+        grid.SetText(HeaderRow, 5, QStringLiteral("左边桩Y L=") + GeneralText(in.left));
+    }
+    if (!IsZero(in.right)) {
+        grid.SetText(HeaderRow, 6, QStringLiteral("右边桩X L=") + GeneralText(in.right));
+        grid.SetText(HeaderRow, 7, QStringLiteral("右边桩Y L=") + GeneralText(in.right));
+    }
+    grid.SetText(HeaderRow, 8, QStringLiteral("中心点切线方位角"));
+    grid.SetText(HeaderRow, 9, QStringLiteral("线  型"));
+}
+
+bool ArbitraryCurveWindow::WriteStake(const Input& in, double chainage, int row)
+{
+    Sheet& grid = Grid();
+    grid.SetText(row, 1, ElementChainageText(chainage));
+    const PlaneOffset offset =
+        SimpsonStakeOffset(in.element, chainage, in.refinement, State().arbitraryCurveNodeArrays);
+    const double azimuth = AzimuthInRange(in.element.Azimuth(chainage));
+    double rightAzimuth = azimuth + 90;
+    if (rightAzimuth - 360 > Tolerance)
+        rightAzimuth -= 360;
+    double leftAzimuth = azimuth - 90;
+    if (leftAzimuth < -Tolerance)
+        leftAzimuth += 360;
+    if (in.directionText.isEmpty())
+        Refuse(Sound::Alert,
+               QStringLiteral("请选择曲线方向填左或右字默认为左。（面向路线前进方向，曲线向左弯的为左反之为右） "),
+               QStringLiteral("提示：曲线方向"));
+
+    const double x = in.x0 + offset.x;
+    const double y = in.y0 + offset.y;
+    grid.SetText(row, 2, Rounded(x, in.decimals));
+    grid.SetText(row, 3, Rounded(y, in.decimals));
+    if (!IsZero(in.left)) {
+        grid.SetText(row, 4, Rounded(x + in.left * std::cos(Radians(leftAzimuth)), in.decimals));
+        grid.SetText(row, 5, Rounded(y + in.left * std::sin(Radians(leftAzimuth)), in.decimals));
+    }
+    if (!IsZero(in.right)) {
+        grid.SetText(row, 6, Rounded(x + in.right * std::cos(Radians(rightAzimuth)), in.decimals));
+        grid.SetText(row, 7, Rounded(y + in.right * std::sin(Radians(rightAzimuth)), in.decimals));
+    }
+    grid.SetText(row, 8, AzimuthText(azimuth));
+    grid.SetText(row, 9, LineTypeText(in.startRadius, in.endRadius, in.directionText, in.startRadiusText));
+
+    if (grid.Text(row, 1) != grid.Text(row - 1, 1))
+        return false;
+    grid.ClearBlock({row, 1, 1, grid.ColumnCount()});
+    return true;
+}
+
+void ArbitraryCurveWindow::OnComputeClicked()
+{
+    Input in;
+    if (!ReadInput(in))
+        return;
+    UI().PlaySound(Sound::Click);
+    ResizeNodeArrays(State().arbitraryCurveNodeArrays, in.refinement);
+    const AlignmentElement& e = in.element;
+    const int count = StakeCount(e.start, e.end, in.interval);
+
+    Sheet& grid = Grid();
+    grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
+    WriteHeaders(in);
+
+    int& nextRow = State().arbitraryCurveResults.nextRow;
+    if (grid.Text(FirstResultRow, 1).isEmpty() && grid.Text(FirstResultRow, 2).isEmpty())
+        nextRow = 0;
+    for (long long k = 1; k <= count + 2LL; ++k) {
+        const bool closed = WriteStake(in, StakeChainage(e.start, e.end, in.interval, k), FirstResultRow + nextRow);
+        ++nextRow;
+        if (closed)
+            break;
+    }
 }

@@ -1,10 +1,36 @@
 #pragma once
 #include "toolframe/ToolWindow.h"
 
+struct AlignmentElement;
+
+// Centre and side stakes of one alignment element (straight, clothoid,
+// circle, egg-shaped transition) by composite Simpson integration. Runs are
+// appended below one another, each closed by one blank row.
 class ArbitraryCurveWindow : public ToolWindow {
     Q_OBJECT
 public:
     ArbitraryCurveWindow(ProgramState& state, Ui& ui, QWidget* parent = nullptr);
 
     void OnCreated() override;
+    void OnComputeClicked();
+
+    static constexpr int HeaderRow = 6;
+    static constexpr int FirstResultRow = 7;
+    static constexpr int MaxRefinement = 20;
+    static constexpr int MaxDecimals = 10;
+
+private:
+    // The typed element, after the input checks; false when one refused it.
+    struct Input;
+    bool ReadInput(Input& input);
+    bool ParseStartAzimuth(double& azimuth);
+    bool Refuse(Sound sound, const QString& message, const QString& caption);
+    void WriteHeaders(const Input& input);
+    // Writes one stake row; true when it repeated the row above and closed the run.
+    bool WriteStake(const Input& input, double chainage, int row);
 };
+
+// Column 9: the kind of element, from the radii and texts as typed.
+QString LineTypeText(double startRadius, double endRadius, const QString& directionText, const QString& startRadiusText);
+// Column 8: the tangent azimuth, without carrying 60 seconds into the minutes.
+QString AzimuthText(double azimuth);

@@ -1,11 +1,69 @@
 #include "route/ChordOffsetWindow.h"
 
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <cmath>
+
 ChordOffsetWindow::ChordOffsetWindow(ProgramState& state, Ui& ui, QWidget* parent)
     : ToolWindow(WindowKind::ChordOffset, state, ui, parent)
 {
+    figureFrame_ = new QWidget(Client());
+    figureFrame_->setObjectName(QStringLiteral("画板1"));
+    figure_ = new QLabel(figureFrame_);
+    figure_->setObjectName(QStringLiteral("图片框1"));
+    figure_->setPixmap(QPixmap(QStringLiteral(":/pictures/figures/ChordOffsetFigure.png")));
+    figure_->setGeometry(0, 0, FigureWidth, FigureHeight);
+    compute_ = new QPushButton(QStringLiteral("点此计算"), Client());
+    compute_->setObjectName(QStringLiteral("按钮1"));
+    connect(compute_, &QPushButton::clicked, this, [this] { RunCommand(QStringLiteral("OnComputeClicked")); });
+    BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
 }
 
 void ChordOffsetWindow::OnCreated()
 {
     ApplyCommonLayout();
+    Sheet& grid = Grid();
+    const int rows = grid.RowCount();
+    WriteTitle(QStringLiteral("圆曲线弦线支距法放样"), 10);
+    grid.SetAlignment({1, 1, rows, 10}, 5);
+    grid.SetFontSize({2, 1, 1, 6}, 44);
+    grid.SetTextStyle({2, 1, 3, 1}, 2);
+    grid.SetText(2, 1, QStringLiteral("圆半径R:"));
+    grid.SetText(3, 1, QStringLiteral("弦长L:"));
+    grid.SetText(4, 1, QStringLiteral("等分数N:"));
+    grid.SetWordWrap({2, 1, 3, 1}, true);
+    grid.AddBorders({2, 1, 30, 10});
+    Place(figureFrame_, 550, 60, FigureWidth, FigureHeight);
+    compute_->move(600, 30);
+    figureFrame_->raise();
+    compute_->raise();
+    grid.SetTextStyle({2, 1, 3, 1}, 1);
+}
+
+void ChordOffsetWindow::OnComputeClicked()
+{
+    Sheet& grid = Grid();
+    const float R = static_cast<float>(CellNumber(grid.Text(2, 2)));
+    const float L = static_cast<float>(CellNumber(grid.Text(3, 2)));
+    const int N = TruncateToInt(CellNumber(grid.Text(4, 2)));
+    if (R < std::fabs(L) / 2) {
+        UI().Message(QStringLiteral("半径不能小于弦长的一半"), MessageCode::Ok, QStringLiteral("提示"));
+        return;
+    }
+    grid.SetText(2, 3, QStringLiteral("间距a"));
+    grid.SetText(2, 4, QStringLiteral("支距h(i)"));
+    if (N <= 0)
+        return;
+    const float a = L / N / 2;
+    const float c = std::sqrt(R * R - L * L / 4);
+    for (int i = 0; i < N; ++i) {
+        const float along = i * a;
+        const float h = std::sqrt(R * R - along * along) - c;
+        grid.SetText(i + 3, 4, QStringLiteral("h%1=").arg(i) + FixedText(h, 2));
+        grid.SetText(i + 3, 3, QStringLiteral("a=") + FixedText(a, 3));
+    }
 }

@@ -1,11 +1,238 @@
 #include "route/CompositeCurveWindow.h"
 
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+#include "toolframe/GridTemplate.h"
+#include "toolframe/ProgramState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct LabelCell {
+    int row;
+    int col;
+    const char* text;
+};
+const LabelCell InputLabels[] = {
+    {2, 1, "圆曲线半径R"},       {2, 3, "缓和曲线长L0"},     {2, 5, "缓和段里程桩间距"},
+    {2, 7, "缓和段起点桩号"},    {2, 9, "圆曲线里程桩间距"}, {3, 9, "曲线转角α"},
+};
+const char* const TableHeaders[] = {"缓和曲线段点名", "里程桩号", "里程桩间距", "偏  角", "圆曲线段点名",
+                                    "里程桩号",       "里程桩间距", "偏  角", "缓圆点定向角"};
+
+// Rounded to 3 decimals and written in its shortest form (1060, 1060.5).
+QString RoundedText(double value)
+{
+    return GeneralText(RoundHalfUp(value, 3));
+}
+
+// The first row i for which column col of rows i and i + 1 is empty.
+int FirstEmptyPair(const Sheet& grid, int col)
+{
+    for (int i = 1; i <= grid.RowCount(); ++i)
+        if (grid.Text(i, col).isEmpty() && grid.Text(i + 1, col).isEmpty())
+            return i;
+    return grid.RowCount() + 1;
+}
+
+}  // namespace
+
 CompositeCurveWindow::CompositeCurveWindow(ProgramState& state, Ui& ui, QWidget* parent)
     : ToolWindow(WindowKind::CompositeCurve, state, ui, parent)
 {
+    BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
+    BindCommand("OnReverseDeflectionSelected", [this] { OnReverseDeflectionSelected(); });
 }
 
 void CompositeCurveWindow::OnCreated()
 {
     ApplyCommonLayout();
+    Sheet& grid = Grid();
+    const int rows = grid.RowCount();
+    grid.AddBorders({2, 1, rows - 1, grid.ColumnCount()});
+    WriteTitle(QStringLiteral("偏角法综合曲线放样计算"), 10, ColourBlue);
+    grid.SetText(1, 1, QStringLiteral(" 偏 角 法 综 合 曲 线 放 样 计 算"));
+    grid.SetAlignment({1, 1, rows, 10}, 5);
+    grid.Merge({3, 1, 1, 4});
+    grid.Merge({3, 5, 1, 4});
+    for (const LabelCell& label : InputLabels) {
+        grid.SetText(label.row, label.col, QString::fromUtf8(label.text));
+        grid.SetTextColour({label.row, label.col, 1, 1}, ColourRed);
+        grid.SetWordWrap({label.row, label.col, 1, 1}, true);
+    }
+    grid.SetTextColour({3, 10, 1, 1}, ColourRed);
+    grid.SetText(3, 10, DmsTemplate);
+    for (const SheetBlock& block : {SheetBlock{1, 1, 1, 1}, SheetBlock{3, 1, 1, 1}, SheetBlock{3, 5, 1, 1},
+                                    SheetBlock{4, 1, 1, 8}})
+        grid.SetWordWrap(block, true);
+}
+
+struct CompositeCurveWindow::Input {
+    double radius = 0;              // R
+    float transitionLength = 0;     // L0
+    double transitionInterval = 0;  // d1
+    float startChainage = 0;        // ZH
+    double arcInterval = 0;         // d2
+};
+
+int CompositeCurveWindow::FirstWholeStakeNumber(float start, float interval)
+{
+    const double q = static_cast<double>(start) / static_cast<double>(interval);
+    if (interval > Tolerance)
+        return TruncateToInt(std::floor(q) + 1);
+    return TruncateToInt(std::fabs(std::trunc(q)));
+}
+
+void CompositeCurveWindow::OnComputeClicked()
+{
+    ComputeTables(false);
+}
+
+void CompositeCurveWindow::OnReverseDeflectionSelected()
+{
+    ComputeTables(true);
+}
+
+QString CompositeCurveWindow::DeflectionText(double degrees, bool reverse)
+{
+    SplitDms(static_cast<float>(reverse ? 360 - degrees : degrees));
+    return DmsTextOf(dmsParts());
+}
+
+void CompositeCurveWindow::WriteHeaders()
+{
+    Sheet& grid = Grid();
+    grid.SetText(3, 1, QStringLiteral("缓 和 段 曲 线 偏 角"));
+    grid.SetText(3, 5, QStringLiteral("圆 曲 线 段 偏 角"));
+    for (int c = 1; c <= 9; ++c)
+        grid.SetText(4, c, QString::fromUtf8(TableHeaders[c - 1]));
+}
+
+void CompositeCurveWindow::ComputeTables(bool reverse)
+{
+    Sheet& grid = Grid();
+    Input in;
+    in.radius = CellNumber(grid.Text(2, 2));
+    in.transitionLength = static_cast<float>(CellNumber(grid.Text(2, 4)));
+    in.transitionInterval = CellNumber(grid.Text(2, 6));
+    in.startChainage = static_cast<float>(CellNumber(grid.Text(2, 8)));
+    in.arcInterval = CellNumber(grid.Text(2, 10));
+    if (in.radius <= Tolerance || in.transitionLength <= Tolerance || in.transitionInterval <= Tolerance ||
+        in.arcInterval <= Tolerance) {
+        UI().Message(QStringLiteral("曲线参数必须大于零"), MessageCode::Ok, QStringLiteral("提示"));
+        return;
+    }
+
+    UI().PlaySound(Sound::Click);
+    WriteHeaders();
+    CompositeCurveLists& lists = State().compositeCurveLists;
+    int& noteRow = reverse ? lists.reverseNoteRow : lists.forwardNoteRow;
+    if (noteRow > 0) {
+        grid.Unmerge(noteRow, 1);
+        grid.SetAlignment({noteRow, 1, 1, 10}, 5);
+    }
+    WriteTransitionTable(in, reverse);
+    if (!WriteArcTable(in, reverse))
+        return;
+    WriteNote(in, noteRow);
+    grid.ClearBlock({FirstTableRow, 4, 1, 1});
+}
+
+void CompositeCurveWindow::WriteTransitionTable(const Input& in, bool reverse)
+{
+    Sheet& grid = Grid();
+    CompositeCurveLists& lists = State().compositeCurveLists;
+    const double R = in.radius;
+    const float L0 = in.transitionLength;
+    const double d1 = in.transitionInterval;
+    const float ZH = in.startChainage;
+
+    const int n = TruncateToInt(std::floor(L0 / d1 + 1));
+    grid.ClearBlock({FirstTableRow, 1, grid.RowCount(), grid.ColumnCount()});
+    const int m = FirstWholeStakeNumber(ZH, static_cast<float>(d1));
+    lists.transitionChainages.assign(n, 0);
+    lists.transitionDeflections.assign(n, 0);
+    for (int k = 1; k <= n; ++k) {
+        const int row = k + 4;
+        const double s = k == 1 ? ZH : d1 * (m + k - 2);
+        const double delta = 30 * (s - ZH) * (s - ZH) / (R * L0 * Pi);
+        lists.transitionChainages[k - 1] = s;
+        lists.transitionDeflections[k - 1] = delta;
+        grid.SetText(row, 2, FixedText(s, 3));
+        grid.SetText(row, 4, DeflectionText(delta, reverse));
+        if (k >= 2)
+            grid.SetText(row, 3, FixedText(s - lists.transitionChainages[k - 2], 3));
+        // Numbers the whole stakes 1 ... n - 1; the last one lands on the HY row.
+        grid.SetText(row + 1, 1, QStringLiteral("缓和段第%1点").arg(k));
+    }
+    grid.SetText(FirstTableRow, 1, QStringLiteral("直缓点(ZH)"));
+    const int hyRow = n + 5;
+    const double hy = static_cast<double>(ZH) + L0;
+    grid.SetText(hyRow, 1, QStringLiteral("缓圆点(HY)"));
+    grid.SetText(hyRow, 2, RoundedText(hy));
+    grid.SetText(hyRow, 3, RoundedText(hy - lists.transitionChainages[n - 1]));
+    grid.SetText(hyRow, 4, DeflectionText(30.0 * L0 * L0 / (R * L0 * Pi), reverse));
+    grid.SetText(FirstTableRow, 6, FixedText(hy, 3));
+}
+
+bool CompositeCurveWindow::WriteArcTable(const Input& in, bool reverse)
+{
+    Sheet& grid = Grid();
+    std::vector<float>& chainages = State().compositeCurveLists.arcChainages;
+    const double R = in.radius;
+    const float L0 = in.transitionLength;
+    const double alpha = CellNumber(ParseDmsCell(3, 10));
+    const double curveLength = R * (alpha * Pi / 180 - L0 / R) + 2.0 * L0;
+    const double QZ = in.startChainage + curveLength / 2;
+    // HY as the table shows it, to three decimals.
+    const double HY = CellNumber(grid.Text(FirstTableRow, 6));
+    const double d2 = in.arcInterval;
+    if (QZ - HY < -Tolerance) {
+        UI().Message(QStringLiteral("曲线不存在"), MessageCode::Ok, QStringLiteral("数据不合理曲中点小于圆曲线起点"));
+        return false;
+    }
+    // A midpoint a rounding error before HY still gets the HY row.
+    const int p = std::max(1, TruncateToInt(std::floor((QZ - HY) / d2 + 1)));
+    const int m2 = FirstWholeStakeNumber(static_cast<float>(HY), static_cast<float>(d2));
+    chainages.assign(p, 0);
+    for (int j = 0; j < p; ++j) {
+        const int row = j + 5;
+        const float t = static_cast<float>(j == 0 ? HY : d2 * (m2 + j - 1));
+        chainages[j] = t;
+        grid.SetText(row, 6, FixedText(t, 3));
+        grid.SetText(row + 1, 5, QStringLiteral("圆曲线第%1点").arg(j + 1));
+        if (j >= 1)
+            grid.SetText(row, 7, FixedText(static_cast<double>(t) - chainages[j - 1], 3));
+        grid.SetText(row, 8, DeflectionText(90 * (t - HY) / (Pi * R), reverse));
+    }
+    grid.ClearBlock({FirstTableRow, 8, 1, 1});
+    const int qzRow = p + 5;
+    grid.SetText(qzRow, 5, QStringLiteral("曲中点(QZ)"));
+    grid.SetText(qzRow, 6, FixedText(QZ, 3));
+    grid.SetText(qzRow, 7, FixedText(QZ - chainages[p - 1], 3));
+    grid.SetText(qzRow, 8, DeflectionText(90 * (QZ - HY) / (Pi * R), reverse));
+    return true;
+}
+
+void CompositeCurveWindow::WriteNote(const Input& in, int& noteRow)
+{
+    Sheet& grid = Grid();
+    const double b0 = 60.0 * in.transitionLength / (Pi * in.radius);
+    SplitDms(static_cast<float>(b0));
+    grid.SetText(4, 10, DmsTextOf(dmsParts()));
+    // The note turns the telescope over: 360° minus b0, seconds truncated.
+    const double a = 360 - b0;
+    const double D = std::floor(a);
+    const double M = std::floor((a - D) * 60);
+    const double S = std::floor(((a - D) * 60 - M) * 60);
+    noteRow = std::max(FirstEmptyPair(grid, 1), FirstEmptyPair(grid, 6)) + 4;
+    // Written before the merge so that a row below the sheet exists to merge.
+    grid.SetText(noteRow, 1,
+                 QStringLiteral("说明：在缓圆点支仪器倒转望远镜以直缓点定向，定向角为%1度%2分%3秒。"
+                                "此时0度0分0秒就是切线方向，按表拨圆曲线第一点角度，量取第一点间距，就可以进行放样。")
+                     .arg(GeneralText(D), GeneralText(M), GeneralText(S)));
+    grid.Merge({noteRow, 1, 1, 10});
+    grid.SetAlignment({noteRow, 1, 1, 10}, 4);
 }

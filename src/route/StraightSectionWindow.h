@@ -1,10 +1,16 @@
 #pragma once
 #include "toolframe/ToolWindow.h"
 
+// Centre and side stakes along a straight section from a start point, its
+// azimuth, the start chainage, the stake interval and the number of intervals.
 class StraightSectionWindow : public ToolWindow {
     Q_OBJECT
 public:
     StraightSectionWindow(ProgramState& state, Ui& ui, QWidget* parent = nullptr);
 
     void OnCreated() override;
+    void OnComputeClicked();
+
+    static constexpr int InputRow = 3;
+    static constexpr int FirstStakeRow = 5;
 };

@@ -4,6 +4,7 @@
 
 #include "drivers/CadDriver.h"
 #include "drivers/ExcelDriver.h"
+#include "route/RouteLists.h"
 #include "toolframe/CanvasPlotState.h"
 #include "toolframe/DmsText.h"
 #include "toolframe/WindowKind.h"
@@ -29,6 +30,11 @@ struct ProgramState {
 
     std::array<WindowFileState, WindowKindCount> files;
     std::array<DmsParts, WindowKindCount> dmsParts;
+
+    StraightStakeArrays straightStakeArrays;         // StraightSectionWindow::stakeArrays
+    CompositeCurveLists compositeCurveLists;         // CompositeCurveWindow::stakeArrays, note rows
+    ArbitraryCurveResultList arbitraryCurveResults;  // ArbitraryCurveResultList
+    SimpsonNodeArrays arbitraryCurveNodeArrays;      // ArbitraryCurveWindow::nodeArrays
 
     CadObjectSlots cadObjectSlots;   // CadObjectSlots; ReleaseAll at exit
     CadDriver cadDriver;             // CadDriver

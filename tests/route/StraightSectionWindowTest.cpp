@@ -1,0 +1,150 @@
+#include "route/StraightSectionWindow.h"
+#include "support/WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StraightInput {
+    const char* x;
+    const char* y;
+    const char* azimuth;
+    const char* start;
+    const char* interval;
+    const char* count;
+    const char* left;
+    const char* right;
+};
+
+void Type(WindowFixture<StraightSectionWindow>& f, const StraightInput& in)
+{
+    const char* cells[] = {in.x, in.y, in.azimuth, in.start, in.interval, in.count, in.left, in.right};
+    for (int c = 2; c <= 9; ++c)
+        f.Set(3, c, QString::fromUtf8(cells[c - 2]));
+}
+
+QStringList Row(WindowFixture<StraightSectionWindow>& f, int row)
+{
+    QStringList texts;
+    for (int c = 1; c <= 9; ++c)
+        texts << f.Text(row, c);
+    return texts;
+}
+
+}  // namespace
+
+TEST(StraightSection, TemplateCells)
+{
+    WindowFixture<StraightSectionWindow> f;
+    EXPECT_EQ(f.Text(1, 1), "直 线 段 坐 标 计 算");
+    EXPECT_EQ(f.Text(2, 4), "坐标方位角");
+    EXPECT_EQ(f.Text(2, 9), "中心桩到右边桩距");
+    EXPECT_EQ(f.Text(3, 1), "起始点A");
+    EXPECT_EQ(f.Text(3, 4), "°′″");
+    EXPECT_EQ(f.grid().Style(1, 1).textColour, 0xFF0000);
+    EXPECT_EQ(f.grid().Style(2, 5).textColour, 0x0000FF);
+    EXPECT_EQ(f.grid().Style(3, 8).backColour, 0xECECEC);
+    EXPECT_EQ(f.grid().Style(40, 10).borders, 15);
+    EXPECT_EQ(f.grid().Style(1, 1).borders, 0);
+    EXPECT_EQ(f.state.files[static_cast<int>(WindowKind::StraightSection)].modified, 0);
+}
+
+TEST(StraightSection, StakesAlongTheSection)
+{
+    const struct {
+        StraightInput input;
+        std::vector<QStringList> rows;
+    } cases[] = {
+        {{"1000", "2000", "90°0′0″", "1000", "20", "3", "5", "6"},
+         {{"K1+000", "1000.000", "2000.000", "5.000", "1005.000", "2000.000", "6.000", "994.000", "2000.000"},
+          {"K1+20", "1000.000", "2020.000", "5.000", "1005.000", "2020.000", "6.000", "994.000", "2020.000"},
+          {"K1+40", "1000.000", "2040.000", "5.000", "1005.000", "2040.000", "6.000", "994.000", "2040.000"},
+          {"K1+60", "1000.000", "2060.000", "5.000", "1005.000", "2060.000", "6.000", "994.000", "2060.000"}}},
+        // Due north: left stakes lie west, right ones east.
+        {{"0", "0", "0°0′0″", "2000", "5", "1", "2", "3"},
+         {{"K2+000", "0.000", "0.000", "2.000", "0.000", "-2.000", "3.000", "0.000", "3.000"},
+          {"K2+5", "5.000", "0.000", "2.000", "5.000", "-2.000", "3.000", "5.000", "3.000"}}},
+        {{"100", "100", "45°0′0″", "1234.5", "10", "0", "", ""},
+         {{"K1+234.5", "100.000", "100.000", "0.000", "100.000", "100.000", "0.000", "100.000", "100.000"}}},
+        // An empty interval puts every stake on A.
+        {{"10", "20", "°′″", "500", "", "2", "1", "1"},
+         {{"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"},
+          {"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"},
+          {"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"}}},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<StraightSectionWindow> f;
+        Type(f, c.input);
+        f.Run("OnComputeClicked");
+        EXPECT_EQ(f.Text(4, 1), "里程桩号");
+        EXPECT_EQ(f.Text(4, 9), "右边桩坐标Y");
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(Row(f, 5 + static_cast<int>(i)), c.rows[i]) << c.input.azimuth << " row " << 5 + i;
+        EXPECT_EQ(f.Text(5 + static_cast<int>(c.rows.size()), 1), "");
+        EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+        EXPECT_EQ(f.state.straightStakeArrays.chainages.size(), c.rows.size());
+    }
+}
+
+TEST(StraightSection, StakeArraysHoldTheLastRun)
+{
+    WindowFixture<StraightSectionWindow> f;
+    Type(f, {"1000", "2000", "90°0′0″", "1234.56", "20", "2", "5", "6"});
+    f.Run("OnComputeClicked");
+    const StraightStakeArrays& stakes = f.state.straightStakeArrays;
+    ASSERT_EQ(stakes.chainages.size(), 3u);
+    EXPECT_EQ(stakes.chainages[2], 1274.56f);
+    EXPECT_NEAR(stakes.centreY[2], 2040, 1e-9);
+    EXPECT_EQ(stakes.leftOffsets, std::vector<double>(3, 5));
+    EXPECT_EQ(stakes.rightOffsets, std::vector<double>(3, 6));
+    EXPECT_EQ(f.Text(5, 1), "K1+234.56");
+}
+
+TEST(StraightSection, ASecondShorterRunLeavesTheRowsBelow)
+{
+    WindowFixture<StraightSectionWindow> f;
+    Type(f, {"0", "0", "0°0′0″", "0", "10", "3", "", ""});
+    f.Run("OnComputeClicked");
+    f.Set(3, 7, "1");
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.Text(6, 1), "K0+10");
+    EXPECT_EQ(f.Text(8, 1), "K0+30");
+}
+
+TEST(StraightSection, RefusedInputLeavesTheGridUnchanged)
+{
+    const struct {
+        StraightInput input;
+        const char* message;
+    } cases[] = {
+        {{"", "2000", "90°0′0″", "1000", "", "3", "", ""}, "请把红色的已知数据填写完整"},
+        {{"1000", "2000", "90°0′0″", "1000", "20", "-2", "", ""}, "桩个数不能为负数"},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<StraightSectionWindow> f;
+        Type(f, c.input);
+        Sheet before(1, 1);
+        before.Assign(f.grid());
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{QString::fromUtf8(c.message), 0, "提示：填写完整数据"}));
+        EXPECT_TRUE(f.ui.sounds.isEmpty());
+        for (int r = 1; r <= f.grid().RowCount(); ++r)
+            for (int col = 1; col <= f.grid().ColumnCount(); ++col)
+                ASSERT_EQ(f.grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
+    }
+}
+
+TEST(StraightSection, AnAngleOutOfRangeReappliesTheTemplateAndComputes)
+{
+    WindowFixture<StraightSectionWindow> f;
+    Type(f, {"0", "0", "361°0′0″", "0", "10", "1", "", ""});
+    f.Run("OnComputeClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].caption, "提示：起点切线方位角中度问题");
+    EXPECT_EQ(f.Text(3, 4), "°′″");
+    EXPECT_EQ(f.Text(6, 1), "K0+10");
+    // 361 degrees: the stake is a degree east of north.
+    EXPECT_EQ(f.Text(6, 2), "9.998");
+    EXPECT_EQ(f.Text(6, 3), "0.175");
+}
