@@ -1,5 +1,7 @@
 #include "shell/ProgramEntry.h"
 
+#include "drivers/standins/DrawingProgram.h"
+#include "drivers/standins/SpreadsheetProgram.h"
 #include "drivers/standins/Standins.h"
 #include "platform/QtUi.h"
 #include "shell/MainWindow.h"
@@ -53,6 +55,9 @@ int ProgramEntry(int argc, char** argv)
         ~ExitCleanUp() { ReleaseGlobals(state); }
     } cleanUp{state};
     RegisterStandinPrograms();
+    // Only the real program shows written drawings and workbooks on the desktop.
+    DrawingProgram::SetOpeningFilesAllowed(true);
+    SpreadsheetProgram::SetOpeningFilesAllowed(true);
     RunStartupRoutine();
 
     QtUi ui;

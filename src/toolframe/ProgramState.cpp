@@ -4,7 +4,11 @@
 
 void ReleaseProgramState(ProgramState& state)
 {
+    // Releasing does not quit the drawing or spreadsheet program.
+    state.cadObjectSlots.ReleaseAll();
+    state.excelState.ReleaseAll();
     state.plot = CanvasPlotState();
+    state.traverseWorkArrays = TraverseWorkArrays();
     state.straightStakeArrays = StraightStakeArrays();
     state.compositeCurveLists = CompositeCurveLists();
     state.arbitraryCurveResults = ArbitraryCurveResultList();

@@ -1,5 +1,8 @@
 #include "ScriptRunner.h"
 
+#include "drivers/standins/DrawingProgram.h"
+#include "drivers/standins/SpreadsheetProgram.h"
+#include "drivers/standins/Standins.h"
 #include "platform/PictureButton.h"
 #include "platform/QtCanvas.h"
 #include "platform/ScriptedUi.h"
@@ -12,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QMenu>
 #include <QMouseEvent>
@@ -210,6 +212,14 @@ const std::map<QString, Action>& Actions()
 ScriptRunner::ScriptRunner(const ScriptOptions& options) : session_(std::make_unique<Session>())
 {
     session_->options = options;
+    RegisterStandinPrograms();
+    // Files go to the folder the caller names and are never opened on a desktop.
+    DrawingProgram::SetOpeningFilesAllowed(false);
+    SpreadsheetProgram::SetOpeningFilesAllowed(false);
+    if (!options.outputFolder.isEmpty()) {
+        DrawingProgram::SetOutputFolder(options.outputFolder + QStringLiteral("/岚禾图形"));
+        SpreadsheetProgram::SetOutputFolder(options.outputFolder + QStringLiteral("/岚禾表格"));
+    }
     session_->ui.screen = QSize(options.screenWidth, options.screenHeight);
     session_->ui.programDirectory = options.programDirectory;
     session_->launcher = std::make_unique<MainWindow>(session_->state, session_->ui);
@@ -244,6 +254,7 @@ bool ScriptRunner::Run(const QString& script)
             error = it->second(*session_, words, RestAfter(trimmed, fixedWords));
         }
         QApplication::processEvents();
+        SpreadsheetProgram::WritePendingWorkbooks();
         if (!error.isEmpty()) {
             session_->error = QStringLiteral("line %1: %2").arg(i + 1).arg(error);
             return false;
@@ -259,15 +270,8 @@ QJsonObject ScriptRunner::Transcript() const
     for (const ShownMessage& m : s.ui.messages)
         messages.append(QJsonObject{{"text", m.text}, {"code", m.code}, {"caption", m.caption}});
     QJsonArray files;
-    if (!s.options.outputFolder.isEmpty()) {
-        QDirIterator it(s.options.outputFolder, QDir::Files, QDirIterator::Subdirectories);
-        QStringList found;
-        while (it.hasNext())
-            found << it.next();
-        found.sort();
-        for (const QString& f : found)
-            files.append(f);
-    }
+    for (const QString& f : DrawingProgram::WrittenFiles() + SpreadsheetProgram::WrittenFiles())
+        files.append(f);
     return QJsonObject{
         {"messages", messages},
         {"sounds", QJsonArray::fromStringList(s.ui.sounds)},
