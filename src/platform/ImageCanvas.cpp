@@ -1,27 +1,51 @@
 #include "platform/ImageCanvas.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QPainter>
+#include <QPen>
 #include <algorithm>
 
 namespace {
 const QColor Background = Qt::white;
+
+// Chinese glyph shapes, whatever the locale's preference.
+QFont CanvasFont()
+{
+    QFont font(QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(12);
+    return font;
 }
 
-ImageCanvas::ImageCanvas(int width, int height)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)
+QImage BlankImage(int width, int height)
 {
-    image_.fill(Background);
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image.fill(Background);
+    return image;
+}
+}  // namespace
+
+ImageCanvas::ImageCanvas(int width, int height) : image_(BlankImage(width, height)) {}
+
+QImage& ImageCanvas::Surface() const
+{
+    const QSize wanted = WantedSize().expandedTo(QSize(1, 1));
+    if (wanted != image_.size()) {
+        QImage next = BlankImage(wanted.width(), wanted.height());
+        QPainter p(&next);
+        p.drawImage(0, 0, image_);
+        p.end();
+        image_ = next;
+    }
+    return image_;
 }
 
 void ImageCanvas::Resize(int width, int height)
 {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (width == image_.width() && height == image_.height())
+    const QSize wanted(std::max(width, 1), std::max(height, 1));
+    if (wanted == image_.size())
         return;
-    QImage next(width, height, QImage::Format_RGB32);
-    next.fill(Background);
+    QImage next = BlankImage(wanted.width(), wanted.height());
     QPainter p(&next);
     p.drawImage(0, 0, image_);
     p.end();
@@ -29,15 +53,20 @@ void ImageCanvas::Resize(int width, int height)
     Changed();
 }
 
+QPen ImageCanvas::Pen() const
+{
+    return QPen(pen_, 1, style_ == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+}
+
 void ImageCanvas::Clear()
 {
-    image_.fill(Background);
+    Surface().fill(Background);
     Changed();
 }
 
 void ImageCanvas::ClearRect(int left, int top, int width, int height)
 {
-    QPainter p(&image_);
+    QPainter p(&Surface());
     p.fillRect(left, top, width, height, Background);
     p.end();
     Changed();
@@ -50,8 +79,8 @@ void ImageCanvas::SetPenColour(int colour)
 
 void ImageCanvas::Line(int x1, int y1, int x2, int y2)
 {
-    QPainter p(&image_);
-    p.setPen(QPen(pen_, 1, style_ == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine));
+    QPainter p(&Surface());
+    p.setPen(Pen());
     p.drawLine(x1, y1, x2, y2);
     p.end();
     Changed();
@@ -59,9 +88,9 @@ void ImageCanvas::Line(int x1, int y1, int x2, int y2)
 
 void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
-    QPainter p(&image_);
+    QPainter p(&Surface());
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(pen_, 1, style_ == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine));
+    p.setPen(Pen());
     p.drawEllipse(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
     p.end();
     Changed();
@@ -69,8 +98,8 @@ void ImageCanvas::Ellipse(int x1, int y1, int x2, int y2)
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    QPainter p(&image_);
-    p.setPen(QPen(pen_, 1, style_ == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine));
+    QPainter p(&Surface());
+    p.setPen(Pen());
     p.drawRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
     p.end();
     Changed();
@@ -78,13 +107,11 @@ void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2)
 
 void ImageCanvas::Text(int x, int y, const QString& text)
 {
-    QPainter p(&image_);
+    QPainter p(&Surface());
     p.setPen(Qt::black);
-    QFont font = p.font();
-    font.setPointSize(9);
+    const QFont font = CanvasFont();
     p.setFont(font);
-    const QFontMetrics fm(font);
-    p.drawText(x, y + fm.ascent(), text);
+    p.drawText(x, y + QFontMetrics(font).ascent(), text);
     p.end();
     Changed();
 }
@@ -100,13 +127,14 @@ static QByteArray ToBmp(const QImage& image)
 
 QByteArray ImageCanvas::PictureBmp() const
 {
-    return ToBmp(image_);
+    return ToBmp(Surface());
 }
 
 QByteArray ImageCanvas::PictureBmp(int width, int height) const
 {
-    if (width == image_.width() && height == image_.height())
-        return ToBmp(image_);
-    return ToBmp(image_.scaled(std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation));
+    const QImage& image = Surface();
+    if (width == image.width() && height == image.height())
+        return ToBmp(image);
+    return ToBmp(image.scaled(std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio,
+                              Qt::SmoothTransformation));
 }

@@ -6,13 +6,14 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 
 class ImageCanvas : public Canvas {
 public:
     explicit ImageCanvas(int width = 1, int height = 1);
 
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
+    int Width() const override { return Surface().width(); }
+    int Height() const override { return Surface().height(); }
     void Clear() override;
     void ClearRect(int left, int top, int width, int height) override;
     void SetPenColour(int colour) override;
@@ -28,13 +29,20 @@ public:
 
     // Resizes the backing store; the drawing is kept where it fits.
     void Resize(int width, int height);
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const { return Surface(); }
 
 protected:
     virtual void Changed() {}
+    // The size the backing store should have; a widget reports its own size,
+    // so drawing follows a move and size even before the widget is shown.
+    virtual QSize WantedSize() const { return image_.size(); }
 
 private:
-    QImage image_;
+    // The backing store at the wanted size.
+    QImage& Surface() const;
+    QPen Pen() const;
+
+    mutable QImage image_;
     QColor pen_ = Qt::black;
     PenStyle style_ = PenStyle::Solid;
 };

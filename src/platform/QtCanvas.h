@@ -23,6 +23,7 @@ signals:
 
 protected:
     void Changed() override { update(); }
+    QSize WantedSize() const override { return size(); }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,4 +1,162 @@
-// The shared canvas commands: plot, labels, wheel zoom, full screen, pictures.
+// The shared canvas commands: clear, focus, full screen and back, save and
+// print the picture, and the one-line menu handlers that forward to them.
+#include "platform/Canvas.h"
+#include "platform/Numbers.h"
+#include "platform/PictureButton.h"
+#include "platform/QtCanvas.h"
+#include "toolframe/CanvasMembers.h"
+#include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
-void ToolWindow::BindCanvasCommands() {}
+#include <QDate>
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace {
+
+const char* const ComputePanel[] = {"点此计算", "清数", "透明标签1", "透明标签2"};
+
+// The controls that full screen hides and its exit shows again.
+void ShowComputePanel(ToolWindow& window, bool visible)
+{
+    std::vector<QString> names(std::begin(ComputePanel), std::end(ComputePanel));
+    if (CanvasMemberOf(window.Kind()).hidesExitButton)
+        names.push_back(QStringLiteral("退出窗口"));
+    for (const QString& name : names)
+        if (QWidget* control = window.Client()->findChild<QWidget*>(name))
+            control->setVisible(visible);
+}
+
+void ShowCanvasButtons(ToolWindow& window, bool visible)
+{
+    for (const QString& name : window.Traits().canvasButtons)
+        if (PictureButton* button = window.Button(name))
+            button->setVisible(visible);
+}
+
+// The enlarged canvas covers the grid; every button stays on top of it.
+void RaiseCanvas(ToolWindow& window)
+{
+    window.CanvasWidget()->raise();
+    for (PictureButton* button : window.Client()->findChildren<PictureButton*>())
+        button->raise();
+}
+
+bool WriteBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    return !fileName.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+           file.commit();
+}
+
+// The picture goes through a private temporary file, gone when the job ends.
+QByteArray ThroughTemporaryFile(const QByteArray& picture)
+{
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/lanhe-print-XXXXXX.bmp"));
+    if (!file.open() || file.write(picture) != picture.size() || !file.flush() || !file.seek(0))
+        return {};
+    return file.readAll();
+}
+
+}  // namespace
+
+void ToolWindow::BindCanvasCommands()
+{
+    if (!canvasWidget_)
+        return;
+    BindCommand("OnClearCanvasClicked", [this] { OnClearCanvasClicked(); });
+    BindCommand("OnFullScreenClicked", [this] { OnFullScreenClicked(); });
+    BindCommand("OnExitFullScreenClicked", [this] { OnExitFullScreenClicked(); });
+    BindCommand("OnSavePictureClicked", [this] { OnSavePictureClicked(); });
+    BindCommand("OnPrintPictureClicked", [this] { OnPrintPictureClicked(); });
+    BindCommand("OnFullScreenMenuSelected", [this] { OnFullScreenMenuSelected(); });
+    BindCommand("OnClearCanvasMenuSelected", [this] { OnClearCanvasMenuSelected(); });
+    BindCommand("OnLabelCoordinatesMenuSelected", [this] { OnLabelCoordinatesMenuSelected(); });
+    BindCommand("OnSavePictureMenuSelected", [this] { OnSavePictureMenuSelected(); });
+    BindCommand("OnExitFullScreenMenuSelected", [this] { OnExitFullScreenMenuSelected(); });
+    BindCommand("OnPrintPictureMenuSelected", [this] { OnPrintPictureMenuSelected(); });
+    connect(canvasWidget_, &QtCanvas::LeftPressed, this, [this] { OnCanvasLeftPressed(); });
+    connect(canvasWidget_, &QtCanvas::Wheel, this,
+            [this](int distance, Qt::KeyboardModifiers, QPoint position) { OnCanvasWheel(distance, position); });
+}
+
+void ToolWindow::OnClearCanvasClicked()
+{
+    ui_.PlaySound(Sound::Click);
+    canvas_->Clear();
+}
+
+void ToolWindow::OnCanvasLeftPressed()
+{
+    canvas_->TakeFocus();
+}
+
+void ToolWindow::OnFullScreenClicked()
+{
+    const CanvasMember& member = CanvasMemberOf(kind_);
+    if (member.hidesBeforeFullScreen)
+        ShowComputePanel(*this, false);
+    const QSize screen = ui_.ScreenSize();
+    Place(canvasWidget_, 5, 7, screen.width() - 20, screen.height() - member.fullScreenHeightCut);
+    RaiseCanvas(*this);
+    RunCommand("OnDrawClicked");
+    ShowComputePanel(*this, false);
+}
+
+void ToolWindow::OnExitFullScreenClicked()
+{
+    const QSize screen = ui_.ScreenSize();
+    Place(canvasWidget_, screen.width() / 4 - 50, 7, screen.width() / 2 + 80, screen.height() / 2 - 65);
+    RunCommand("OnDrawClicked");
+    ShowComputePanel(*this, true);
+}
+
+void ToolWindow::OnSavePictureClicked()
+{
+    ui_.PlaySound(Sound::Click);
+    fileDialog_.kind = 1;
+    fileDialog_.title = QStringLiteral("保存：保存为bmp");
+    fileDialog_.initialFolder = ui_.ProgramDirectory();
+    fileDialog_.defaultExtension = QStringLiteral("bmp");
+    fileDialog_.filter = QStringLiteral("bmp");
+    if (!ui_.ShowFileDialog(this, fileDialog_))
+        return;
+    if (WriteBytes(fileDialog_.fileName, canvas_->PictureBmp()))
+        ui_.Message(QStringLiteral("成功保存了文件"), MessageCode::Ok, QStringLiteral("提示：保存成功"));
+    else
+        ui_.Message(QStringLiteral("保存失败"), MessageCode::Ok, QStringLiteral("提示：保存失败"));
+}
+
+void ToolWindow::OnPrintPictureClicked()
+{
+    const CanvasMember& member = CanvasMemberOf(kind_);
+    const CanvasPlotState& plot = state_.plot;
+    if (member.printsKeptPicture)
+        ui_.PlaySound(Sound::Click);
+    ShowCanvasButtons(*this, false);
+    const int width = TruncateToInt(plot.canvasWidth);
+    const int height = TruncateToInt(plot.canvasHeight);
+    // Before any plot there is no picture: the page gets the footer alone.
+    QByteArray picture = member.printsKeptPicture ? plot.lastPicture
+                         : width > 0 && height > 0 ? canvas_->PictureBmp(width, height)
+                                                   : QByteArray();
+    picture = ThroughTemporaryFile(picture);
+    ShowCanvasButtons(*this, true);
+
+    PagePrinter& printer = ui_.Printer();
+    printer.SetDocumentName(QStringLiteral("岚禾公路测量软件打印图形"));
+    printer.Start();
+    const int w = canvas_->Width();
+    const float ratio = w > 0 ? static_cast<float>(static_cast<double>(canvas_->Height()) / w) : 0.0f;
+    printer.DrawPicture(picture, 100, 100, 2500, TruncateToInt(ratio * 2500.0), 1);
+    printer.DrawText(1000, 1950, QStringLiteral("岚禾公路测量软件    ") + QDate::currentDate().toString(Qt::ISODate));
+    printer.End();
+}
+
+void ToolWindow::OnFullScreenMenuSelected() { OnFullScreenClicked(); }
+void ToolWindow::OnClearCanvasMenuSelected() { OnClearCanvasClicked(); }
+void ToolWindow::OnLabelCoordinatesMenuSelected() { RunCommand("OnLabelCoordinatesClicked"); }
+void ToolWindow::OnSavePictureMenuSelected() { OnSavePictureClicked(); }
+void ToolWindow::OnExitFullScreenMenuSelected() { OnExitFullScreenClicked(); }
+void ToolWindow::OnPrintPictureMenuSelected() { OnPrintPictureClicked(); }

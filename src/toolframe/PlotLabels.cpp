@@ -1,0 +1,126 @@
+// Each canvas window's labels and figure extras, written at the final (or
+// zoomed) screen positions. The plot state is shared by every window, so a
+// label whose point the current lists do not hold is left out.
+#include "platform/Canvas.h"
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+#include "toolframe/CanvasMembers.h"
+#include "toolframe/ProgramState.h"
+#include "toolframe/ToolWindow.h"
+
+#include <cmath>
+
+namespace {
+
+using Points = std::vector<ScreenPoint>;
+
+QString Cell(ToolWindow& window, int row, int col)
+{
+    return window.Grid().Text(row, col);
+}
+
+// A point's name with its two coordinates below it, 10 px apart.
+void CoordinateBlock(Canvas& canvas, const Points& points, size_t index, const QString& name, const QString& x,
+                     const QString& y)
+{
+    if (index >= points.size())
+        return;
+    TextAt(canvas, points[index], 0, 10, name);
+    TextAt(canvas, points[index], 0, 20, QStringLiteral("X＝") + x);
+    TextAt(canvas, points[index], 0, 30, QStringLiteral("Y＝") + y);
+}
+
+// Segments, circles and, in the plot, every stake's chainage; the foot of the
+// last stake gets neither a segment from it nor a circle.
+void CircularStakeLoop(ToolWindow& window, Canvas& canvas, const Points& points, bool stakeLabels)
+{
+    const size_t n = points.size();
+    for (size_t i = 1; i < n; ++i) {
+        if (i != n - 2)
+            LineBetween(canvas, points[i - 1], points[i]);
+        if (i >= n - 1)
+            continue;
+        if (stakeLabels) {
+            const QString text = i == 1 ? QStringLiteral("起点：") + Cell(window, 2, 8)
+                                        : Cell(window, static_cast<int>(i) + 2, 1);
+            TextAt(canvas, points[i - 1], 0, -18, text);
+        }
+        PointCircle(canvas, points[i - 1]);
+    }
+}
+
+}  // namespace
+
+void ForwardCalcLabels(ToolWindow& window, Canvas& canvas, const Points& points, FigurePass)
+{
+    CoordinateBlock(canvas, points, 0, QStringLiteral("已知点A"), Cell(window, 3, 1), Cell(window, 3, 2));
+    CoordinateBlock(canvas, points, 1, QStringLiteral("等求点B"), Cell(window, 3, 5), Cell(window, 3, 6));
+}
+
+void InverseCalcLabels(ToolWindow& window, Canvas& canvas, const Points& points, FigurePass)
+{
+    const QString quadrant = Cell(window, 3, 7);
+    const bool exchanged = quadrant == QStringLiteral("在第二象限") || quadrant == QStringLiteral("在第四象限");
+    CoordinateBlock(canvas, points, exchanged ? 1 : 0, QStringLiteral("已知点A"), Cell(window, 3, 1),
+                    Cell(window, 3, 2));
+    CoordinateBlock(canvas, points, exchanged ? 0 : 1, QStringLiteral("已知点B"), Cell(window, 3, 3),
+                    Cell(window, 3, 4));
+}
+
+void CircularCurveLabels(ToolWindow& window, Canvas& canvas, const Points& points, FigurePass pass)
+{
+    const size_t n = points.size();
+    CircularStakeLoop(window, canvas, points, pass == FigurePass::Plot);
+    if (pass == FigurePass::Wheel && n >= 1)
+        TextAt(canvas, points[0], 0, -18, QStringLiteral("起点：") + Cell(window, 2, 8));
+    if (n >= 2)
+        TextAt(canvas, points[n - 2], 0, -9, QStringLiteral("定向方向"));
+    if (pass == FigurePass::Wheel && n >= 3)
+        TextAt(canvas, points[n - 3], 0, -19, Cell(window, static_cast<int>(n), 1));
+}
+
+void CompositeCurveLabels(ToolWindow& window, Canvas& canvas, const Points& points, FigurePass pass)
+{
+    if (points.empty())
+        return;
+    const ScreenPoint first = points.front();
+    const ScreenPoint last = points.back();
+    const ScreenPoint corner{last.x, first.y};
+    LineBetween(canvas, first, corner);
+    const double cosine = std::cos(CellNumber(window.ParseDmsCell(3, 10)) * Pi / 180);
+    const double sine = std::sin(CellNumber(window.ParseDmsCell(3, 10)) * Pi / 180);
+    const double length = (last.x - first.x) / 3;
+    LineBetween(canvas, corner, {corner.x + length * cosine, corner.y - length * sine});
+    TextAt(canvas, corner, -20, 0, QStringLiteral("转角＝") + Cell(window, 3, 10));
+    TextAt(canvas, first, pass == FigurePass::Plot ? -5 : -15, -20, Cell(window, 5, 1));
+    TextAt(canvas, last, -5, -20, QStringLiteral("曲中点"));
+}
+
+void ArbitraryCurveLabels(ToolWindow& window, Canvas& canvas, const Points& points, FigurePass)
+{
+    const QStringList& texts = window.State().arbitraryCurveResults.chainageTexts;
+    for (size_t i = 0; i < points.size(); ++i)
+        TextAt(canvas, points[i], 5, -10, i < static_cast<size_t>(texts.size()) ? texts[static_cast<int>(i)] : QString());
+}
+
+void StraightSectionLabels(ToolWindow& window, Canvas& canvas, const Points& points, FigurePass)
+{
+    for (size_t i = 0; i < points.size(); ++i)
+        TextAt(canvas, points[i], 5, -10, Cell(window, static_cast<int>(i) + 5, 1));
+}
+
+void TraverseLabels(ToolWindow& window, Canvas& canvas, const Points& points, FigurePass)
+{
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const int row = static_cast<int>(i) + 7;  // station rows start at 8 for point 2
+        if (i == 0) {
+            TextAt(canvas, points[i], 5, -10, Cell(window, 3, 1));
+        } else if (i == n - 1) {
+            TextAt(canvas, points[i], 5, -10, Cell(window, 6, 1));
+        } else {
+            TextAt(canvas, points[i], 5, -10, Cell(window, row, 1));
+            TextAt(canvas, points[i], 15, -20, Cell(window, row + 1, 5));
+        }
+    }
+}
