@@ -101,6 +101,22 @@ public:
     // "播放器1", made on first use.
     VideoPlayer& DemoPlayer();
 
+    // Canvas figure (PlotPoints.cpp, WheelZoom.cpp, ToolWindowCanvas.cpp).
+    void PlotPoints(std::vector<float>& horizontal, std::vector<float>& vertical, int count);
+    void OnCanvasWheel(int distance, QPoint mouse);
+    void OnCanvasLeftPressed();
+    void OnClearCanvasClicked();
+    void OnFullScreenClicked();
+    void OnExitFullScreenClicked();
+    void OnSavePictureClicked();
+    void OnPrintPictureClicked();
+    void OnFullScreenMenuSelected();
+    void OnClearCanvasMenuSelected();
+    void OnLabelCoordinatesMenuSelected();
+    void OnSavePictureMenuSelected();
+    void OnExitFullScreenMenuSelected();
+    void OnPrintPictureMenuSelected();
+
 protected:
     // Common layout of the canvas windows, and of the windows without one.
     void ApplyCommonLayout();
