@@ -1,5 +1,6 @@
 #include "route/StraightSectionWindow.h"
 #include "support/WindowFixture.h"
+#include "QStringPrinting.h"
 
 #include <gtest/gtest.h>
 
