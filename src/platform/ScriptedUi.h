@@ -6,7 +6,9 @@
 #include "platform/RecordingDevices.h"
 #include "platform/Ui.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -55,7 +57,7 @@ public:
     QSize screen{1024, 768};
     QString programDirectory;
     QString clipboard;
-    QWidget* modalWindow = nullptr;   // the window RunModal showed last
+    QPointer<QWidget> modalWindow;    // the window RunModal showed last
 
     // Records, in order of occurrence.
     std::vector<ShownMessage> messages;
