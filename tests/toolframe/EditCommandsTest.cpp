@@ -1,0 +1,175 @@
+// Copy, paste, clear contents, border lines, the right-press menu and the
+// arbitrary-alignment window's rows and single-cell clipboard commands.
+#include "SharedWindowFixture.h"
+
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace {
+using K = WindowKind;
+
+struct EditCase {
+    K kind;
+    bool copyPaste;
+    bool clearContents;
+    bool lines;
+    bool sound;   // ClickSound before copy and paste
+};
+const EditCase EditCases[] = {
+    {K::TraverseAdjustment, true, true, true, false},
+    {K::StraightSection, true, true, true, false},
+    {K::CompositeCurve, true, true, true, false},
+    {K::ForwardCalc, true, true, false, false},
+    {K::InverseCalc, true, true, false, false},
+    {K::CircularCurveDeflection, true, true, true, false},
+    {K::ChordOffset, true, false, true, false},
+    {K::CoordinateConversion, true, true, false, false},
+    {K::ArbitraryCurve, true, true, true, true},
+    {K::ZoneChange, false, false, false, false},
+};
+}  // namespace
+
+TEST(EditCommands, CopyAndPasteMoveTheSelectedBlock)
+{
+    for (const EditCase& c : EditCases) {
+        BareWindowFixture f(c.kind);
+        SCOPED_TRACE(WindowClassName(c.kind).toStdString());
+        Sheet& g = f.grid();
+        g.SetText(3, 1, "a");
+        g.SetText(3, 2, "b");
+        g.SetText(4, 1, "c");
+        g.SetSelection({3, 1, 2, 2});
+        ASSERT_EQ(f.Run("OnCopySelected"), c.copyPaste);
+        if (!c.copyPaste)
+            continue;
+        g.SetSelection({10, 5, 1, 1});
+        f.Run("OnPasteSelected");
+        EXPECT_EQ(g.Text(10, 5), "a");
+        EXPECT_EQ(g.Text(10, 6), "b");
+        EXPECT_EQ(g.Text(11, 5), "c");
+        EXPECT_EQ(g.Text(11, 6), "");
+        EXPECT_EQ(f.ui.sounds.size(), c.sound ? 2 : 0);
+    }
+}
+
+TEST(EditCommands, ClearContentsAndBorderLinesActOnTheSelection)
+{
+    for (const EditCase& c : EditCases) {
+        BareWindowFixture f(c.kind);
+        SCOPED_TRACE(WindowClassName(c.kind).toStdString());
+        f.FillSheet();
+        Sheet& g = f.grid();
+        g.SetSelection({4, 2, 2, 3});
+        ASSERT_EQ(f.Run("OnClearContentsSelected"), c.clearContents);
+        ASSERT_EQ(f.Run("OnAddGridLinesSelected"), c.lines);
+        for (int r = 3; r <= 6; ++r)
+            for (int col = 1; col <= 5; ++col) {
+                const bool inside = r >= 4 && r <= 5 && col >= 2 && col <= 4;
+                EXPECT_EQ(g.Text(r, col).isEmpty(), inside && c.clearContents) << r << "," << col;
+                EXPECT_EQ(g.Style(r, col).borders, inside && c.lines ? BorderEdge::All : 0) << r << "," << col;
+            }
+        if (!c.lines)
+            continue;
+        g.SetSelection({4, 3, 1, 1});
+        f.Run("OnRemoveGridLinesSelected");
+        EXPECT_EQ(g.Style(4, 3).borders, 0);
+        // The neighbours keep their lines except along the removed cell.
+        EXPECT_EQ(g.Style(4, 2).borders, BorderEdge::All & ~BorderEdge::Right);
+        EXPECT_EQ(g.Style(5, 3).borders, BorderEdge::All & ~BorderEdge::Top);
+        EXPECT_TRUE(f.ui.sounds.isEmpty());
+    }
+}
+
+TEST(EditCommands, RightPressPopsUpTheEditMenuExceptInTheZoneWindow)
+{
+    for (const EditCase& c : EditCases) {
+        BareWindowFixture f(c.kind);
+        SCOPED_TRACE(WindowClassName(c.kind).toStdString());
+        f.window->show();
+        QMenu* edit = f.window->MenuNamed(QStringLiteral("编辑"));
+        ASSERT_NE(edit, nullptr);
+        f.window->OnGridRightPressed(QPoint(40, 40));
+        EXPECT_EQ(edit->isVisible(), c.kind != K::ZoneChange);
+        edit->hide();
+    }
+}
+
+TEST(AddRows, InsertsTheAcceptedCountOfBorderedRowsAfterTheLast)
+{
+    BareWindowFixture f(K::ArbitraryCurve);
+    Sheet& g = f.grid();
+    const int rows = g.RowCount();
+    g.SetText(rows, 1, "last");
+    f.ui.AnswerNextDialog("5");
+    f.window->MenuAction(QStringLiteral("增加表格行数/增加行数"))->trigger();
+    ASSERT_EQ(g.RowCount(), rows + 5);
+    EXPECT_EQ(g.Text(rows, 1), "last");
+    for (int r = rows + 1; r <= rows + 5; ++r)
+        for (int c = 1; c <= g.ColumnCount(); ++c) {
+            EXPECT_EQ(g.Text(r, c), "");
+            EXPECT_EQ(g.Style(r, c).borders, BorderEdge::All);
+        }
+    EXPECT_EQ(g.Style(2, 1).borders, BorderEdge::All);
+    EXPECT_EQ(g.Style(1, 1).borders, 0);
+    EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "ClickSound"}));
+}
+
+TEST(AddRows, ADialogClosedByItsFrameUsesTheEarlierCount)
+{
+    BareWindowFixture f(K::ArbitraryCurve);
+    const int rows = f.grid().RowCount();
+    f.ui.CloseNextDialog();
+    f.Run("OnAddRowsSelected");
+    EXPECT_EQ(f.grid().RowCount(), rows);
+    f.state.AddRowsCount = 3;
+    f.ui.CloseNextDialog();
+    f.Run("OnAddRowsSelected");
+    EXPECT_EQ(f.grid().RowCount(), rows + 3);
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(AddRows, ACountTooLargeForTheGridIsRefusedWithAMessage)
+{
+    BareWindowFixture f(K::ArbitraryCurve);
+    const int rows = f.grid().RowCount();
+    for (const char* typed : {"10001", "2000000000", "1e300"}) {
+        f.ui.AnswerNextDialog(typed);
+        f.Run("OnAddRowsSelected");
+        EXPECT_EQ(f.grid().RowCount(), rows) << typed;
+    }
+    f.ui.AnswerNextDialog("-3");
+    f.Run("OnAddRowsSelected");
+    EXPECT_EQ(f.grid().RowCount(), rows);
+    ASSERT_EQ(f.ui.messages.size(), 3u);
+    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"一次最多增加10000行", 0, "提示："}));
+}
+
+TEST(AddRows, OnlyTheArbitraryCurveWindowHasTheRowAndClipboardCommands)
+{
+    for (const EditCase& c : EditCases) {
+        BareWindowFixture f(c.kind);
+        const bool arbitrary = c.kind == K::ArbitraryCurve;
+        EXPECT_EQ(f.window->HasCommand("OnAddRowsSelected"), arbitrary);
+        EXPECT_EQ(f.window->HasCommand("OnCopyToClipboardSelected"), arbitrary);
+        EXPECT_EQ(f.window->HasCommand("OnPasteFromClipboardSelected"), arbitrary);
+    }
+}
+
+TEST(Clipboard, OneCellGoesOutAndTheWholeTextComesBackIntoOneCell)
+{
+    BareWindowFixture f(K::ArbitraryCurve);
+    Sheet& g = f.grid();
+    g.SetText(7, 2, "12.5");
+    g.SetText(7, 3, "other");
+    g.SetSelection({7, 2, 2, 2});
+    f.window->MenuAction(QStringLiteral("编辑/复制到剪贴板"))->trigger();
+    EXPECT_EQ(f.ui.clipboard, "12.5");
+
+    f.ui.clipboard = "first line\nsecond\tcolumn\r\nthird";
+    g.SetSelection({9, 1, 3, 4});
+    f.window->MenuAction(QStringLiteral("编辑/从剪贴板粘贴"))->trigger();
+    EXPECT_EQ(g.Text(9, 1), "first line\nsecond\tcolumn\r\nthird");
+    EXPECT_EQ(g.Text(9, 2), "");
+    EXPECT_EQ(g.Text(10, 1), "");
+    EXPECT_TRUE(f.ui.sounds.isEmpty());
+}

@@ -1,0 +1,172 @@
+// Print and print preview of every window: preparations, follow-ups and
+// the pages themselves, read back from PDF output.
+#include "SharedWindowFixture.h"
+
+#include "control/ForwardCalcWindow.h"
+#include "support/PdfPages.h"
+#include "support/WindowFixture.h"
+#include "toolframe/GridTemplate.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+using K = WindowKind;
+
+// Every cell coloured blue, so a preparation's colours show.
+void ColourAllBlue(Sheet& g)
+{
+    g.SetTextColour({1, 1, g.RowCount(), g.ColumnCount()}, ColourBlue);
+}
+
+int ColourAt(BareWindowFixture& f, int r, int c)
+{
+    return f.grid().Style(r, c).textColour;
+}
+}  // namespace
+
+TEST(Print, EachWindowsPreparationAndFollowUp)
+{
+    const struct {
+        K kind;
+        bool present;
+        int title;     // colour of (1,1) after a cancelled print
+        int row3;      // colour of (3,10)
+        int row4;      // colour of (4,10)
+        const char* firstEvent;
+    } cases[] = {
+        {K::TraverseAdjustment, true, ColourBlack, ColourBlack, ColourBlack, "print setup"},
+        {K::CompositeCurve, true, ColourBlack, ColourBlack, ColourBlack, "print setup"},
+        {K::ForwardCalc, true, ColourBlack, ColourBlack, ColourBlack, "print setup"},
+        {K::InverseCalc, true, ColourBlack, ColourBlack, ColourBlack, "print setup"},
+        {K::CircularCurveDeflection, true, ColourBlack, ColourBlack, ColourBlack, "print setup"},
+        {K::StraightSection, true, ColourRed, ColourRed, ColourBlue, "print setup"},
+        {K::CoordinateConversion, true, ColourBlue, ColourBlue, ColourBlue, "print setup"},
+        {K::ArbitraryCurve, true, ColourBlue, ColourBlue, ColourBlue, "sound: ClickSound"},
+        {K::ChordOffset, true, ColourBlue, ColourBlue, ColourBlue, "printer: start"},
+        {K::ZoneChange, false, ColourBlue, ColourBlue, ColourBlue, nullptr},
+    };
+    for (const auto& c : cases) {
+        BareWindowFixture f(c.kind);
+        SCOPED_TRACE(WindowClassName(c.kind).toStdString());
+        ColourAllBlue(f.grid());
+        f.ui.CancelNextPrintSetup();
+        ASSERT_EQ(f.Run("OnPrintSelected"), c.present);
+        EXPECT_EQ(ColourAt(f, 1, 1), c.title);
+        EXPECT_EQ(ColourAt(f, 3, 10), c.row3);
+        EXPECT_EQ(ColourAt(f, 4, 10), c.row4);
+        EXPECT_EQ(ColourAt(f, f.grid().RowCount(), 1), c.row4);
+        if (c.firstEvent) {
+            EXPECT_EQ(f.ui.events.value(0), QString::fromUtf8(c.firstEvent));
+        }
+        EXPECT_EQ(f.ui.printedSheets, 0);
+    }
+}
+
+TEST(Print, StraightSectionRowsTurnRedEvenWhenThePrintIsConfirmed)
+{
+    BareWindowFixture f(K::StraightSection);
+    ColourAllBlue(f.grid());
+    f.ui.AnswerNextPrintSetup(QString());
+    f.Run("OnPrintSelected");
+    EXPECT_EQ(f.ui.printedSheets, 1);
+    EXPECT_EQ(ColourAt(f, 2, 5), ColourRed);
+    EXPECT_EQ(ColourAt(f, 3, 10), ColourRed);
+    EXPECT_EQ(ColourAt(f, 4, 1), ColourBlue);
+}
+
+TEST(Print, ChordOffsetPrintsTheFigurePageFirstEvenWhenTheGridIsCancelled)
+{
+    BareWindowFixture f(K::ChordOffset);
+    auto* box = new QLabel(f.window->Client());
+    box->setObjectName("图片框1");
+    QPixmap figure(400, 300);
+    figure.fill(Qt::white);
+    box->setPixmap(figure);
+    box->setGeometry(10, 10, 400, 300);
+    f.ui.CancelNextPrintSetup();
+    f.Run("OnPrintSelected");
+    EXPECT_EQ(f.ui.printer.calls, (QStringList{"start", "picture 100 100 1700 1275 -16777215", "end"}));
+    EXPECT_EQ(f.ui.events.last(), "print setup");
+}
+
+TEST(Print, ChordOffsetWithoutAFigurePrintsAnEmptyFigurePage)
+{
+    BareWindowFixture f(K::ChordOffset);
+    f.Run("OnPrintSelected");
+    EXPECT_EQ(f.ui.printer.calls, (QStringList{"start", "end"}));
+}
+
+TEST(Print, ForwardPageHoldsTitleAndValuesAndTheTextsStayBlack)
+{
+    QTemporaryDir dir;
+    WindowFixture<ForwardCalcWindow> f;
+    f.Set(3, 1, "1000");
+    f.Set(3, 2, "2000");
+    f.Set(3, 3, "100");
+    f.Set(3, 4, "30°0′0″");
+    f.Run("OnComputeClicked");
+    ASSERT_EQ(f.Text(3, 5), "1086.603");
+    const QString pdf = dir.filePath("forward.pdf");
+    f.ui.AnswerNextPrintSetup(pdf);
+    f.Run("OnPrintSelected");
+
+    const QString text = WithoutBlanks(PdfText(pdf));
+    EXPECT_TRUE(text.contains("坐标正算")) << text.toStdString();
+    for (const char* value : {"1000", "2000", "100", "30°0′0″", "1086.603", "2050.000"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+    const QImage page = PdfPageImage(pdf);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(CountPixels(page, IsRed), 0);
+    EXPECT_EQ(CountPixels(page, IsBlue), 0);
+    for (int r = 1; r <= f.grid().RowCount(); ++r)
+        for (int c = 1; c <= f.grid().ColumnCount(); ++c)
+            ASSERT_EQ(f.grid().Style(r, c).textColour, ColourBlack) << r << "," << c;
+}
+
+TEST(Print, CoordinateConversionPrintsItsColoursAsTheyAre)
+{
+    QTemporaryDir dir;
+    BareWindowFixture f(K::CoordinateConversion);
+    Sheet& g = f.grid();
+    g.SetText(2, 1, "红色红色红色");
+    g.SetFontSize({2, 1, 1, 1}, 70);
+    g.SetTextColour({2, 1, 1, 1}, ColourRed);
+    g.SetBackColour({3, 1, 1, 2}, ColourBlue);
+    g.SetText(3, 1, " ");
+    const QString pdf = dir.filePath("conversion.pdf");
+    f.ui.AnswerNextPrintSetup(pdf);
+    f.Run("OnPrintSelected");
+    const QImage page = PdfPageImage(pdf);
+    EXPECT_GT(CountPixels(page, IsRed), 20);
+    EXPECT_GT(CountPixels(page, IsBlue), 100);
+}
+
+TEST(PrintPreview, ShowsTheGridsPagesInEveryWindowButTheZoneWindow)
+{
+    for (K kind : AllWindowKinds) {
+        BareWindowFixture f(kind);
+        SCOPED_TRACE(WindowClassName(kind).toStdString());
+        ColourAllBlue(f.grid());
+        const bool present = kind != K::ZoneChange;
+        ASSERT_EQ(f.Run("OnPrintPreviewSelected"), present);
+        EXPECT_EQ(f.ui.events, present ? QStringList{"print preview"} : QStringList{});
+        EXPECT_EQ(ColourAt(f, 2, 2), ColourBlue);
+    }
+}
+
+TEST(PrintPreview, PreviewPagesAreThePrintedPages)
+{
+    QTemporaryDir dir;
+    WindowFixture<ForwardCalcWindow> f;
+    f.Set(3, 1, "4321.5");
+    f.ui.previewPdf = dir.filePath("preview.pdf");
+    f.Run("OnPrintPreviewSelected");
+    const QString text = WithoutBlanks(PdfText(f.ui.previewPdf));
+    EXPECT_TRUE(text.contains("坐标正算"));
+    EXPECT_TRUE(text.contains("4321.5"));
+    // The preview does not touch the colours.
+    EXPECT_EQ(f.grid().Style(3, 1).textColour, ColourRed);
+}
