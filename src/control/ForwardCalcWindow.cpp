@@ -10,6 +10,7 @@ ForwardCalcWindow::ForwardCalcWindow(ProgramState& state, Ui& ui, QWidget* paren
     : ToolWindow(WindowKind::ForwardCalc, state, ui, parent)
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
+    BindFigureCommands();
 }
 
 void ForwardCalcWindow::OnCreated()

@@ -1,0 +1,75 @@
+// The forward and inverse windows' canvas figure: row 3's segment A-B, and
+// its azimuth and distance written beside it. The two windows differ only in
+// the cells of the table below.
+#include "control/ForwardCalcWindow.h"
+#include "platform/Canvas.h"
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+#include "toolframe/ProgramState.h"
+
+namespace {
+
+constexpr int FigureRow = 3;
+
+// Columns of row 3: A and B on the canvas axes, the azimuth and the distance.
+struct PointPairCells {
+    int aHorizontal;
+    int aVertical;
+    int bHorizontal;
+    int bVertical;
+    int azimuth;
+    int distance;
+};
+
+// The forward window draws east to the right; the inverse one X to the right.
+constexpr PointPairCells ForwardCells{2, 1, 6, 5, 4, 3};
+
+void DrawPointPair(ToolWindow& window, const PointPairCells& cells)
+{
+    const Sheet& grid = window.Grid();
+    if (grid.Text(FigureRow, 2).isEmpty() || grid.Text(FigureRow, 1).isEmpty()) {
+        window.UI().PlaySound(Sound::Alert);
+        window.UI().Message(QStringLiteral("还没计算出数据，不能画图呀！！！"), MessageCode::Ok,
+                            QStringLiteral("提示:无数据可画"));
+        return;
+    }
+    CanvasPlotState& plot = window.State().plot;
+    auto number = [&grid](int col) { return static_cast<float>(CellNumber(grid.Text(FigureRow, col))); };
+    plot.inputHorizontal = {number(cells.aHorizontal), number(cells.bHorizontal)};
+    plot.inputVertical = {number(cells.aVertical), number(cells.bVertical)};
+    window.CanvasControl()->Clear();
+    window.PlotPoints(plot.inputHorizontal, plot.inputVertical, 2);
+}
+
+// At the midpoint of the last plot's first two points, whichever window made it.
+void LabelPointPair(ToolWindow& window, const PointPairCells& cells)
+{
+    const CanvasPlotState& plot = window.State().plot;
+    if (plot.horizontalCopy.size() < 2 || plot.verticalCopy.size() < 2)
+        return;
+    Canvas& canvas = *window.CanvasControl();
+    const double h = (static_cast<double>(plot.horizontalCopy[0]) + plot.horizontalCopy[1]) / 2;
+    const double v = canvas.Height() - (static_cast<double>(plot.verticalCopy[0]) + plot.verticalCopy[1]) / 2;
+    const int x = TruncateToInt(h);
+    const int y = TruncateToInt(v);
+    canvas.Text(x, y, QStringLiteral("方位角＝") + window.Grid().Text(FigureRow, cells.azimuth));
+    canvas.Text(x, y + 20, QStringLiteral("边长S＝") + window.Grid().Text(FigureRow, cells.distance));
+}
+
+}  // namespace
+
+void ForwardCalcWindow::BindFigureCommands()
+{
+    BindCommand("OnDrawClicked", [this] { OnDrawClicked(); });
+    BindCommand("OnLabelCoordinatesClicked", [this] { OnLabelCoordinatesClicked(); });
+}
+
+void ForwardCalcWindow::OnDrawClicked()
+{
+    DrawPointPair(*this, ForwardCells);
+}
+
+void ForwardCalcWindow::OnLabelCoordinatesClicked()
+{
+    LabelPointPair(*this, ForwardCells);
+}
