@@ -110,7 +110,8 @@ PictureButton* MainWindow::Button(const QString& name) const
 
 void MainWindow::OnCreated()
 {
-    InitRipple();
+    if (!RippleMarkerPresent())
+        InitRipple();
     state_.DrawingTextHeight = 2.0;
 }
 

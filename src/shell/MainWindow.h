@@ -42,6 +42,9 @@ public:
     void OnRightPressed(QPoint globalPosition);
     void OnShowRippleSelected();
     void OnHideRippleSelected();
+    // "a": in the program's directory when writable, else the per-user data folder.
+    QString RippleMarkerFile() const;
+    bool RippleMarkerPresent() const;
     QMenu* RippleMenu() const { return rippleMenu_; }
     QTimer* Timer() const { return timer_; }
     const QImage& Surface() const { return surface_; }

@@ -1,0 +1,142 @@
+#include "shell/RippleLink.h"
+
+#include "shell/ripple/RippleBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <cerrno>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor of the folder once it is a directory of ours that nobody else
+// may enter (created so, or tightened); -1 otherwise.
+int OpenPrivateFolder(const QByteArray& path)
+{
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return -1;
+    const int folder = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info;
+    if (folder < 0 || fstat(folder, &info) != 0 || info.st_uid != geteuid()
+        || ((info.st_mode & 077) != 0 && fchmod(folder, 0700) != 0)) {
+        if (folder >= 0)
+            close(folder);
+        return -1;
+    }
+    return folder;
+}
+
+bool WriteAll(int file, const unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(file, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= std::size_t(written);
+    }
+    return true;
+}
+
+// Replaces the library file whole: a copy that is loaded already keeps its
+// own file, which a write in place would change under it.
+bool WriteLibrary(int folder)
+{
+    const QByteArray temporary = QByteArray(RippleLink::FileName) + '.' + QByteArray::number(getpid());
+    const char* temporaryName = temporary.constData();
+    unlinkat(folder, temporaryName, 0);
+    const int file = openat(folder, temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0)
+        return false;
+    const bool written = WriteAll(file, RippleLibraryBytes, RippleLibraryByteCount);
+    if (close(file) == 0 && written && renameat(folder, temporaryName, folder, RippleLink::FileName) == 0)
+        return true;
+    unlinkat(folder, temporaryName, 0);
+    return false;
+}
+
+RippleSurface SurfaceOf(QImage& image)
+{
+    if (image.format() != QImage::Format_RGB32)
+        image.convertTo(QImage::Format_RGB32);
+    return {reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+            std::int32_t(image.bytesPerLine())};
+}
+
+}  // namespace
+
+QString RippleLink::PrivateFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/ripple");
+}
+
+std::unique_ptr<RippleLink> RippleLink::Install(const QString& folder)
+{
+    if (folder.isEmpty())
+        return nullptr;
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return nullptr;
+    const int descriptor = OpenPrivateFolder(QFile::encodeName(path));
+    if (descriptor < 0)
+        return nullptr;
+    const bool written = WriteLibrary(descriptor);
+    close(descriptor);
+    if (!written)
+        return nullptr;
+    const QByteArray file = QFile::encodeName(path + QLatin1Char('/') + QLatin1String(FileName));
+    void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        qWarning("ripple library not loaded: %s", dlerror());
+        return nullptr;
+    }
+    std::unique_ptr<RippleLink> link(new RippleLink(handle));
+    return link->Resolve() ? std::move(link) : nullptr;
+}
+
+bool RippleLink::Resolve()
+{
+    init_ = reinterpret_cast<WaterInitFunction>(dlsym(handle_, "WaterInit"));
+    timer_ = reinterpret_cast<WaterTimerFunction>(dlsym(handle_, "WaterTimer"));
+    mouseAction_ = reinterpret_cast<WaterMouseActionFunction>(dlsym(handle_, "WaterMouseAction"));
+    return init_ && timer_ && mouseAction_;
+}
+
+RippleLink::~RippleLink()
+{
+    dlclose(handle_);
+}
+
+void RippleLink::Init(const QImage& picture)
+{
+    if (picture.isNull()) {
+        init_(nullptr);
+        return;
+    }
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const RipplePicture in{reinterpret_cast<const std::uint32_t*>(pixels.constBits()), pixels.width(),
+                           pixels.height(), std::int32_t(pixels.bytesPerLine())};
+    init_(&in);
+}
+
+void RippleLink::Timer(QImage& surface, QPoint origin)
+{
+    RippleSurface out = SurfaceOf(surface);
+    timer_(&out, origin.x(), origin.y());
+}
+
+void RippleLink::MouseAction(QImage& surface, QPoint origin, QPoint mouse, int radius, int height)
+{
+    RippleSurface out = SurfaceOf(surface);
+    mouseAction_(&out, origin.x(), origin.y(), mouse.x(), mouse.y(), radius, height);
+}

@@ -1,0 +1,309 @@
+// The launcher's ripple: the marker file, the library install, the timer and
+// mouse calls and the pop-up menu, with a scripted Ui and a temporary program
+// directory.
+#include "platform/ScriptedUi.h"
+#include "shell/MainWindow.h"
+#include "shell/RippleLink.h"
+#include "toolframe/ProgramState.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+QImage Gradient()
+{
+    QImage picture(560, 350, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x + 2 * y) % 256));
+    return picture;
+}
+
+// The bounding box of the pixels where two pictures differ.
+QRect ChangedArea(const QImage& a, const QImage& b)
+{
+    QRect area;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+mode_t Mode(const QString& path)
+{
+    struct stat info {};
+    lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 0777;
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class LauncherRipple : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Each test process gets its own per-user folders.
+        QCoreApplication::setApplicationName(QStringLiteral("ripple_tests_%1").arg(QCoreApplication::applicationPid()));
+        QDir(RippleLink::PrivateFolder()).removeRecursively();
+        ui.programDirectory = programDirectory.path();
+        ASSERT_TRUE(picture.save(programDirectory.filePath(QStringLiteral("qwrf.bmp")), "BMP"));
+        window = std::make_unique<MainWindow>(state, ui);
+        background = window->Surface();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QDir(QFileInfo(RippleLink::PrivateFolder()).absolutePath()).removeRecursively();
+    }
+
+    QString Marker() const { return programDirectory.filePath(QStringLiteral("a")); }
+    QString Library() const { return RippleLink::PrivateFolder() + QStringLiteral("/WaterDll.dll"); }
+    QImage Shown() const { return window->Surface().convertToFormat(QImage::Format_RGB32); }
+    void WriteMarker() const
+    {
+        QFile file(Marker());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x01\x00\x00\x00", 4);
+    }
+    // After an odd number of steps a drop goes into the second field, which
+    // reaches the drawn one two steps later.
+    void Settle()
+    {
+        window->OnTimerTick();
+        window->OnTimerTick();
+    }
+    QAction* Item(const QString& text) const
+    {
+        for (QAction* item : window->RippleMenu()->actions())
+            if (item->text() == text)
+                return item;
+        return nullptr;
+    }
+    void Choose(const QString& text)
+    {
+        window->OnRightPressed(QPoint(100, 300));
+        QAction* item = Item(text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        item->trigger();
+        window->RippleMenu()->close();
+    }
+
+    QTemporaryDir programDirectory;
+    const QImage picture = Gradient();
+    ProgramState state;
+    ScriptedUi ui;
+    std::unique_ptr<MainWindow> window;
+    QImage background;
+};
+
+TEST_F(LauncherRipple, CreationInstallsThePrivateLibraryAndRipplesThePicture)
+{
+    window->OnCreated();
+    EXPECT_EQ(state.DrawingTextHeight, 2.0);
+    ASSERT_TRUE(QFileInfo::exists(Library()));
+    EXPECT_EQ(Mode(RippleLink::PrivateFolder()), 0700u);
+    EXPECT_EQ(Mode(Library()), 0600u);
+    EXPECT_TRUE(window->Timer()->isActive());
+    EXPECT_EQ(window->Timer()->interval(), 10);
+
+    window->OnTimerTick();
+    EXPECT_EQ(Shown(), picture);   // calm water shows the picture upright
+
+    // A real left press on the window, between the buttons.
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(230, 250));
+    Settle();
+    const QImage splashed = Shown();
+    const QRect changed = ChangedArea(splashed, picture);
+    EXPECT_FALSE(changed.isEmpty());
+    // The rings sit under the press: the picture is drawn upright.
+    EXPECT_LE(std::abs(changed.center().x() - 230), 3);
+    EXPECT_LE(std::abs(changed.center().y() - 250), 3);
+    EXPECT_LE(changed.width(), 2 * 64);
+    Settle();
+    EXPECT_NE(Shown(), splashed);   // the water moves on
+}
+
+TEST_F(LauncherRipple, MouseMovesStirSmallRings)
+{
+    window->OnCreated();
+    window->OnTimerTick();
+    window->OnMouseMoved(QPoint(400, 300));
+    Settle();
+    const QImage stirred = Shown();
+    const QRect changed = ChangedArea(stirred, picture);
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(QRect(400 - 8, 300 - 8, 17, 17).contains(changed)) << changed.x() << ", " << changed.y();
+    window->OnMouseMoved(QPoint(560, 100));   // off the picture: no step, no drawing
+    EXPECT_EQ(Shown(), stirred);
+}
+
+TEST_F(LauncherRipple, MarkerAtStartLeavesTheEffectOff)
+{
+    WriteMarker();
+    window->OnCreated();
+    EXPECT_EQ(state.DrawingTextHeight, 2.0);
+    EXPECT_FALSE(QFileInfo::exists(Library()));
+    EXPECT_FALSE(window->Timer()->isActive());
+    window->OnTimerTick();
+    window->OnLeftPressed(QPoint(280, 175));
+    window->OnMouseMoved(QPoint(281, 175));
+    EXPECT_EQ(window->Surface(), background);
+}
+
+TEST_F(LauncherRipple, HidingWritesTheMarkerStopsTheRippleAndResetsTextHeight)
+{
+    window->OnCreated();
+    window->OnLeftPressed(QPoint(280, 175));
+    state.DrawingTextHeight = 5.0;   // as the text size dialog may leave it
+
+    window->OnRightPressed(QPoint(100, 300));
+    for (const char* text : {"显示水波纹", "关闭水波纹显示以节省资源"}) {
+        QAction* item = Item(QString::fromUtf8(text));
+        ASSERT_NE(item, nullptr) << text;
+        EXPECT_TRUE(item->isEnabled() && item->isVisible()) << text;
+    }
+    EXPECT_TRUE(window->RippleMenu()->isVisible());
+    Choose(QStringLiteral("关闭水波纹显示以节省资源"));
+
+    EXPECT_EQ(Contents(Marker()), QByteArray("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(state.DrawingTextHeight, 2.0);
+    const QImage last = Shown();   // the last frame stays
+    window->OnTimerTick();
+    window->OnLeftPressed(QPoint(200, 100));
+    EXPECT_EQ(Shown(), last);
+}
+
+TEST_F(LauncherRipple, ShowingDeletesTheMarkerAndRestartsFromCalmWater)
+{
+    struct Case { const char* name; bool startHidden; };
+    for (const Case c : {Case{"while on", false}, Case{"while off", true}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Marker());
+        if (c.startHidden)
+            WriteMarker();
+        window->OnCreated();
+        window->OnLeftPressed(QPoint(280, 175));
+        state.DrawingTextHeight = 3.5;
+        Choose(QStringLiteral("显示水波纹"));
+        EXPECT_FALSE(QFileInfo::exists(Marker()));
+        EXPECT_EQ(state.DrawingTextHeight, 2.0);
+        window->OnTimerTick();
+        EXPECT_EQ(Shown(), picture);
+    }
+}
+
+TEST_F(LauncherRipple, MarkerIsTestedOnEveryEvent)
+{
+    window->OnCreated();
+    window->OnLeftPressed(QPoint(280, 175));
+    WriteMarker();   // by hand, while the effect runs
+    const QImage frozen = Shown();
+    window->OnTimerTick();
+    window->OnMouseMoved(QPoint(10, 10));
+    EXPECT_EQ(Shown(), frozen);
+    QFile::remove(Marker());
+    window->OnTimerTick();
+    EXPECT_NE(Shown(), frozen);
+}
+
+TEST_F(LauncherRipple, MissingPictureShowsNothingAndKeepsTheLauncherWorking)
+{
+    QFile::remove(programDirectory.filePath(QStringLiteral("qwrf.bmp")));
+    window->OnCreated();
+    EXPECT_EQ(state.DrawingTextHeight, 2.0);
+    window->OnTimerTick();
+    window->OnLeftPressed(QPoint(280, 175));
+    window->OnMouseMoved(QPoint(100, 100));
+    EXPECT_EQ(window->Surface(), background);
+}
+
+TEST_F(LauncherRipple, LibraryThatCannotBeWrittenLeavesTheLauncherWithoutTheEffect)
+{
+    // A file where the private folder should be.
+    QDir().mkpath(QFileInfo(RippleLink::PrivateFolder()).absolutePath());
+    QFile blocker(RippleLink::PrivateFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    window->OnCreated();
+    EXPECT_EQ(state.DrawingTextHeight, 2.0);
+    window->OnTimerTick();
+    window->OnLeftPressed(QPoint(280, 175));
+    EXPECT_EQ(window->Surface(), background);
+}
+
+TEST_F(LauncherRipple, LoadedLibraryKeepsServingWhenItCannotBeWrittenAgain)
+{
+    window->OnCreated();
+    QDir(RippleLink::PrivateFolder()).removeRecursively();
+    QFile blocker(RippleLink::PrivateFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Choose(QStringLiteral("显示水波纹"));
+    window->OnTimerTick();
+    EXPECT_EQ(Shown(), picture);
+    window->OnLeftPressed(QPoint(280, 175));
+    Settle();
+    EXPECT_NE(Shown(), picture);
+}
+
+TEST(RippleLinkInstall, TightensItsOwnFolderAndRefusesOneItCannotTrust)
+{
+    QTemporaryDir root;
+    const QString loose = root.filePath(QStringLiteral("loose"));
+    ASSERT_TRUE(QDir().mkdir(loose));
+    chmod(QFile::encodeName(loose).constData(), 0777);
+    EXPECT_NE(RippleLink::Install(loose), nullptr);
+    EXPECT_EQ(Mode(loose), 0700u);
+    EXPECT_EQ(Mode(loose + QStringLiteral("/WaterDll.dll")), 0600u);
+
+    const QString linked = root.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(loose, linked));
+    EXPECT_EQ(RippleLink::Install(linked), nullptr);
+    EXPECT_EQ(RippleLink::Install(QString()), nullptr);
+}
+
+// A copy that is loaded must not see its file rewritten under it: the new
+// copy replaces the file whole, and the loaded one goes on working.
+TEST(RippleLinkInstall, ReinstallingWhileLoadedReplacesTheFileWhole)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("WaterDll.dll"));
+    std::unique_ptr<RippleLink> first = RippleLink::Install(folder.path());
+    ASSERT_NE(first, nullptr);
+    const QFileInfo before(file);
+    struct stat original {};
+    stat(QFile::encodeName(file).constData(), &original);
+
+    std::unique_ptr<RippleLink> second = RippleLink::Install(folder.path());
+    ASSERT_NE(second, nullptr);
+    struct stat replaced {};
+    stat(QFile::encodeName(file).constData(), &replaced);
+    EXPECT_NE(original.st_ino, replaced.st_ino);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("WaterDll.dll")});
+
+    const QImage picture = Gradient();
+    QImage surface(560, 350, QImage::Format_RGB32);
+    first->Init(picture);
+    first->Timer(surface, QPoint(0, 0));
+    EXPECT_EQ(surface, picture);
+}
+
+}  // namespace
