@@ -68,6 +68,7 @@ ArbitraryCurveWindow::ArbitraryCurveWindow(ProgramState& state, Ui& ui, QWidget*
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
     BindCommand("OnComputeMenuSelected", [this] { OnComputeClicked(); });
+    BindExcelCommands();
 }
 
 void ArbitraryCurveWindow::OnCreated()

@@ -13,6 +13,9 @@ public:
 
     void OnCreated() override;
     void OnComputeClicked();
+    void OnExportToExcelSelected();
+    void OnImportFromExcelSelected();
+    void OnQuitExcelSelected();
 
     static constexpr int HeaderRow = 6;
     static constexpr int FirstResultRow = 7;
@@ -20,6 +23,7 @@ public:
     static constexpr int MaxDecimals = 10;
 
 private:
+    void BindExcelCommands();
     // The typed element, after the input checks; false when one refused it.
     struct Input;
     bool ReadInput(Input& input);

@@ -10,7 +10,11 @@ public:
 
     void OnCreated() override;
     void OnComputeClicked();
+    void OnExportToExcelSelected();
 
     static constexpr int InputRow = 3;
     static constexpr int FirstStakeRow = 5;
+
+private:
+    void BindExcelCommands();
 };

@@ -1,0 +1,57 @@
+#include "platform/Sheet.h"
+#include "route/ArbitraryCurveWindow.h"
+#include "route/ExcelRowCopy.h"
+#include "toolframe/GridTemplate.h"
+#include "toolframe/ProgramState.h"
+
+#include <vector>
+
+namespace {
+const char* const ImportHeaders[ExcelRowColumns] = {"里程桩号",   "中桩坐标X",   "中桩坐标Y",
+                                                    "左边桩坐标X", "左边桩坐标Y", "右边桩坐标X",
+                                                    "右边桩坐标Y", "中心点方位角", "线  型"};
+}  // namespace
+
+void ArbitraryCurveWindow::BindExcelCommands()
+{
+    BindCommand("OnExportToExcelSelected", [this] { OnExportToExcelSelected(); });
+    BindCommand("OnImportFromExcelSelected", [this] { OnImportFromExcelSelected(); });
+    BindCommand("OnQuitExcelSelected", [this] { OnQuitExcelSelected(); });
+}
+
+void ArbitraryCurveWindow::OnExportToExcelSelected()
+{
+    ExportGridToExcel(*this);
+}
+
+// Reads the active sheet of the instance the last export started, from sheet
+// row 1 into grid row 7, until a row whose column a is empty. Starts nothing:
+// without an instance the first read fails and only the headers are written.
+void ArbitraryCurveWindow::OnImportFromExcelSelected()
+{
+    ProgramState& state = State();
+    const ExcelCellsLink& cells = state.excelDriver.cells;
+    UI().PlaySound(Sound::Click);
+
+    std::vector<QStringList> rows;
+    for (int r = 1; !cells.GetRangeText(state.excelState, UI(), ExcelAddress(1, r)).isEmpty(); ++r) {
+        QStringList texts;
+        for (int c = 1; c <= ExcelRowColumns; ++c)
+            texts.append(cells.GetRangeText(state.excelState, UI(), ExcelAddress(c, r)));
+        rows.push_back(texts);
+    }
+
+    Sheet& grid = Grid();
+    grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
+    for (int c = 1; c <= ExcelRowColumns; ++c)
+        grid.SetText(HeaderRow, c, QString::fromUtf8(ImportHeaders[c - 1]));
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        for (int c = 1; c <= ExcelRowColumns; ++c)
+            grid.SetText(FirstResultRow + static_cast<int>(k), c, rows[k][c - 1]);
+}
+
+void ArbitraryCurveWindow::OnQuitExcelSelected()
+{
+    if (State().excelState.started != 0)
+        State().excelDriver.application.Quit(State().excelState);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The route tools' exchange of grid rows with the spreadsheet program. One
+// grid column goes to one sheet column, "a" … "i", every value as text.
+
+#include <QString>
+
+class Sheet;
+class ToolWindow;
+
+constexpr int ExcelRowColumns = 9;
+
+// "a" … "i" for the columns 1 … 9, followed by the row number.
+QString ExcelAddress(int column, int row);
+
+// The number of grid rows from row 2 that the copy takes: it ends before
+// the first two rows in a row whose column 3 is empty, so one blank row
+// between runs is copied with them.
+int ExcelCopyRowCount(const Sheet& grid);
+
+// Starts a new workbook and copies grid rows 2 … n + 1 into its sheet rows
+// 1 … n.
+void ExportGridToExcel(ToolWindow& window);

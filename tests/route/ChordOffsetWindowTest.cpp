@@ -1,0 +1,98 @@
+#include "route/ChordOffsetWindow.h"
+#include "support/WindowFixture.h"
+#include "QStringPrinting.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Fixture = WindowFixture<ChordOffsetWindow>;
+
+void Type(Fixture& f, const char* radius, const char* chord, const char* parts)
+{
+    f.Set(2, 2, radius);
+    f.Set(3, 2, chord);
+    f.Set(4, 2, parts);
+}
+
+}  // namespace
+
+TEST(ChordOffset, TemplateAndFigure)
+{
+    Fixture f;
+    EXPECT_EQ(f.Text(1, 1), "圆 曲 线 弦 线 支 距 法 放 样");
+    EXPECT_EQ(f.Text(2, 1), "圆半径R:");
+    EXPECT_EQ(f.Text(3, 1), "弦长L:");
+    EXPECT_EQ(f.Text(4, 1), "等分数N:");
+    EXPECT_EQ(f.grid().Style(3, 1).textStyle, 1);
+    EXPECT_EQ(f.grid().Style(31, 10).borders, 15);
+    EXPECT_EQ(f.grid().Style(32, 1).borders, 0);
+
+    auto* canvas = f.window->findChild<QWidget*>("画板1");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->pos(), QPoint(550, 60));
+    auto* figure = canvas->findChild<QLabel*>("图片框1");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->pixmap().size(), QSize(707, 517));
+    auto* button = f.window->findChild<QPushButton*>("按钮1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "点此计算");
+    EXPECT_EQ(button->pos(), QPoint(600, 30));
+}
+
+TEST(ChordOffset, OffsetsFromTheChord)
+{
+    const struct {
+        const char* radius;
+        const char* chord;
+        const char* parts;
+        std::vector<std::pair<const char*, const char*>> rows;
+    } cases[] = {
+        {"100", "40", "4", {{"a=5.000", "h0=2.02"}, {"a=5.000", "h1=1.90"}, {"a=5.000", "h2=1.52"}, {"a=5.000", "h3=0.89"}}},
+        {"100", "40", "1", {{"a=20.000", "h0=2.02"}}},
+        // A half circle: the rise is the radius.
+        {"10", "20", "2", {{"a=5.000", "h0=10.00"}, {"a=5.000", "h1=8.66"}}},
+        {"100", "40", "0", {}},
+        {"100", "40", "", {}},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        Type(f, c.radius, c.chord, c.parts);
+        f.window->findChild<QPushButton*>("按钮1")->click();
+        EXPECT_EQ(f.Text(2, 3), "间距a");
+        EXPECT_EQ(f.Text(2, 4), "支距h(i)");
+        const int count = static_cast<int>(c.rows.size());
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(f.Text(3 + i, 3), c.rows[i].first) << c.parts << " row " << 3 + i;
+            EXPECT_EQ(f.Text(3 + i, 4), c.rows[i].second) << c.parts << " row " << 3 + i;
+        }
+        EXPECT_EQ(f.Text(3 + count, 4), "");
+        EXPECT_TRUE(f.ui.sounds.isEmpty());
+    }
+}
+
+TEST(ChordOffset, ARadiusBelowHalfTheChordWritesNothing)
+{
+    Fixture f;
+    Type(f, "100", "40", "4");
+    f.Run("OnComputeClicked");
+    Type(f, "19.99", "40", "2");
+    f.Run("OnComputeClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"半径不能小于弦长的一半", 0, "提示"}));
+    EXPECT_EQ(f.Text(3, 4), "h0=2.02");
+    EXPECT_EQ(f.Text(6, 4), "h3=0.89");
+}
+
+TEST(ChordOffset, AShorterRunKeepsTheRowsBelow)
+{
+    Fixture f;
+    Type(f, "100", "40", "4");
+    f.Run("OnComputeClicked");
+    Type(f, "50", "40", "2");
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.Text(3, 3), "a=10.000");
+    EXPECT_EQ(f.Text(5, 4), "h2=1.52");
+}

@@ -1,0 +1,116 @@
+#include "route/CircularCurveDeflectionWindow.h"
+#include "support/WindowFixture.h"
+#include "QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Fixture = WindowFixture<CircularCurveDeflectionWindow>;
+
+void Type(Fixture& f, const char* interval, const char* radius, const char* length, const char* start)
+{
+    f.Set(2, 2, interval);
+    f.Set(2, 4, radius);
+    f.Set(2, 6, length);
+    f.Set(2, 8, start);
+}
+
+QStringList Row(Fixture& f, int row)
+{
+    return {f.Text(row, 1), f.Text(row, 2), f.Text(row, 3), f.Text(row, 4)};
+}
+
+const QStringList Headers = {"桩号", "弦长", "偏角正拨", "偏角反拨"};
+
+}  // namespace
+
+TEST(CircularCurveDeflection, TemplateCells)
+{
+    Fixture f;
+    EXPECT_EQ(f.Text(1, 1), "圆 曲 线 偏 角 法 放 样");
+    EXPECT_EQ(f.Text(2, 1), "桩距（弧长）：");
+    EXPECT_EQ(f.Text(2, 3), "圆曲线半径R：");
+    EXPECT_EQ(f.Text(2, 5), "圆曲线弧长L：");
+    EXPECT_EQ(f.Text(2, 7), "起点桩号：");
+    EXPECT_EQ(f.grid().Style(2, 8).textColour, 0x0000FF);
+    EXPECT_EQ(f.grid().Style(2, 6).fontSize, 44);
+    EXPECT_EQ(f.grid().ColumnWidth(1), 400);
+}
+
+TEST(CircularCurveDeflection, Tables)
+{
+    const struct {
+        const char* name;
+        const char* interval;
+        const char* radius;
+        const char* length;
+        const char* start;
+        std::vector<QStringList> rows;
+    } cases[] = {
+        // The midpoint falls between two stakes: its row comes first, then the stake's.
+        {"midpoint between stakes", "20", "100", "50", "1000",
+         {{"K1+20.000", "19.967", "5°43′46.5″", "354°16′13.5″"},
+          {"曲中点K1+25.000", "24.935", "7°9′43.1″", "352°50′16.8″"},
+          {"K1+40.000", "39.734", "11°27′33″", "348°32′27″"},
+          {"终点K1+50.000", "49.481", "14°19′26.2″", "345°40′33.8″"}}},
+        // The midpoint on a stake stands for it; a whole number of intervals has no end row.
+        {"midpoint on a stake", "20", "100", "80", "1000",
+         {{"K1+20.000", "19.967", "5°43′46.5″", "354°16′13.5″"},
+          {"曲中点K1+40.000", "39.734", "11°27′33″", "348°32′27″"},
+          {"K1+60.000", "59.104", "17°11′19.4″", "342°48′40.6″"},
+          {"K1+80.000", "77.884", "22°55′5.9″", "337°4′54.1″"}}},
+        {"interval longer than the curve", "60", "100", "50", "1000",
+         {{"终点K1+50.000", "49.481", "14°19′26.2″", "345°40′33.8″"}}},
+        {"no curve length", "20", "100", "", "1000", {}},
+        // Chainages from 0; the midpoint on the first stake stands for it.
+        {"no start chainage", "30", "200", "60", "",
+         {{"曲中点K0+30.000", "29.972", "4°17′49.9″", "355°42′10.2″"},
+          {"K0+60.000", "59.775", "8°35′39.7″", "351°24′20.3″"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        for (int r = 4; r <= 12; ++r)
+            f.Set(r, 1, "old");
+        Type(f, c.interval, c.radius, c.length, c.start);
+        f.Run("OnComputeClicked");
+        EXPECT_TRUE(f.ui.messages.empty());
+        EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+        EXPECT_EQ(Row(f, 3), Headers);
+        const int count = static_cast<int>(c.rows.size());
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(Row(f, 4 + i), c.rows[i]) << "row " << 4 + i;
+        EXPECT_EQ(f.Text(4 + count, 1), "");
+    }
+}
+
+TEST(CircularCurveDeflection, RefusedInputClearsTheTableAndComputesNothing)
+{
+    const struct {
+        const char* interval;
+        const char* radius;
+        const char* message;
+    } cases[] = {
+        {"", "100", "已知数据不完整"},
+        {"20", "", "已知数据不完整"},
+        {"0", "100", "桩距和半径必须大于零"},
+        {"20", "-100", "桩距和半径必须大于零"},
+        {"-20", "100", "桩距和半径必须大于零"},
+        {"abc", "100", "桩距和半径必须大于零"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        Type(f, "20", "100", "50", "1000");
+        f.Run("OnComputeClicked");
+        f.ui.messages.clear();
+        f.ui.sounds.clear();
+        Type(f, c.interval, c.radius, "50", "1000");
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.interval << " " << c.radius;
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{QString::fromUtf8(c.message), 0, "请填写好已知数据"}));
+        EXPECT_TRUE(f.ui.sounds.isEmpty());
+        EXPECT_EQ(Row(f, 3), Headers);
+        EXPECT_EQ(f.Text(4, 1), "");
+    }
+}

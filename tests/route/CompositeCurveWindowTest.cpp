@@ -1,0 +1,211 @@
+#include "route/CompositeCurveWindow.h"
+#include "support/WindowFixture.h"
+#include "QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Fixture = WindowFixture<CompositeCurveWindow>;
+
+const QString Note356 = QStringLiteral(
+    "说明：在缓圆点支仪器倒转望远镜以直缓点定向，定向角为356度10分49秒。此时0度0分0秒就是切线方向，"
+    "按表拨圆曲线第一点角度，量取第一点间距，就可以进行放样。");
+
+void Type(Fixture& f, const char* r, const char* l0, const char* d1, const char* zh, const char* d2,
+          const char* alpha)
+{
+    f.Set(2, 2, r);
+    f.Set(2, 4, l0);
+    f.Set(2, 6, d1);
+    f.Set(2, 8, zh);
+    f.Set(2, 10, d2);
+    f.Set(3, 10, QString::fromUtf8(alpha));
+}
+
+void TypeExample(Fixture& f)
+{
+    Type(f, "300", "60", "20", "1000", "20", "30°0′0″");
+}
+
+QStringList Row(Fixture& f, int row)
+{
+    QStringList texts;
+    for (int c = 1; c <= 10; ++c)
+        texts << f.Text(row, c);
+    return texts;
+}
+
+// Rows 5-9 of the example, columns 1-8; deflections forward.
+const std::vector<QStringList> ExampleTables = {
+    {"直缓点(ZH)", "1000.000", "", "", "", "1060.000", "", ""},
+    {"缓和段第1点", "1020.000", "20.000", "0°12′43.9″", "圆曲线第1点", "1080.000", "20.000", "1°54′35.5″"},
+    {"缓和段第2点", "1040.000", "20.000", "0°50′55.8″", "圆曲线第2点", "1100.000", "20.000", "3°49′11″"},
+    {"缓和段第3点", "1060.000", "20.000", "1°54′35.5″", "曲中点(QZ)", "1108.540", "8.540", "4°38′6.8″"},
+    {"缓圆点(HY)", "1060", "0", "1°54′35.5″", "", "", "", ""},
+};
+
+}  // namespace
+
+TEST(CompositeCurve, TemplateCells)
+{
+    Fixture f;
+    EXPECT_EQ(f.Text(1, 1), " 偏 角 法 综 合 曲 线 放 样 计 算");
+    EXPECT_EQ(Row(f, 2), (QStringList{"圆曲线半径R", "", "缓和曲线长L0", "", "缓和段里程桩间距", "", "缓和段起点桩号", "",
+                                      "圆曲线里程桩间距", ""}));
+    EXPECT_EQ(f.Text(3, 9), "曲线转角α");
+    EXPECT_EQ(f.Text(3, 10), "°′″");
+    EXPECT_TRUE(f.grid().Merges().contains(SheetBlock{3, 1, 1, 4}));
+    EXPECT_TRUE(f.grid().Merges().contains(SheetBlock{3, 5, 1, 4}));
+    EXPECT_EQ(f.grid().Style(1, 1).textColour, 0xFF0000);
+    EXPECT_EQ(f.grid().Style(3, 10).textColour, 0x0000FF);
+    EXPECT_TRUE(f.grid().Style(4, 8).wordWrap);
+}
+
+TEST(CompositeCurve, FirstWholeStakeNumber)
+{
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(1000, 20), 51);
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(5, 20), 1);
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(1005, 20), 51);
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(0, 10), 1);
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(-30, 0), 2147483647);
+}
+
+TEST(CompositeCurve, WorkedExampleCellForCell)
+{
+    Fixture f;
+    TypeExample(f);
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(f.Text(3, 1), "缓 和 段 曲 线 偏 角");
+    EXPECT_EQ(f.Text(3, 5), "圆 曲 线 段 偏 角");
+    EXPECT_EQ(Row(f, 4), (QStringList{"缓和曲线段点名", "里程桩号", "里程桩间距", "偏  角", "圆曲线段点名", "里程桩号",
+                                      "里程桩间距", "偏  角", "缓圆点定向角", "3°49′11″"}));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Row(f, 5 + i).mid(0, 8), ExampleTables[i]) << "row " << 5 + i;
+    for (int r = 10; r <= 13; ++r)
+        EXPECT_EQ(Row(f, r).join(QString()), "") << r;
+    EXPECT_EQ(f.Text(14, 1), Note356);
+    EXPECT_TRUE(f.grid().Merges().contains(SheetBlock{14, 1, 1, 10}));
+    EXPECT_EQ(f.grid().Style(14, 5).alignment, 4);
+    EXPECT_EQ(f.state.compositeCurveLists.forwardNoteRow, 14);
+
+    const CompositeCurveLists& lists = f.state.compositeCurveLists;
+    EXPECT_EQ(lists.transitionChainages, (std::vector<double>{1000, 1020, 1040, 1060}));
+    ASSERT_EQ(lists.transitionDeflections.size(), 4u);
+    EXPECT_NEAR(lists.transitionDeflections[1], 0.212207, 1e-6);
+    EXPECT_NEAR(lists.transitionDeflections[3], 1.909859, 1e-6);
+    EXPECT_EQ(lists.arcChainages, (std::vector<float>{1060, 1080, 1100}));
+}
+
+TEST(CompositeCurve, ReverseDeflectionsLeaveEverythingElse)
+{
+    Fixture f;
+    TypeExample(f);
+    f.window->MenuAction("转换成反拨角/转成反拨角")->trigger();
+    const QStringList reversed[] = {{"", ""},
+                                    {"359°47′16″", "358°5′24.5″"},
+                                    {"359°9′4.3″", "356°10′49″"},
+                                    {"358°5′24.5″", "355°21′53.2″"},
+                                    {"358°5′24.5″", ""}};
+    for (int i = 0; i < 5; ++i) {
+        QStringList want = ExampleTables[i];
+        want[3] = reversed[i][0];
+        want[7] = reversed[i][1];
+        EXPECT_EQ(Row(f, 5 + i).mid(0, 8), want) << "row " << 5 + i;
+    }
+    EXPECT_EQ(f.Text(4, 10), "3°49′11″");
+    EXPECT_EQ(f.Text(14, 1), Note356);
+    EXPECT_EQ(f.state.compositeCurveLists.reverseNoteRow, 14);
+    EXPECT_EQ(f.state.compositeCurveLists.forwardNoteRow, 0);
+    EXPECT_NEAR(f.state.compositeCurveLists.transitionDeflections[1], 0.212207, 1e-6);
+}
+
+TEST(CompositeCurve, EachComputeUndoesOnlyItsOwnNote)
+{
+    Fixture f;
+    TypeExample(f);
+    f.Run("OnComputeClicked");
+    f.Set(2, 10, "10");  // five arc rows: the note stands at max(4, 5) + 10
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.state.compositeCurveLists.forwardNoteRow, 15);
+    EXPECT_EQ(f.Text(15, 1), Note356);
+    EXPECT_TRUE(f.grid().Merges().contains(SheetBlock{15, 1, 1, 10}));
+    EXPECT_FALSE(f.grid().Merges().contains(SheetBlock{14, 1, 1, 10}));
+    EXPECT_EQ(f.grid().Style(14, 1).alignment, 5);
+    EXPECT_EQ(f.Text(14, 1), "");
+
+    // The reverse note at 14 keeps its merge when the forward compute runs.
+    f.Set(2, 10, "20");
+    f.window->MenuAction("转换成反拨角/转成反拨角")->trigger();
+    f.Set(2, 10, "10");
+    f.Run("OnComputeClicked");
+    EXPECT_TRUE(f.grid().Merges().contains(SheetBlock{14, 1, 1, 10}));
+    EXPECT_EQ(f.grid().Style(14, 1).alignment, 4);
+    EXPECT_EQ(f.Text(14, 1), "");
+    EXPECT_EQ(f.Text(15, 1), Note356);
+}
+
+TEST(CompositeCurve, AStartBelowOneIntervalReachesTheFirstWholeStake)
+{
+    Fixture f;
+    Type(f, "200", "50", "20", "5", "20", "40°0′0″");
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(Row(f, 6).mid(0, 3), (QStringList{"缓和段第1点", "20.000", "15.000"}));
+    EXPECT_EQ(Row(f, 7).mid(0, 3), (QStringList{"缓和段第2点", "40.000", "20.000"}));
+    EXPECT_EQ(Row(f, 8).mid(0, 3), (QStringList{"缓圆点(HY)", "55", "15"}));
+    EXPECT_EQ(Row(f, 6).mid(4, 3), (QStringList{"圆曲线第1点", "60.000", "5.000"}));
+}
+
+TEST(CompositeCurve, MidpointBeforeHyStopsAfterTheTransition)
+{
+    Fixture f;
+    TypeExample(f);
+    f.Run("OnComputeClicked");
+    f.Set(3, 10, "°′″");
+    f.Run("OnComputeClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"曲线不存在", 0, "数据不合理曲中点小于圆曲线起点"}));
+    EXPECT_EQ(f.Text(9, 1), "缓圆点(HY)");
+    EXPECT_EQ(f.Text(5, 6), "1060.000");
+    EXPECT_EQ(f.Text(5, 4), "0°0′0″");
+    EXPECT_EQ(f.Text(6, 6), "");
+    EXPECT_EQ(f.Text(4, 10), "3°49′11″");
+    EXPECT_EQ(f.Text(14, 1), "");
+    EXPECT_FALSE(f.grid().Merges().contains(SheetBlock{14, 1, 1, 10}));
+}
+
+TEST(CompositeCurve, NonPositiveParametersAreRefused)
+{
+    const char* const bad[] = {"0", "-5", ""};
+    for (int field = 0; field < 4; ++field) {
+        for (const char* value : bad) {
+            Fixture f;
+            TypeExample(f);
+            const int cols[] = {2, 4, 6, 10};
+            f.Set(2, cols[field], value);
+            Sheet before(1, 1);
+            before.Assign(f.grid());
+            f.Run("OnComputeClicked");
+            ASSERT_EQ(f.ui.messages.size(), 1u) << field << " " << value;
+            EXPECT_EQ(f.ui.messages[0], (ShownMessage{"曲线参数必须大于零", 0, "提示"}));
+            for (int r = 1; r <= f.grid().RowCount(); ++r)
+                for (int c = 1; c <= f.grid().ColumnCount(); ++c)
+                    ASSERT_EQ(f.grid().Cell(r, c), before.Cell(r, c)) << r << "," << c;
+        }
+    }
+}
+
+TEST(CompositeCurve, AnAngleOutOfRangeReappliesTheTemplateAndGoesOn)
+{
+    Fixture f;
+    TypeExample(f);
+    f.Set(3, 10, "30°61′0″");
+    f.Run("OnComputeClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].caption, "提示：起点切线方位角中分有问题");
+    EXPECT_EQ(f.Text(3, 10), "°′″");
+    EXPECT_EQ(f.Text(8, 5), "曲中点(QZ)");
+    EXPECT_EQ(f.Text(8, 6), "1111.201");  // 30°61′ read as 31°1′
+}
