@@ -1,0 +1,33 @@
+#include "support/ScriptSession.h"
+
+#include <gtest/gtest.h>
+
+TEST(CircularCurveDeflectionE2E, EveryStakeKeepsItsRowAroundTheMidpoint)
+{
+    const ScriptResult r = RunScript(QStringLiteral("open CircularCurveDeflectionWindow\n"
+                                                    "set 2 2 20\nset 2 4 100\nset 2 6 50\nset 2 8 1000\n"
+                                                    "click 点此计算\ndump\n"));
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    const std::vector<QStringList> rows = {
+        {"桩号", "弦长", "偏角正拨", "偏角反拨"},
+        {"K1+20.000", "19.967", "5°43′46.5″", "354°16′13.5″"},
+        {"曲中点K1+25.000", "24.935", "7°9′43.1″", "352°50′16.8″"},
+        {"K1+40.000", "39.734", "11°27′33″", "348°32′27″"},
+        {"终点K1+50.000", "49.481", "14°19′26.2″", "345°40′33.8″"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int col = 1; col <= 4; ++col)
+            EXPECT_EQ(r.Cell(3 + static_cast<int>(i), col), rows[i][col - 1]) << 3 + i << "," << col;
+    EXPECT_EQ(r.Cell(8, 1), "");
+}
+
+TEST(CircularCurveDeflectionE2E, AZeroIntervalIsRefused)
+{
+    const ScriptResult r = RunScript(QStringLiteral("open CircularCurveDeflectionWindow\n"
+                                                    "set 2 2 0\nset 2 4 100\nset 2 6 50\nclick 点此计算\ndump\n"));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.Messages().size(), 1);
+    EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "桩距和半径必须大于零");
+    EXPECT_EQ(r.Messages()[0].toObject()["caption"].toString(), "请填写好已知数据");
+    EXPECT_EQ(r.Cell(4, 1), "");
+}

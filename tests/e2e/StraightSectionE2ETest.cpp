@@ -1,0 +1,49 @@
+#include "support/ScriptSession.h"
+
+#include <gtest/gtest.h>
+
+TEST(StraightSectionE2E, StakesThroughTheScriptRunner)
+{
+    const struct {
+        const char* start;
+        const char* interval;
+        const char* count;
+        std::vector<const char*> chainages;
+    } cases[] = {
+        {"1000", "20", "3", {"K1+000", "K1+20", "K1+40", "K1+60"}},
+        {"500", "734.5", "2", {"K0+500", "K1+234.5", "K1+969"}},
+        {"2005", "5", "0", {"K2+5"}},
+    };
+    for (const auto& c : cases) {
+        const QString script = QStringLiteral("open StraightSectionWindow\n"
+                                              "set 3 2 1000\nset 3 3 2000\nset 3 4 90°0′0″\n"
+                                              "set 3 5 %1\nset 3 6 %2\nset 3 7 %3\nset 3 8 5\nset 3 9 6\n"
+                                              "click 点此计算\ndump\n")
+                                   .arg(c.start, c.interval, c.count);
+        const ScriptResult r = RunScript(script);
+        ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+        for (std::size_t i = 0; i < c.chainages.size(); ++i)
+            EXPECT_EQ(r.Cell(5 + static_cast<int>(i), 1), QString::fromUtf8(c.chainages[i])) << c.start;
+        EXPECT_EQ(r.Cell(5 + static_cast<int>(c.chainages.size()), 1), "");
+    }
+    const ScriptResult r = RunScript(QStringLiteral("open StraightSectionWindow\n"
+                                                    "set 3 2 1000\nset 3 3 2000\nset 3 4 90°0′0″\n"
+                                                    "set 3 5 1000\nset 3 6 20\nset 3 7 3\nset 3 8 5\nset 3 9 6\n"
+                                                    "click 点此计算\ndump\n"));
+    const QStringList row8 = {"K1+60", "1000.000", "2060.000", "5.000", "1005.000", "2060.000", "6.000", "994.000",
+                              "2060.000"};
+    for (int col = 1; col <= 9; ++col)
+        EXPECT_EQ(r.Cell(8, col), row8[col - 1]);
+}
+
+TEST(StraightSectionE2E, ANegativeNumberOfIntervalsIsRefused)
+{
+    const ScriptResult r = RunScript(QStringLiteral("open StraightSectionWindow\n"
+                                                    "set 3 2 1000\nset 3 6 20\nset 3 7 -1\n"
+                                                    "click 点此计算\ndump\n"));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.Messages().size(), 1);
+    EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "桩个数不能为负数");
+    EXPECT_EQ(r.Messages()[0].toObject()["caption"].toString(), "提示：填写完整数据");
+    EXPECT_EQ(r.Cell(4, 1), "");
+}
