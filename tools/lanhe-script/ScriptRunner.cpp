@@ -123,10 +123,25 @@ QString Answer(ScriptRunner::Session& s, const QStringList& args, const QString&
         s.ui.CancelNextFileDialog();
         return {};
     }
+    // "answer dialog TEXT": types TEXT into the next small dialog and presses
+    // its button; "answer close" closes it by its frame.
+    if (args.value(0) == QLatin1String("dialog")) {
+        s.ui.AnswerNextDialog(RestAfter(rest, 1));
+        return {};
+    }
+    if (args.value(0) == QLatin1String("close")) {
+        s.ui.CloseNextDialog();
+        return {};
+    }
+    // "answer print PATH": confirms the next print set-up, printing to a PDF file.
+    if (args.value(0) == QLatin1String("print")) {
+        s.ui.AnswerNextPrintSetup(RestAfter(rest, 1));
+        return {};
+    }
     bool ok = false;
     const int answer = args.value(0).toInt(&ok);
     if (!ok)
-        return QStringLiteral("answer needs a number, file PATH or cancel");
+        return QStringLiteral("answer needs a number, file PATH, cancel, dialog TEXT, close or print PATH");
     s.ui.AnswerNextMessage(answer);
     return {};
 }
@@ -172,7 +187,8 @@ QString Dump(ScriptRunner::Session& s, const QStringList&, const QString&)
         for (int c = 1; c <= grid.ColumnCount(); ++c)
             if (!grid.Text(r, c).isEmpty())
                 cells.append(QJsonArray{r, c, grid.Text(r, c)});
-    s.dumps.append(QJsonObject{{"window", w->objectName()}, {"cells", cells}});
+    s.dumps.append(QJsonObject{
+        {"window", w->objectName()}, {"rows", grid.RowCount()}, {"columns", grid.ColumnCount()}, {"cells", cells}});
     return {};
 }
 
@@ -280,6 +296,7 @@ QJsonObject ScriptRunner::Transcript() const
         {"dumps", s.dumps},
         {"pictures", s.pictures},
         {"files", files},
+        {"state", QJsonObject{{"DrawingTextHeight", s.state.DrawingTextHeight}, {"AddRowsCount", s.state.AddRowsCount}}},
         {"error", s.error.isEmpty() ? QJsonValue() : QJsonValue(s.error)},
     };
 }

@@ -1,0 +1,150 @@
+// The grid view draws the sheet's presentation values and edits in place.
+#include "platform/Sheet.h"
+#include "platform/SheetPainting.h"
+#include "platform/SheetView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+struct View : ::testing::Test {
+    Sheet sheet{40, 10};
+    SheetView view{&sheet};
+    void SetUp() override
+    {
+        view.resize(1100, 700);
+        view.show();
+    }
+    // The pixels of one cell as the view shows it.
+    QImage CellImage(int row, int col)
+    {
+        const QRect rect = view.visualRect(sheet.index(row - 1, col - 1));
+        return view.viewport()->grab(rect).toImage();
+    }
+};
+
+int Count(const QImage& image, const std::function<bool(QColor)>& match)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += match(image.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+bool Reddish(QColor c) { return c.red() > 150 && c.green() < 110 && c.blue() < 110; }
+bool Dark(QColor c) { return c.lightness() < 60; }
+}  // namespace
+
+TEST(SheetLook, FontSizesStylesAlignmentsAndColours)
+{
+    const QFont base(QStringLiteral("Noto Sans CJK SC"), 9);
+    const struct {
+        int size, style;
+        int pixels;
+        QFont::Weight weight;
+    } fonts[] = {{0, 0, 12, QFont::Normal}, {44, 0, 13, QFont::Normal}, {42, 0, 13, QFont::Normal},
+                 {70, 1, 21, QFont::Bold},  {44, 2, 13, QFont::DemiBold}};
+    for (const auto& f : fonts) {
+        CellStyle style;
+        style.fontSize = f.size;
+        style.textStyle = f.style;
+        const QFont font = CellFont(style, base);
+        EXPECT_EQ(font.pixelSize(), f.pixels) << f.size;
+        EXPECT_EQ(font.weight(), f.weight) << f.style;
+    }
+    CellStyle centred;
+    centred.alignment = 5;
+    CellStyle left;
+    left.alignment = 4;
+    EXPECT_EQ(CellAlignment(centred), Qt::AlignCenter);
+    EXPECT_EQ(CellAlignment(left), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(ColourOf(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(ColourOf(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(ColourOf(0xECECEC), QColor(0xEC, 0xEC, 0xEC));
+}
+
+TEST(SheetLook, EachSharedBorderEdgeIsDrawnOnceByTheCellBeforeIt)
+{
+    Sheet s(5, 5);
+    s.AddBorders({2, 2, 2, 2});
+    const struct {
+        int row, col, edges;
+    } cases[] = {
+        {2, 2, BorderEdge::Right | BorderEdge::Bottom},   // its top and left belong to the cells before
+        {1, 2, BorderEdge::Bottom},                        // draws the block's top line
+        {2, 1, BorderEdge::Right},                         // draws the block's left line
+        {3, 3, BorderEdge::Right | BorderEdge::Bottom},
+        {4, 4, 0},
+        {1, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VisibleEdges(s, {c.row, c.col, 1, 1}), c.edges) << c.row << "," << c.col;
+    s.AddBorders({1, 1, 1, 1});
+    EXPECT_EQ(VisibleEdges(s, {1, 1, 1, 1}), BorderEdge::All);   // the sheet's outer edges are its own
+}
+
+TEST_F(View, SizesAndMergesComeFromTheSheetAndTheViewsGridIsOff)
+{
+    sheet.SetRowHeight(1, 100);
+    sheet.SetColumnWidth(5, 350);
+    sheet.Merge({1, 1, 1, 10});
+    EXPECT_FALSE(view.showGrid());
+    EXPECT_EQ(view.rowHeight(0), 100);
+    EXPECT_EQ(view.rowHeight(1), SheetLook::DefaultRowHeight);
+    EXPECT_EQ(view.columnWidth(4), 350);
+    EXPECT_EQ(view.columnWidth(0), SheetLook::DefaultColumnWidth);
+    EXPECT_EQ(view.columnSpan(0, 0), 10);
+    sheet.SetRowHeight(1, 0);
+    EXPECT_EQ(view.rowHeight(0), SheetLook::DefaultRowHeight);
+    sheet.InsertRows(1, 2);
+    EXPECT_EQ(view.columnSpan(2, 0), 10);
+    EXPECT_EQ(view.columnSpan(0, 0), 1);
+}
+
+TEST_F(View, TextColourBackgroundAndBorderLinesAreDrawn)
+{
+    sheet.SetText(3, 2, QStringLiteral("红色文字红色"));
+    sheet.SetTextColour({3, 2, 1, 1}, 0x0000FF);
+    sheet.SetFontSize({3, 2, 1, 1}, 70);
+    sheet.SetBackColour({5, 5, 1, 1}, 0xC0C0C0);
+    sheet.AddBorders({7, 7, 1, 1});
+    EXPECT_GT(Count(CellImage(3, 2), Reddish), 10);
+    const QImage grey = CellImage(5, 5);
+    EXPECT_EQ(grey.pixelColor(grey.width() / 2, grey.height() / 2), QColor(0xC0, 0xC0, 0xC0));
+    // A bordered cell has a dark frame; a plain one none, the view's grid being off.
+    const QImage bordered = CellImage(7, 7);
+    EXPECT_TRUE(Dark(bordered.pixelColor(bordered.width() - 1, bordered.height() / 2)));
+    EXPECT_TRUE(Dark(bordered.pixelColor(bordered.width() / 2, bordered.height() - 1)));
+    EXPECT_EQ(Count(CellImage(9, 9), Dark), 0);
+}
+
+TEST_F(View, EditingInPlaceWritesTheCell)
+{
+    const QModelIndex at = sheet.index(4, 2);
+    view.setCurrentIndex(at);
+    view.edit(at);
+    auto* editor = view.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("1234.5"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();   // the delegate commits on the next turn of the loop
+    EXPECT_EQ(sheet.Text(5, 3), "1234.5");
+}
+
+TEST(LargeSheetView, TwentyThousandRowsKeepTheirOwnHeights)
+{
+    Sheet sheet(20000, 10);
+    sheet.SetRowHeight(15000, 77);
+    sheet.SetText(19999, 10, QStringLiteral("末行"));
+    SheetView view(&sheet);
+    view.resize(800, 600);
+    view.show();
+    view.scrollTo(sheet.index(19998, 9));
+    EXPECT_EQ(view.rowHeight(14999), 77);
+    EXPECT_EQ(view.rowHeight(14998), SheetLook::DefaultRowHeight);
+    EXPECT_FALSE(view.viewport()->grab().isNull());
+}

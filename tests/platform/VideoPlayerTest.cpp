@@ -1,0 +1,67 @@
+// The demonstration player on Qt Multimedia's GStreamer backend.
+#include "MjpegAvi.h"
+#include "platform/QtVideoPlayer.h"
+
+#include <QFile>
+#include <QMediaPlayer>
+#include <QTemporaryDir>
+#include <QtCore/qtestsupport_core.h>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+struct QtPlayer : ::testing::Test {
+    static void SetUpTestSuite() { qputenv("QT_MEDIA_BACKEND", "gstreamer"); }
+    QTemporaryDir dir;
+    QWidget window;
+    QString Write(const char* name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+    // Waits for the media to load or fail; a player answers in well under this.
+    static bool Settled(QtVideoPlayer& player, const bool& failed)
+    {
+        return QTest::qWaitFor([&] {
+            const QMediaPlayer::MediaStatus s = player.Player()->mediaStatus();
+            return failed || s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia ||
+                   s == QMediaPlayer::EndOfMedia;
+        }, 20000);
+    }
+};
+}  // namespace
+
+TEST_F(QtPlayer, PlaysATinyMjpegAviFromTheStart)
+{
+    const QString path = Write("demo.avi", MjpegAvi(64, 48, {Qt::red, Qt::green, Qt::blue, Qt::white}));
+    QtVideoPlayer player(&window);
+    bool failed = false;
+    QString reason;
+    player.onError = [&](const QString& r) { failed = true; reason = r; };
+    player.SetGeometry(0, 0, 1004, 688);
+    player.SetVisible(true);
+    player.Play(path);
+    ASSERT_TRUE(Settled(player, failed));
+    EXPECT_FALSE(failed) << reason.toStdString();
+    EXPECT_EQ(player.Widget()->objectName(), "播放器1");
+    EXPECT_EQ(player.Widget()->geometry(), QRect(0, 0, 1004, 688));
+    EXPECT_GT(player.Player()->duration(), 0);
+    player.Stop();
+    player.SetVisible(false);
+    EXPECT_FALSE(player.Widget()->isVisibleTo(&window));
+}
+
+TEST_F(QtPlayer, AFileThatIsNoVideoIsReported)
+{
+    const QString path = Write("broken.avi", QByteArray("RIFF\x10\0\0\0AVI garbage", 20));
+    QtVideoPlayer player(&window);
+    int reports = 0;
+    player.onError = [&](const QString&) { ++reports; };
+    player.Play(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports > 0; }, 20000));
+    // An error and an invalid-media status come together: one report.
+    QTest::qWait(200);
+    EXPECT_EQ(reports, 1);
+}
