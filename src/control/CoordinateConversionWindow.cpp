@@ -1,11 +1,124 @@
 #include "control/CoordinateConversionWindow.h"
 
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+
+const QString SitePointX = QStringLiteral("厂区A点坐标Xa");
+const QString SitePointY = QStringLiteral("厂区A点坐标Ya");
+const QString SurveyPointX = QStringLiteral("A点大地坐标X");
+const QString SurveyPointY = QStringLiteral("A点大地坐标Y");
+
+// One conversion: a point in one system to the other, by the row's origin
+// (a, b) and the azimuth theta of the site X axis.
+struct Point {
+    double x;
+    double y;
+};
+
+Point SiteToSurvey(Point site, double a, double b, double theta)
+{
+    return {a + site.x * std::cos(theta) - site.y * std::sin(theta),
+            b + site.y * std::cos(theta) + site.x * std::sin(theta)};
+}
+
+Point SurveyToSite(Point survey, double a, double b, double theta)
+{
+    return {(survey.x - a) * std::cos(theta) + (survey.y - b) * std::sin(theta),
+            (survey.y - b) * std::cos(theta) - (survey.x - a) * std::sin(theta)};
+}
+
+}  // namespace
+
 CoordinateConversionWindow::CoordinateConversionWindow(ProgramState& state, Ui& ui, QWidget* parent)
     : ToolWindow(WindowKind::CoordinateConversion, state, ui, parent)
 {
+    figure_ = new QLabel(Client());
+    figure_->setObjectName(QStringLiteral("图片框1"));
+    figure_->setPixmap(QPixmap(QStringLiteral(":/pictures/figures/CoordinateConversionFigure.png")));
+    figure_->resize(394, 357);
+    siteToSurvey_ = new QPushButton(QStringLiteral("厂区转大地坐标计算"), Client());
+    siteToSurvey_->setObjectName(QStringLiteral("按钮1"));
+    surveyToSite_ = new QPushButton(QStringLiteral("大地转厂区坐标计算"), Client());
+    surveyToSite_->setObjectName(QStringLiteral("按钮2"));
+    siteToSurvey_->adjustSize();
+    surveyToSite_->adjustSize();
+
+    BindCommand("OnSiteToGeodeticClicked", [this] { OnSiteToGeodeticClicked(); });
+    BindCommand("OnGeodeticToSiteClicked", [this] { OnGeodeticToSiteClicked(); });
+    connect(siteToSurvey_, &QPushButton::clicked, this, [this] { RunCommand("OnSiteToGeodeticClicked"); });
+    connect(surveyToSite_, &QPushButton::clicked, this, [this] { RunCommand("OnGeodeticToSiteClicked"); });
 }
 
 void CoordinateConversionWindow::OnCreated()
 {
     ApplyCommonLayout();
+    Sheet& grid = Grid();
+    const int rows = grid.RowCount();
+    const int screenWidth = UI().ScreenSize().width();
+
+    WriteTitle(QStringLiteral("建筑坐标系转换成大地坐标系"), 10);
+    grid.SetAlignment({1, 1, rows, 10}, 4);
+    grid.SetTextStyle({2, 1, 1, 5}, 2);
+    grid.SetFontSize({2, 1, 1, 6}, 44);
+    const QString siteHeaders[] = {SitePointX, SitePointY, QStringLiteral("原点坐标a"), QStringLiteral("原点坐标b"),
+                                   QStringLiteral("原点方位角α"), SurveyPointX, SurveyPointY};
+    for (int c = 1; c <= 7; ++c)
+        grid.SetText(2, c, siteHeaders[c - 1]);
+    figure_->move(screenWidth - 420, 80);
+    grid.SetWordWrap({2, 1, 1, 7}, true);
+    grid.AddBorders({2, 1, 30, 10});
+    siteToSurvey_->move(80, 300);
+    surveyToSite_->move(80, 650);
+
+    // The second table's title keeps its own blanks, so it is not spaced here.
+    grid.Merge({17, 1, 1, 10});
+    grid.SetText(17, 1, QStringLiteral(" 大 地 坐 标 系 转 换 成 建 筑 坐 标 系  "));
+    grid.SetFontSize({17, 1, 1, 1}, 70);
+    grid.SetFontSize({18, 1, 1, 6}, 44);
+    grid.SetRowHeight(17, 100);
+    grid.SetTextStyle({17, 1, 1, 1}, 1);
+    const QString surveyHeaders[] = {SurveyPointX, SurveyPointY, QStringLiteral("原点坐标a"), QStringLiteral("原点坐标b"),
+                                     QStringLiteral("原点方位角α"), SitePointX, SitePointY};
+    for (int c : {6, 7, 3, 4, 5, 1, 2})
+        grid.SetText(18, c, surveyHeaders[c - 1]);
+    grid.SetTextStyle({18, 1, 1, 5}, 2);
+}
+
+void CoordinateConversionWindow::OnSiteToGeodeticClicked()
+{
+    Sheet& grid = Grid();
+    for (int r = FirstSiteRow; r <= LastSiteRow; ++r) {
+        const double b = CellNumber(grid.Text(r, 4));
+        const double a = CellNumber(grid.Text(r, 3));
+        const Point site{CellNumber(grid.Text(r, 1)), CellNumber(grid.Text(r, 2))};
+        const double theta = CellNumber(grid.Text(r, 5)) * Pi / 180;
+        const Point survey = SiteToSurvey(site, a, b, theta);
+        if (std::fabs(site.x) <= Tolerance || std::fabs(survey.x) <= Tolerance)
+            break;
+        grid.SetText(r, 6, FixedText(survey.x, 3));
+        grid.SetText(r, 7, FixedText(survey.y, 3));
+    }
+}
+
+void CoordinateConversionWindow::OnGeodeticToSiteClicked()
+{
+    Sheet& grid = Grid();
+    for (int r = FirstSurveyRow; r <= LastSurveyRow; ++r) {
+        const Point survey{CellNumber(grid.Text(r, 1)), CellNumber(grid.Text(r, 2))};
+        const double a = CellNumber(grid.Text(r, 3));
+        const double b = CellNumber(grid.Text(r, 4));
+        const double theta = CellNumber(grid.Text(r, 5)) * Pi / 180;
+        const Point site = SurveyToSite(survey, a, b, theta);
+        if (std::fabs(survey.x) <= Tolerance || std::fabs(site.x) <= Tolerance)
+            break;
+        grid.SetText(r, 6, FixedText(site.x, 3));
+        grid.SetText(r, 7, FixedText(site.y, 3));
+    }
 }

@@ -1,11 +1,78 @@
 #include "control/InverseCalcWindow.h"
 
+#include "control/QuadrantRule.h"
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+#include "toolframe/GridTemplate.h"
+
+#include <cmath>
+
+namespace {
+const char* const QuadrantTexts[] = {"在第一象限", "在第二象限", "在第三象限", "在第四象限"};
+}
+
 InverseCalcWindow::InverseCalcWindow(ProgramState& state, Ui& ui, QWidget* parent)
     : ToolWindow(WindowKind::InverseCalc, state, ui, parent)
 {
+    BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
 }
 
 void InverseCalcWindow::OnCreated()
 {
     ApplyCommonLayout();
+    Sheet& grid = Grid();
+    const int rows = grid.RowCount();
+    WriteTitle(QStringLiteral("坐标反算"), 10);
+    grid.SetText(2, 1, QStringLiteral("已知点A坐标X"));
+    grid.SetText(2, 2, QStringLiteral("已知点A坐标Y"));
+    grid.SetText(2, 3, QStringLiteral("已知点B坐标X"));
+    grid.SetText(2, 4, QStringLiteral("已知点B坐标Y"));
+    grid.SetText(2, 5, QStringLiteral("A到B的方位角α"));
+    grid.SetText(2, 6, QStringLiteral("A、B两点距离S"));
+    grid.SetText(2, 7, QStringLiteral("所在象限"));
+    grid.SetAlignment({1, 1, rows, 10}, 5);
+    grid.SetTextColour({2, 1, rows - 1, 4}, ColourRed);
+    grid.SetTextColour({2, 5, rows - 1, 7}, ColourBlue);
+    grid.SetFontSize({2, 1, rows - 1, 7}, 42);
+    grid.SetWordWrap({2, 1, 1, 7}, true);
+    grid.AddBorders({2, 1, rows - 1, grid.ColumnCount()});
+}
+
+void InverseCalcWindow::OnComputeClicked()
+{
+    Sheet& grid = Grid();
+    if (grid.Text(3, 1).isEmpty() && grid.Text(3, 2).isEmpty()) {
+        UI().Message(QStringLiteral("已知数据填写不完整"), MessageCode::Ok, QStringLiteral("请填已知数"));
+        return;
+    }
+    grid.SetText(2, 7, QStringLiteral("所在象限"));
+    grid.SetText(2, 6, QStringLiteral("A、B两点距离S"));
+    grid.SetText(2, 5, QStringLiteral("A到B的方位角α"));
+    for (int r = FirstDataRow; r <= LastDataRow; ++r) {
+        const double yb = CellNumber(grid.Text(r, 4));
+        const double xb = CellNumber(grid.Text(r, 3));
+        const double xa = CellNumber(grid.Text(r, 1));
+        const double ya = CellNumber(grid.Text(r, 2));
+        const double dx = xb - xa;
+        const double dy = yb - ya;
+        const double s = std::sqrt(dx * dx + dy * dy);
+        if (std::fabs(xa) <= Tolerance || std::fabs(xb) <= Tolerance)
+            break;
+        const QuadrantAzimuth direction = ApplyQuadrantRule(dx, dy);
+        if (direction.quadrant == Quadrant::None) {
+            // A and B coincide: there is no direction to write.
+            grid.SetText(r, 5, QString());
+        } else {
+            if (IsQuadrant(direction.quadrant))
+                grid.SetText(r, 7, QString::fromUtf8(QuadrantTexts[static_cast<int>(direction.quadrant)]));
+            float alpha = static_cast<float>(direction.azimuth);
+            if (alpha - 360 > Tolerance)
+                alpha -= 360;
+            else if (alpha < -Tolerance)
+                alpha += 360;
+            SplitDms(alpha);
+            grid.SetText(r, 5, DmsTextOf(dmsParts()));
+        }
+        grid.SetText(r, 6, FixedText(s, 3));
+    }
 }

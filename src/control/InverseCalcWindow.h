@@ -1,10 +1,15 @@
 #pragma once
 #include "toolframe/ToolWindow.h"
 
+// Azimuth and distance from a known point A to a known point B, row by row.
 class InverseCalcWindow : public ToolWindow {
     Q_OBJECT
 public:
     InverseCalcWindow(ProgramState& state, Ui& ui, QWidget* parent = nullptr);
 
     void OnCreated() override;
+    void OnComputeClicked();
+
+    static constexpr int FirstDataRow = 3;
+    static constexpr int LastDataRow = 52;
 };

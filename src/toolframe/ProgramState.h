@@ -2,6 +2,7 @@
 // The program-wide state: one record built by InitGlobals at start-up,
 // released by ReleaseGlobals at exit and handed to every window by reference.
 
+#include "control/TraverseWorkArrays.h"
 #include "drivers/CadDriver.h"
 #include "drivers/ExcelDriver.h"
 #include "route/RouteLists.h"
@@ -31,6 +32,8 @@ struct ProgramState {
     std::array<WindowFileState, WindowKindCount> files;
     std::array<DmsParts, WindowKindCount> dmsParts;
 
+    TraverseWorkArrays traverseWorkArrays;   // TraverseAdjustmentWindow::workArrays
+    QString zonePrefixText;                  // ZoneChangeWindow::zonePrefixText
     StraightStakeArrays straightStakeArrays;         // StraightSectionWindow::stakeArrays
     CompositeCurveLists compositeCurveLists;         // CompositeCurveWindow::stakeArrays, note rows
     ArbitraryCurveResultList arbitraryCurveResults;  // ArbitraryCurveResultList

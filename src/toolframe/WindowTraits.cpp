@@ -42,7 +42,7 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
           {"关于", {{"关于作者", "OnAboutSelected"}}},
          }},
         // InverseCalcWindow
-        {WindowKind::InverseCalc, "岚禾公路测量软件之坐标反算", true, 60, 10, "CAD图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, false, "", "",
+        {WindowKind::InverseCalc, "岚禾公路测量软件之坐标反算", true, 60, 11, "CAD图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, false, "", "",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnCloseSelected"}}},
           {"编辑", {{"复制", "OnCopySelected"}, {"粘贴", "OnPasteSelected"}, {"清除内容", "OnClearContentsSelected"}, {"-", ""}, {"加选中表格线", ""}, {"清除选中表格线", ""}}},

@@ -1,0 +1,119 @@
+#include "control/CoordinateConversionWindow.h"
+#include "support/WindowFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Conversion {
+    const char* x;
+    const char* y;
+    const char* a;
+    const char* b;
+    const char* alpha;
+    const char* resultX;
+    const char* resultY;
+};
+
+void TypeRows(WindowFixture<CoordinateConversionWindow>& f, int firstRow, const std::vector<Conversion>& rows)
+{
+    int r = firstRow;
+    for (const Conversion& c : rows) {
+        const char* inputs[] = {c.x, c.y, c.a, c.b, c.alpha};
+        for (int col = 1; col <= 5; ++col)
+            f.Set(r, col, QString::fromUtf8(inputs[col - 1]));
+        ++r;
+    }
+}
+
+void ExpectResults(WindowFixture<CoordinateConversionWindow>& f, int firstRow, const std::vector<Conversion>& rows)
+{
+    int r = firstRow;
+    for (const Conversion& c : rows) {
+        EXPECT_EQ(f.Text(r, 6), QString::fromUtf8(c.resultX)) << "row " << r;
+        EXPECT_EQ(f.Text(r, 7), QString::fromUtf8(c.resultY)) << "row " << r;
+        ++r;
+    }
+}
+
+TEST(CoordinateConversionWindow, TemplateFigureAndButtons)
+{
+    WindowFixture<CoordinateConversionWindow> f;
+    EXPECT_EQ(f.Text(1, 1), "建 筑 坐 标 系 转 换 成 大 地 坐 标 系");
+    EXPECT_EQ(f.Text(17, 1), " 大 地 坐 标 系 转 换 成 建 筑 坐 标 系  ");
+    const char* site[] = {"厂区A点坐标Xa", "厂区A点坐标Ya", "原点坐标a", "原点坐标b", "原点方位角α", "A点大地坐标X", "A点大地坐标Y"};
+    const char* survey[] = {"A点大地坐标X", "A点大地坐标Y", "原点坐标a", "原点坐标b", "原点方位角α", "厂区A点坐标Xa", "厂区A点坐标Ya"};
+    for (int c = 1; c <= 7; ++c) {
+        EXPECT_EQ(f.Text(2, c), QString::fromUtf8(site[c - 1]));
+        EXPECT_EQ(f.Text(18, c), QString::fromUtf8(survey[c - 1]));
+    }
+    EXPECT_EQ(f.grid().Style(5, 3).alignment, 4);
+    EXPECT_EQ(f.grid().Style(31, 10).borders, BorderEdge::All);
+    EXPECT_EQ(f.grid().Style(32, 1).borders, 0);
+
+    auto* figure = f.window->findChild<QLabel*>("图片框1");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->geometry(), QRect(1024 - 420, 80, 394, 357));
+    ASSERT_FALSE(figure->pixmap().isNull());
+    EXPECT_EQ(figure->pixmap().size(), QSize(394, 357));
+    const struct {
+        const char* name;
+        const char* caption;
+        QPoint at;
+    } buttons[] = {{"按钮1", "厂区转大地坐标计算", {80, 300}}, {"按钮2", "大地转厂区坐标计算", {80, 650}}};
+    for (const auto& b : buttons) {
+        auto* button = f.window->findChild<QPushButton*>(b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(button->pos(), b.at);
+    }
+}
+
+TEST(CoordinateConversionWindow, SiteToSurveyRows)
+{
+    const std::vector<Conversion> rows = {
+        {"100", "50", "1000", "2000", "30", "1061.603", "2093.301"},
+        {"100", "50", "1000", "2000", "0", "1100.000", "2050.000"},
+        {"100", "50", "1000", "2000", "90", "950.000", "2100.000"},
+    };
+    WindowFixture<CoordinateConversionWindow> f;
+    TypeRows(f, 3, rows);
+    f.window->findChild<QPushButton*>("按钮1")->click();
+    ExpectResults(f, 3, rows);
+    EXPECT_TRUE(f.ui.sounds.isEmpty());
+}
+
+TEST(CoordinateConversionWindow, SurveyToSiteInvertsTheExample)
+{
+    const std::vector<Conversion> rows = {{"1061.603", "2093.301", "1000", "2000", "30", "100.000", "50.000"}};
+    WindowFixture<CoordinateConversionWindow> f;
+    TypeRows(f, 19, rows);
+    f.window->findChild<QPushButton*>("按钮2")->click();
+    ExpectResults(f, 19, rows);
+}
+
+TEST(CoordinateConversionWindow, RunEndsAtAPointOnTheSiteXAxisOrAnEmptyRow)
+{
+    const struct {
+        int firstRow;
+        const char* command;
+        std::vector<Conversion> rows;   // results expected, empty where the run has stopped
+    } cases[] = {
+        {3, "OnSiteToGeodeticClicked",
+         {{"100", "50", "1000", "2000", "30", "1061.603", "2093.301"},
+          {"0", "50", "1000", "2000", "30", "", ""},
+          {"100", "50", "1000", "2000", "30", "", ""}}},
+        {3, "OnSiteToGeodeticClicked", {{"", "", "", "", "", "", ""}, {"100", "50", "1000", "2000", "30", "", ""}}},
+        {19, "OnGeodeticToSiteClicked", {{"", "", "", "", "", "", ""}, {"1061.603", "2093.301", "1000", "2000", "30", "", ""}}},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<CoordinateConversionWindow> f;
+        TypeRows(f, c.firstRow, c.rows);
+        f.Run(c.command);
+        ExpectResults(f, c.firstRow, c.rows);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "control/InverseCalcWindow.h"
+#include "support/WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InverseCalcWindow, TemplateHeaders)
+{
+    WindowFixture<InverseCalcWindow> f;
+    EXPECT_EQ(f.Text(1, 1), "坐 标 反 算");
+    const char* headers[] = {"已知点A坐标X", "已知点A坐标Y", "已知点B坐标X", "已知点B坐标Y",
+                             "A到B的方位角α", "A、B两点距离S", "所在象限"};
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(f.Text(2, c), QString::fromUtf8(headers[c - 1]));
+    EXPECT_EQ(f.grid().ColumnCount(), 11);
+    EXPECT_EQ(f.grid().Style(3, 11).textColour, 0xFF0000);
+    EXPECT_EQ(f.grid().Style(3, 4).textColour, 0x0000FF);
+}
+
+TEST(InverseCalcWindow, AzimuthDistanceAndQuadrantPerRow)
+{
+    const struct {
+        const char* xb;
+        const char* yb;
+        const char* azimuth;
+        const char* distance;
+        const char* quadrant;   // "旧": the earlier content stays
+    } cases[] = {
+        {"1100", "1100", "45°0′0″", "141.421", "在第一象限"},
+        {"900", "1100", "135°0′0″", "141.421", "在第二象限"},
+        {"900", "900", "225°0′0″", "141.421", "在第三象限"},
+        {"1100", "900", "315°0′0″", "141.421", "在第四象限"},
+        {"1000", "1100", "90°0′0″", "100.000", "旧"},
+        {"1000", "900", "270°0′0″", "100.000", "旧"},
+        {"1100", "1000", "0°0′0″", "100.000", "旧"},
+        {"900", "1000", "180°0′0″", "100.000", "旧"},
+        // A and B coincide: no direction, so no azimuth.
+        {"1000", "1000", "", "0.000", "旧"},
+    };
+    WindowFixture<InverseCalcWindow> f;
+    int r = InverseCalcWindow::FirstDataRow;
+    for (const auto& c : cases) {
+        f.Set(r, 1, "1000");
+        f.Set(r, 2, "1000");
+        f.Set(r, 3, c.xb);
+        f.Set(r, 4, c.yb);
+        f.Set(r, 5, "旧");
+        f.Set(r, 7, "旧");
+        ++r;
+    }
+    f.Run("OnComputeClicked");
+    r = InverseCalcWindow::FirstDataRow;
+    for (const auto& c : cases) {
+        EXPECT_EQ(f.Text(r, 5), QString::fromUtf8(c.azimuth)) << "row " << r;
+        EXPECT_EQ(f.Text(r, 6), QString::fromUtf8(c.distance)) << "row " << r;
+        EXPECT_EQ(f.Text(r, 7), QString::fromUtf8(c.quadrant)) << "row " << r;
+        ++r;
+    }
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(InverseCalcWindow, RunEndsAtTheFirstRowWithoutAnX)
+{
+    WindowFixture<InverseCalcWindow> f;
+    f.Set(3, 1, "1000");                 // only (3,1) of the first pair: the run starts
+    f.Set(3, 3, "1100");
+    f.Set(4, 2, "1000");                 // XA empty: the run ends here
+    f.Set(4, 3, "1100");
+    f.Set(4, 4, "1100");
+    f.Set(5, 1, "1000");
+    f.Set(5, 3, "1100");
+    f.Set(6, 6, "88.888");               // an earlier, longer run's output stays
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.Text(3, 5), "0°0′0″");   // (1000, 0) to (1100, 0): due north
+    EXPECT_EQ(f.Text(3, 6), "100.000");
+    EXPECT_EQ(f.Text(4, 5), "");
+    EXPECT_EQ(f.Text(5, 6), "");
+    EXPECT_EQ(f.Text(6, 6), "88.888");
+}
+
+TEST(InverseCalcWindow, EmptyFirstPointOnlyWarns)
+{
+    WindowFixture<InverseCalcWindow> f;
+    f.Set(3, 3, "1100");
+    f.Set(2, 5, "");
+    f.Run("OnComputeClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"已知数据填写不完整", 0, "请填已知数"}));
+    EXPECT_TRUE(f.ui.sounds.isEmpty());
+    EXPECT_EQ(f.Text(2, 5), "");   // headers are not rewritten
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include "control/TraverseAdjustmentWindow.h"
+#include "support/WindowFixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Cell {
+    int row;
+    int col;
+    const char* text;
+};
+
+struct Station {
+    const char* angle;
+    const char* length;   // of the leg ending at the station; empty for B
+};
+
+// Known points A, B, C, D (X, Y) and the stations from B to C.
+struct TraverseInput {
+    double known[4][2];
+    std::vector<Station> stations;
+};
+
+const TraverseInput WorkedExample{
+    {{1000, 1000}, {1200, 1150}, {1350, 2150}, {1500, 2300}},
+    {{"221°49′22.6″", ""},
+     {"206°57′2.8″", "254.961"},
+     {"138°43′8.3″", "259.635"},
+     {"194°19′54.9″", "277.338"},
+     {"146°18′41.8″", "254.991"}},
+};
+
+// One leg B -> C along the X axis with both angles 180°: W is 0, and the
+// linear misclosure is the difference between the true and the measured length.
+TraverseInput OneLegAlongX(const char* measured, double trueLength)
+{
+    const double xc = 1100 + trueLength;
+    return {{{1000, 1000}, {1100, 1000}, {xc, 1000}, {xc + 100, 1000}}, {{"180°0′0″", ""}, {"180°0′0″", measured}}};
+}
+
+struct TraverseFixture : WindowFixture<TraverseAdjustmentWindow> {
+    void Type(const TraverseInput& input)
+    {
+        for (int i = 0; i < 4; ++i) {
+            Set(3 + i, 2, QString::number(input.known[i][0], 'g', 17));
+            Set(3 + i, 3, QString::number(input.known[i][1], 'g', 17));
+        }
+        for (size_t i = 0; i < input.stations.size(); ++i) {
+            const int r = TraverseAdjustmentWindow::FirstStationRow + static_cast<int>(i);
+            Set(r, 2, QString::fromUtf8(input.stations[i].angle));
+            if (i > 0)
+                Set(r, 3, QString::fromUtf8(input.stations[i].length));
+        }
+    }
+    void ExpectCells(const std::vector<Cell>& cells)
+    {
+        for (const Cell& c : cells)
+            EXPECT_EQ(Text(c.row, c.col), QString::fromUtf8(c.text)) << "cell (" << c.row << "," << c.col << ")";
+    }
+};
+
+const QString Blanks14(14, QLatin1Char(' '));
+const QString FirstRelative = Blanks14 + "导线相对闭合差符合一级导线（1/10000）的要求。";
+const QString SecondRelative = Blanks14 + "导线相对闭合差符合二级导线（1/5000）的要求。";
+const QString FailRelative = Blanks14 + "不行啊，你的导线精度达不到一、二级导线和图根导线的要求，结论不合格。";
+
+TEST(TraverseAdjustmentWindow, TemplateLabelsAndAngleCells)
+{
+    TraverseFixture f;
+    f.ExpectCells({{1, 1, "符 合 导 线 平 差 计 算"}, {2, 1, "点名"},   {3, 1, "已知点A"},   {6, 1, "已知点D"},
+                   {8, 1, "已知点B"},                {2, 2, "坐标 X"}, {2, 3, "坐标 Y"},    {7, 2, "观测角度(左角)"},
+                   {7, 3, "观测边长"},               {8, 2, "°′″"},    {50, 2, "°′″"},      {51, 2, ""},
+                   {3, 5, ""}});
+    EXPECT_EQ(f.grid().Merges().first(), (SheetBlock{1, 1, 1, 9}));
+    EXPECT_EQ(f.grid().Style(8, 3).backColour, 0xC0C0C0);
+    EXPECT_EQ(f.state.FileState(WindowKind::TraverseAdjustment).modified, 0);
+}
+
+TEST(TraverseAdjustmentWindow, WorkedExampleCellForCell)
+{
+    TraverseFixture f;
+    f.Type(WorkedExample);
+    ASSERT_TRUE(f.Run("OnComputeClicked"));
+    f.ExpectCells({
+        {3, 4, "第一象限"}, {3, 5, "36°52′11.6″"}, {5, 4, "第一象限"}, {5, 5, "45°0′0″"},
+        {3, 6, "0°0′22″"}, {3, 7, "5"}, {3, 8, "150.018"}, {3, 9, "1000.097"},
+        {6, 6, "1046.925"}, {6, 7, "0.018"}, {6, 8, "0.097"}, {6, 9, "1/10627"},
+        {8, 4, "-0°0′4.4″"}, {10, 4, "-0°0′4.4″"}, {12, 4, "-0°0′4.4″"}, {13, 4, ""},
+        {8, 5, ""}, {9, 5, "78°41′29.8″"}, {10, 5, "105°38′28.2″"}, {11, 5, "64°21′32.1″"}, {12, 5, "78°41′22.6″"},
+        {9, 6, "49.995"}, {10, 6, "-70.001"}, {11, 6, "120.013"}, {12, 6, "50.010"},
+        {9, 7, "250.011"}, {10, 7, "250.020"}, {11, 7, "250.026"}, {12, 7, "250.039"},
+        {8, 8, "1200.000"}, {8, 9, "1150.000"},
+        {9, 8, "1249.991"}, {9, 9, "1399.988"}, {10, 8, "1179.986"}, {10, 9, "1649.984"},
+        {11, 8, "1299.994"}, {11, 9, "1899.985"}, {12, 8, "1350.000"}, {12, 9, "2150.000"},
+        {15, 4, "精度评定说明：恭喜你评定的导线方位角闭合差W=22.000符合一级导线（±12√n ）=26.833 的要求，"},
+        {16, 4, "              导线相对闭合差符合一级导线（1/10000）的要求。"},
+        {17, 4, "填表时间："}, {17, 8, "填表人："},
+        {9, 1, "第1点"}, {10, 1, "第2点"}, {11, 1, "第3点"}, {12, 1, "已知点C"},
+    });
+    EXPECT_FALSE(f.Text(17, 5).isEmpty());
+    EXPECT_TRUE(f.grid().Merges().contains(SheetBlock{16, 4, 1, 6}));
+    EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+    EXPECT_TRUE(f.ui.messages.empty());
+    // A second run on the same input writes the same cells.
+    const QString before = f.Text(12, 9);
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.Text(12, 9), before);
+    EXPECT_EQ(f.Text(9, 1), "第1点");
+}
+
+TEST(TraverseAdjustmentWindow, ClearsColumnTwoBelowCAndKeepsStationAngles)
+{
+    TraverseFixture f;
+    f.Type(WorkedExample);
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.Text(12, 2), "146°18′41.8″");
+    for (int r = 13; r <= f.grid().RowCount(); ++r)
+        EXPECT_TRUE(f.Text(r, 2).isEmpty()) << "row " << r;
+}
+
+TEST(TraverseAdjustmentWindow, DefaultNamesStopAtTheFirstTypedName)
+{
+    TraverseFixture f;
+    f.Type(WorkedExample);
+    f.Set(9, 1, "P1");
+    f.Set(12, 1, "C点");
+    f.Run("OnComputeClicked");
+    f.ExpectCells({{9, 1, "P1"}, {10, 1, ""}, {11, 1, ""}, {12, 1, "已知点C"}});
+}
+
+TEST(TraverseAdjustmentWindow, MisclosureIsReducedByWholeTurns)
+{
+    // Both known azimuths 45°; four angles summing to 1079.99° give a raw W of 359.99°.
+    TraverseFixture f;
+    f.Type({{{1000, 1000}, {1100, 1100}, {2000, 2000}, {2100, 2100}},
+            {{"270°0′0″", ""}, {"270°0′0″", "100"}, {"270°0′0″", "100"}, {"269°59′24″", "100"}}});
+    f.Run("OnComputeClicked");
+    f.ExpectCells({{3, 6, "-0°0′36″"}, {3, 7, "4"}, {8, 4, "0°0′9″"}, {11, 4, "0°0′9″"},
+                   {14, 4, "精度评定说明：恭喜你评定的导线方位角闭合差W=-36.000符合二级导线（±24√n ）=48.000 的要求，"}});
+}
+
+TEST(TraverseAdjustmentWindow, RelativeGradeTakesTheFailSideOfEachLimit)
+{
+    const struct {
+        const char* measured;
+        double trueLength;
+        const char* k;
+        QString verdict;
+    } cases[] = {
+        {"1000", 1000.1, "1/10000", SecondRelative},
+        {"1000.1", 1000.2, "1/10001", FirstRelative},
+        {"200", 200.1, "1/2000", FailRelative},
+        {"150", 150.1, "1/1500", FailRelative},
+        {"100", 100, "1/∞", FirstRelative},
+    };
+    for (const auto& c : cases) {
+        TraverseFixture f;
+        f.Type(OneLegAlongX(c.measured, c.trueLength));
+        f.Run("OnComputeClicked");
+        EXPECT_EQ(f.Text(6, 9), QString::fromUtf8(c.k)) << c.measured;
+        EXPECT_EQ(f.Text(13, 4), c.verdict) << c.measured;
+    }
+}
+
+TEST(TraverseAdjustmentWindow, KnownDirectionsByQuadrantAndAlongTheAxes)
+{
+    const struct {
+        double dx, dy;
+        const char* quadrant;
+        const char* azimuth;
+    } cases[] = {
+        {100, 100, "第一象限", "45°0′0″"},  {-100, 100, "第二象限", "135°0′0″"}, {-100, -100, "第三象限", "225°0′0″"},
+        {100, -100, "第四象限", "315°0′0″"}, {100, 0, "X轴正向", "0°0′0″"},      {0, 100, "Y轴正向", "90°0′0″"},
+        {-100, 0, "X轴负向", "180°0′0″"},    {0, -100, "Y轴负向", "270°0′0″"},
+    };
+    for (const auto& c : cases) {
+        TraverseFixture f;
+        f.Type({{{1000, 1000}, {1000 + c.dx, 1000 + c.dy}, {1500, 1500}, {1500 + c.dx, 1500 + c.dy}}, {}});
+        f.Run("OnComputeClicked");
+        f.ExpectCells({{3, 4, c.quadrant}, {3, 5, c.azimuth}, {5, 4, c.quadrant}, {5, 5, c.azimuth}, {3, 6, "0°0′0″"}});
+    }
+}
+
+TEST(TraverseAdjustmentWindow, DegenerateInputStopsWithAMessage)
+{
+    const struct {
+        TraverseInput input;
+        const char* message;
+        std::vector<Cell> cells;   // what the stopped run leaves
+    } cases[] = {
+        // Fewer than two angles: n and W are written, the station rows are not touched.
+        {{{{1000, 1000}, {1100, 1100}, {2000, 2000}, {2100, 2100}}, {{"180°0′0″", ""}}},
+         "观测角个数不足，无法平差",
+         {{3, 7, "1"}, {3, 6, "0°0′0″"}, {8, 4, ""}, {8, 8, ""}, {9, 2, "°′″"}, {9, 1, ""}}},
+        {{{{1000, 1000}, {1100, 1100}, {2000, 2000}, {2100, 2100}}, {}},
+         "观测角个数不足，无法平差",
+         {{3, 7, "0"}, {3, 6, "0°0′0″"}, {8, 4, ""}}},
+        // No leg lengths: nothing is distributed and no verdict is written.
+        {{{{1000, 1000}, {1100, 1100}, {2000, 2000}, {2100, 2100}}, {{"180°0′0″", ""}, {"180°0′0″", ""}}},
+         "导线总边长为零，无法平差",
+         {{6, 6, "0.000"}, {9, 5, "45°0′0″"}, {8, 8, ""}, {9, 8, ""}, {6, 9, ""}, {13, 4, ""}, {9, 1, ""}}},
+    };
+    for (const auto& c : cases) {
+        TraverseFixture f;
+        f.Type(c.input);
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.message;
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{QString::fromUtf8(c.message), 0, "提示"}));
+        f.ExpectCells(c.cells);
+    }
+}
+
+TEST(TraverseAdjustmentWindow, CoincidentKnownPointsLeaveTheGridUnchanged)
+{
+    const struct {
+        double known[4][2];
+        const char* message;
+    } cases[] = {
+        {{{1000, 1000}, {1000, 1000}, {2000, 2000}, {2100, 2100}}, "已知点A与已知点B重合，无法计算起始方位角"},
+        {{{1000, 1000}, {1100, 1100}, {2000, 2000}, {2000, 2000}}, "已知点C与已知点D重合，无法计算终边方位角"},
+    };
+    for (const auto& c : cases) {
+        TraverseFixture f;
+        TraverseInput input = WorkedExample;
+        std::copy(&c.known[0][0], &c.known[0][0] + 8, &input.known[0][0]);
+        f.Type(input);
+        Sheet before(1, 1);
+        before.Assign(f.grid());
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
+        for (int r = 1; r <= before.RowCount(); ++r)
+            for (int col = 1; col <= before.ColumnCount(); ++col)
+                ASSERT_EQ(f.grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
+    }
+}
+
+TEST(TraverseAdjustmentWindow, OutOfRangeAngleWarnsOnEachParse)
+{
+    TraverseFixture f;
+    TraverseInput input = WorkedExample;
+    input.stations[1].angle = "206°61′2.8″";   // an intermediate station: parsed for the sum and the legs
+    input.stations[4].angle = "146°61′41.8″";  // C: parsed for the sum only
+    f.Type(input);
+    f.Run("OnComputeClicked");
+    ASSERT_EQ(f.ui.messages.size(), 3u);
+    for (const ShownMessage& m : f.ui.messages)
+        EXPECT_EQ(m.text, "分填写得太给力了，大于60了！！！");
+    EXPECT_EQ(f.Text(9, 2), "206°61′2.8″");   // no template is re-applied in this window
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "control/ZoneChangeWindow.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ZoneChangeWindow, TemplateAndButtons)
+{
+    WindowFixture<ZoneChangeWindow> f;
+    const struct {
+        int row;
+        const char* input;
+        const char* result;
+    } headers[] = {{2, "地面点的经度L", "欲求6度带号N6"},  {6, "已知6度带号", "欲求6度带经度L6"},
+                   {10, "地面点的经度L", "欲求3度带号N3"}, {14, "已知3度带号N3", "欲求地面点的经度L"},
+                   {18, "国家统一坐标y", "自然坐标"}};
+    EXPECT_EQ(f.Text(1, 1), "换 带 计 算");
+    for (const auto& h : headers) {
+        EXPECT_EQ(f.Text(h.row, 1), QString::fromUtf8(h.input));
+        EXPECT_EQ(f.Text(h.row, 2), QString::fromUtf8(h.result));
+        EXPECT_EQ(f.grid().Style(h.row, 1).textStyle, 2);
+    }
+    EXPECT_EQ(f.Text(18, 3), "转成的N6带号");
+    const struct {
+        const char* caption;
+        QPoint at;
+    } buttons[] = {{"经度转6度带号计算", {290, 54}},
+                   {"6度带号转中央子午线经度计算", {294, 130}},
+                   {"经度转3度带号计算", {294, 208}},
+                   {"3度带号转经度计算", {294, 282}},
+                   {"国家统一坐标转自然坐标计算", {420, 360}}};
+    for (int i = 0; i < 5; ++i) {
+        auto* button = f.window->findChild<QPushButton*>(QStringLiteral("按钮%1").arg(i + 1));
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->text(), QString::fromUtf8(buttons[i].caption));
+        EXPECT_EQ(button->pos(), buttons[i].at);
+    }
+}
+
+TEST(ZoneChangeWindow, BlocksComputeAndCheckTheirRanges)
+{
+    const struct {
+        int row;   // the block's first data row
+        const char* button;
+        const char* input;
+        const char* result;
+    } cases[] = {
+        {3, "按钮1", "117.5", "20"},          {3, "按钮1", "359.9", "60"},
+        {3, "按钮1", "360", "带号超出1-60范围"}, {7, "按钮2", "20", "117.000"},
+        {7, "按钮2", "20.5", "120.000"},      {7, "按钮2", "61", "经度超出范围"},
+        {7, "按钮2", "-1", "经度超出范围"},     {11, "按钮3", "117.5", "39"},
+        {11, "按钮3", "360", "120"},          {11, "按钮3", "1", "0"},
+        {11, "按钮3", "-3", "带号超出范围"},     {15, "按钮4", "39", "117.000"},
+        {15, "按钮4", "120", "360.000"},      {15, "按钮4", "121", "经度超出范围"},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<ZoneChangeWindow> f;
+        f.Set(c.row, 1, c.input);
+        f.window->findChild<QPushButton*>(c.button)->click();
+        EXPECT_EQ(f.Text(c.row, 2), QString::fromUtf8(c.result)) << c.button << " " << c.input;
+    }
+}
+
+TEST(ZoneChangeWindow, ZeroOrEmptyInputEndsTheBlock)
+{
+    WindowFixture<ZoneChangeWindow> f;
+    f.Set(3, 1, "0");
+    f.Set(4, 1, "117.5");
+    f.Set(12, 1, "117.5");   // block 3: its first row is empty
+    f.Set(8, 1, "20");       // block 2: row 7 empty
+    f.Set(16, 1, "39");      // block 4: rows 16 and 17 computed after row 15
+    f.Set(15, 1, "20");
+    f.Set(18 + 5, 1, "20500000");   // block 5 stops at its empty first row
+    for (const char* command : {"OnLongitudeToZone6Clicked", "OnZone6ToMeridianClicked", "OnLongitudeToZone3Clicked",
+                                "OnZone3ToMeridianClicked", "OnNationalToNaturalClicked"})
+        ASSERT_TRUE(f.Run(command)) << command;
+    EXPECT_EQ(f.Text(4, 2), "");
+    EXPECT_EQ(f.Text(8, 2), "");
+    EXPECT_EQ(f.Text(12, 2), "");
+    EXPECT_EQ(f.Text(15, 2), "60.000");
+    EXPECT_EQ(f.Text(16, 2), "117.000");
+    EXPECT_EQ(f.Text(23, 2), "");
+}
+
+TEST(ZoneChangeWindow, NationalEastingSplitsIntoZoneAndNaturalEasting)
+{
+    const struct {
+        const char* national;
+        const char* zone;
+        const char* natural;
+    } cases[] = {
+        {"20500123.456", "20", "123.456"},
+        {"20499500", "20", "-500.000"},
+        {"ab500010", "ab", "10.000"},   // the zone characters are copied whatever they are
+    };
+    WindowFixture<ZoneChangeWindow> f;
+    for (int i = 0; i < 3; ++i)
+        f.Set(ZoneChangeWindow::FirstNationalRow + i, 1, cases[i].national);
+    f.Set(22, 1, "20");   // nothing after the zone characters: the run ends
+    f.Set(23, 1, "21500001");
+    f.window->findChild<QPushButton*>("按钮5")->click();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.Text(19 + i, 3), QString::fromUtf8(cases[i].zone));
+        EXPECT_EQ(f.Text(19 + i, 2), QString::fromUtf8(cases[i].natural));
+    }
+    EXPECT_EQ(f.Text(22, 3), "");
+    EXPECT_EQ(f.Text(23, 2), "");
+}
+
+TEST(ZoneChangeWindow, FifthButtonShowsItsTipOnEveryMouseMove)
+{
+    WindowFixture<ZoneChangeWindow> f;
+    auto* button = f.window->findChild<QPushButton*>("按钮5");
+    for (int i = 0; i < 2; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), button->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &move);
+    }
+    EXPECT_EQ(f.ui.tips, QStringList({" 注意：国家统一坐标Y必须以米为单位。", " 注意：国家统一坐标Y必须以米为单位。"}));
+}
+
+TEST(ZoneChangeWindow, FileAndEditItemsDoNothing)
+{
+    WindowFixture<ZoneChangeWindow> f;
+    f.Set(3, 1, "117.5");
+    for (const char* item : {"文件/打开", "文件/保存", "编辑/清除内容", "编辑/粘贴"}) {
+        QAction* action = f.window->MenuAction(QString::fromUtf8(item));
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
+    EXPECT_EQ(f.Text(3, 1), "117.5");
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_TRUE(f.ui.fileDialogs.empty());
+}
+
+}  // namespace
