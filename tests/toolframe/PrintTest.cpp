@@ -3,6 +3,7 @@
 #include "SharedWindowFixture.h"
 
 #include "control/ForwardCalcWindow.h"
+#include "route/ChordOffsetWindow.h"
 #include "support/PdfPages.h"
 #include "support/WindowFixture.h"
 #include "toolframe/GridTemplate.h"
@@ -90,6 +91,20 @@ TEST(Print, ChordOffsetPrintsTheFigurePageFirstEvenWhenTheGridIsCancelled)
     f.Run("OnPrintSelected");
     EXPECT_EQ(f.ui.printer.calls, (QStringList{"start", "picture 100 100 1700 1275 -16777215", "end"}));
     EXPECT_EQ(f.ui.events.last(), "print setup");
+}
+
+TEST(Print, ChordOffsetWindowsFigureKeepsItsBoxProportions)
+{
+    QTemporaryDir dir;
+    WindowFixture<ChordOffsetWindow> f;
+    const QLabel* box = f.window->findChild<QLabel*>("图片框1");
+    ASSERT_NE(box, nullptr);
+    f.ui.printer.pdfPath = dir.filePath("figure.pdf");
+    f.Run("OnPrintSelected");
+    const int height = static_cast<int>(1700.0 * box->height() / box->width());
+    EXPECT_EQ(f.ui.printer.calls,
+              (QStringList{"start", QStringLiteral("picture 100 100 1700 %1 -16777215").arg(height), "end"}));
+    EXPECT_EQ(PdfPageCount(f.ui.printer.pdfPath), 1);
 }
 
 TEST(Print, ChordOffsetWithoutAFigurePrintsAnEmptyFigurePage)
