@@ -1,0 +1,47 @@
+#include "support/ScriptSession.h"
+
+#include <gtest/gtest.h>
+
+TEST(InverseCalcE2E, FourQuadrantsAndAnAxisDirection)
+{
+    const ScriptResult r = RunScript(QString::fromUtf8(R"(open InverseCalcWindow
+set 3 1 1000
+set 3 2 1000
+set 3 3 1100
+set 3 4 1100
+set 4 1 1000
+set 4 2 1000
+set 4 3 900
+set 4 4 1100
+set 5 1 1000
+set 5 2 1000
+set 5 3 900
+set 5 4 900
+set 6 1 1000
+set 6 2 1000
+set 6 3 1100
+set 6 4 900
+set 7 1 1000
+set 7 2 1000
+set 7 3 1000
+set 7 4 1100
+click 点此计算
+dump
+)"));
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    const struct {
+        const char* azimuth;
+        const char* distance;
+        const char* quadrant;
+    } rows[] = {
+        {"45°0′0″", "141.421", "在第一象限"}, {"135°0′0″", "141.421", "在第二象限"},
+        {"225°0′0″", "141.421", "在第三象限"}, {"315°0′0″", "141.421", "在第四象限"},
+        {"90°0′0″", "100.000", ""},
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.Cell(3 + i, 5), QString::fromUtf8(rows[i].azimuth)) << i;
+        EXPECT_EQ(r.Cell(3 + i, 6), QString::fromUtf8(rows[i].distance)) << i;
+        EXPECT_EQ(r.Cell(3 + i, 7), QString::fromUtf8(rows[i].quadrant)) << i;
+    }
+    EXPECT_TRUE(r.Messages().isEmpty());
+}
