@@ -4,6 +4,7 @@
 
 #include "control/ForwardCalcWindow.h"
 #include "route/ChordOffsetWindow.h"
+#include "route/StraightSectionWindow.h"
 #include "support/PdfPages.h"
 #include "support/WindowFixture.h"
 #include "toolframe/GridTemplate.h"
@@ -76,6 +77,27 @@ TEST(Print, StraightSectionRowsTurnRedEvenWhenThePrintIsConfirmed)
     EXPECT_EQ(ColourAt(f, 2, 5), ColourRed);
     EXPECT_EQ(ColourAt(f, 3, 10), ColourRed);
     EXPECT_EQ(ColourAt(f, 4, 1), ColourBlue);
+}
+
+TEST(Print, CancellingTheStraightSectionSetUpLeavesRows1To3RedAndTheRestAsItWas)
+{
+    WindowFixture<StraightSectionWindow> f;
+    Sheet& g = f.grid();
+    g.SetTextColour({5, 1, 3, 10}, ColourBlue);
+    std::vector<int> before;
+    for (int r = 4; r <= g.RowCount(); ++r)
+        for (int c = 1; c <= g.ColumnCount(); ++c)
+            before.push_back(g.Style(r, c).textColour);
+    f.ui.CancelNextPrintSetup();
+    f.Run("OnPrintSelected");
+    std::vector<int> after;
+    for (int r = 4; r <= g.RowCount(); ++r)
+        for (int c = 1; c <= g.ColumnCount(); ++c)
+            after.push_back(g.Style(r, c).textColour);
+    EXPECT_EQ(after, before);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 10; ++c)
+            EXPECT_EQ(g.Style(r, c).textColour, ColourRed) << r << "," << c;
 }
 
 TEST(Print, ChordOffsetPrintsTheFigurePageFirstEvenWhenTheGridIsCancelled)
