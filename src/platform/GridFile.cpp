@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <cmath>
 
 namespace {
 const QString FormatName = QStringLiteral("lanhe-grid");
@@ -24,7 +25,8 @@ bool IntIn(const QJsonValue& v, int low, int high, int& out)
     if (!v.isDouble())
         return false;
     const double d = v.toDouble();
-    if (d != static_cast<double>(static_cast<qint64>(d)) || d < low || d > high)
+    // Range first: converting a double outside the integer range is undefined.
+    if (!(d >= low && d <= high) || d != std::trunc(d))
         return false;
     out = static_cast<int>(d);
     return true;
@@ -116,7 +118,7 @@ bool LoadGridFile(Sheet& sheet, const QString& path)
         !IntIn(root["rows"], 1, GridFileLimits::MaxRows, rows) ||
         !IntIn(root["columns"], 1, GridFileLimits::MaxColumns, cols))
         return false;
-    if (static_cast<qint64>(rows) * cols > 50'000'000)
+    if (static_cast<qint64>(rows) * cols > GridFileLimits::MaxCells)
         return false;
     for (const char* key : {"rowHeights", "columnWidths", "merges", "styles", "cells"})
         if (!root[key].isArray())

@@ -18,4 +18,6 @@ constexpr qint64 MaxBytes = 256LL * 1024 * 1024;
 constexpr int MaxRows = 1000000;
 constexpr int MaxColumns = 256;
 constexpr int MaxTextLength = 65536;
+// Rows times columns: a few bytes of file must not claim gigabytes of sheet.
+constexpr qint64 MaxCells = 4'000'000;
 }  // namespace GridFileLimits

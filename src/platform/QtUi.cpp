@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QPointer>
@@ -123,9 +124,20 @@ void QtUi::Delay(int milliseconds)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+QString ProgramDirectoryOf(const QString& executableFolder)
+{
+    // A build runs with its assets beside the executable; an installed
+    // program keeps them in its data folder.
+    const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/" LANHE_DATA_FROM_BIN));
+    const QString picture = QStringLiteral("/qwrf.bmp");
+    if (!QFileInfo::exists(executableFolder + picture) && QFileInfo::exists(installed + picture))
+        return installed;
+    return executableFolder;
+}
+
 QString QtUi::ProgramDirectory()
 {
-    return QCoreApplication::applicationDirPath();
+    return ProgramDirectoryOf(QCoreApplication::applicationDirPath());
 }
 
 QString QtUi::ClipboardText()

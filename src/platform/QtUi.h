@@ -35,5 +35,10 @@ private:
     std::unique_ptr<QBuffer> buffer_;
 };
 
+// The program's directory for an executable in the given folder: the folder
+// itself when "qwrf.bmp" lies there, else the installed data folder when it
+// holds the picture, else the folder.
+QString ProgramDirectoryOf(const QString& executableFolder);
+
 // "文件(*.grd)|*.grd" -> "文件(*.grd) (*.grd)" for QFileDialog.
 QString QtFileFilter(const QString& filter);

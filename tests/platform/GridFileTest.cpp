@@ -82,6 +82,12 @@ TEST(GridFile, RefusesDamagedFilesAndLeavesTheSheetAlone)
         {"merge past the edge",
          QByteArray(R"({"format":"lanhe-grid","version":1,"rows":2,"columns":2,"rowHeights":[],)"
                     R"("columnWidths":[],"merges":[[1,1,1,5]],"styles":[],"cells":[]})")},
+        {"size beyond any integer",
+         QByteArray(R"({"format":"lanhe-grid","version":1,"rows":6,"columns":11e90,"rowHeights":[],)"
+                    R"("columnWidths":[],"merges":[],"styles":[],"cells":[]})")},
+        {"more cells than any sheet",
+         QByteArray(R"({"format":"lanhe-grid","version":1,"rows":1000000,"columns":50,"rowHeights":[],)"
+                    R"("columnWidths":[],"merges":[],"styles":[],"cells":[]})")},
         {"huge sheet",
          QByteArray(R"({"format":"lanhe-grid","version":1,"rows":1000000,"columns":256,"rowHeights":[],)"
                     R"("columnWidths":[],"merges":[],"styles":[],"cells":[]})")},

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# fuzz/run.sh TARGET [SECONDS]   build one fuzz target and fuzz it (default 600 s)
+# fuzz/run.sh list               the targets
+# TARGET is grid_file, parse_dms_cell, cell_number, xlsx_reader or dxf_writer.
+# The sanitizer build (ASAN_BUILD_DIR, default build-asan) is configured with
+# clang when missing. New inputs go to BUILD/fuzz-corpus/TARGET, crashes to
+# BUILD/fuzz-artifacts/; keep a crash as a seed in fuzz/corpus/TARGET once it
+# is fixed, so CTest replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+TARGETS=(grid_file parse_dms_cell cell_number xlsx_reader dxf_writer)
+target="${1:?usage: fuzz/run.sh TARGET [SECONDS] | list}"
+seconds="${2:-600}"
+if [ "$target" = list ]; then
+  printf '%s\n' "${TARGETS[@]}"
+  exit 0
+fi
+target="${target#fuzz_}"
+[[ " ${TARGETS[*]} " == *" $target "* ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
+
+build="${ASAN_BUILD_DIR:-build-asan}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANHE_FUZZ=ON
+fi
+cmake --build "$build" -j"$(nproc)" --target "fuzz_$target"
+
+corpus="$build/fuzz-corpus/$target"
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$corpus" "$artifacts"
+options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+         -artifact_prefix="$artifacts/$target-")
+[ -f "fuzz/dict/$target.dict" ] && options+=(-dict="fuzz/dict/$target.dict")
+[ "$target" = xlsx_reader ] && options+=(-max_len=65536)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+exec "$build/bin/fuzz_$target" "${options[@]}" "$corpus" "fuzz/corpus/$target"
