@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The backend is chosen once per process, at the first multimedia object:
+// choose it before any test runs, as the program entry does.
+[[maybe_unused]] const bool GStreamerBackend = qputenv("QT_MEDIA_BACKEND", "gstreamer");
+
 struct QtPlayer : ::testing::Test {
-    static void SetUpTestSuite() { qputenv("QT_MEDIA_BACKEND", "gstreamer"); }
     QTemporaryDir dir;
     QWidget window;
     QString Write(const char* name, const QByteArray& bytes)
