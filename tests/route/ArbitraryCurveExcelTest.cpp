@@ -1,0 +1,146 @@
+#include "route/ArbitraryCurveWindow.h"
+#include "support/TestData.h"
+#include "support/WindowFixture.h"
+#include "QStringPrinting.h"
+#include "SpreadsheetFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList ImportHeaders = {"里程桩号",    "中桩坐标X",    "中桩坐标Y",   "左边桩坐标X", "左边桩坐标Y",
+                                   "右边桩坐标X", "右边桩坐标Y", "中心点方位角", "线  型"};
+
+struct ArbitraryCurveExcel : ::testing::Test {
+    SpreadsheetFixture spreadsheet;
+    WindowFixture<ArbitraryCurveWindow> f;
+
+    // One run of four stakes due east, K0+0 … K0+60 in rows 7-10, row 11
+    // blank. The radii are typed as 0 so that column a of every sheet row
+    // an export writes holds a text.
+    void ComputeOneRun()
+    {
+        const struct {
+            int row, col;
+            const char* text;
+        } inputs[] = {{3, 1, "0"}, {3, 2, "60"}, {3, 3, "3000"}, {3, 4, "5000"},
+                      {5, 1, "0"}, {5, 2, "0"},  {5, 3, "20"},   {5, 4, "90°0′0″"}};
+        for (const auto& in : inputs)
+            f.Set(in.row, in.col, QString::fromUtf8(in.text));
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.Text(10, 1), "K0+60");
+        ASSERT_TRUE(f.Text(11, 1).isEmpty());
+        ASSERT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
+        f.ui.sounds.clear();
+    }
+    QStringList Row(int row)
+    {
+        QStringList texts;
+        for (int c = 1; c <= 9; ++c)
+            texts << f.Text(row, c);
+        return texts;
+    }
+};
+
+TEST_F(ArbitraryCurveExcel, OneRunOfFourStakesFillsSheetRowsOneToNine)
+{
+    ComputeOneRun();
+    f.Run("OnExportToExcelSelected");
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+    const auto cells = SpreadsheetFixture::WrittenCells();
+    EXPECT_EQ(cells, GridAsSheet(f.grid(), 2, 10));
+    EXPECT_EQ(cells.rbegin()->first.first, 9);
+    EXPECT_EQ(cells.at({9, 1}), "K0+60");
+}
+
+TEST_F(ArbitraryCurveExcel, ImportAfterExportBringsTheSheetRowsFromRowSeven)
+{
+    ComputeOneRun();
+    f.Run("OnExportToExcelSelected");
+    std::vector<QStringList> exported;
+    for (int r = 2; r <= 10; ++r)
+        exported.push_back(Row(r));
+    f.ui.sounds.clear();
+
+    f.Run("OnImportFromExcelSelected");
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+    EXPECT_EQ(Row(6), ImportHeaders);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(Row(7 + k), exported[k]) << "grid row " << 7 + k;
+    EXPECT_TRUE(Row(16).join(QString()).isEmpty());
+    EXPECT_EQ(f.grid().Style(15, 9).textColour, 0xFF0000);
+    EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
+}
+
+// What the user saved over the shown workbook comes back; a file that cannot
+// be read gives no cells and the headers alone.
+TEST_F(ArbitraryCurveExcel, ImportReadsWhatTheUserSavedOrRefusesIt)
+{
+    QFile office(TestDataPath("xlsx-libreoffice-from-csv.xlsx"));
+    ASSERT_TRUE(office.open(QIODevice::ReadOnly));
+    const QByteArray officeBytes = office.readAll();
+
+    ComputeOneRun();
+    const QStringList computedRow8 = Row(8);
+    f.Run("OnExportToExcelSelected");
+    const QString shown = SpreadsheetFixture::LastFile();
+    ASSERT_FALSE(shown.isEmpty());
+
+    QByteArray damaged = officeBytes;
+    damaged.truncate(damaged.size() / 2);
+    SpreadsheetFixture::SaveOverAsUser(shown, damaged);
+    f.Run("OnImportFromExcelSelected");
+    EXPECT_EQ(MessageTexts(f.ui), QStringList{"单元格对象没有取出！"});
+    EXPECT_EQ(Row(6), ImportHeaders);
+    EXPECT_EQ(Row(8), computedRow8);
+
+    f.ui.messages.clear();
+    SpreadsheetFixture::SaveOverAsUser(shown, officeBytes);
+    f.Run("OnImportFromExcelSelected");
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(Row(7), (QStringList{"K0+000", "3000", "5000.125", "2990.5", "5000.125", "3009.5", "5000.125",
+                                   "90°00′00″", "直线"}));
+    EXPECT_EQ(Row(8), (QStringList{"K0+020", "3020", "-12.5", "0.1", "0.001", "150000000000000000000", "0.07",
+                                   "90°00′00″", "直线"}));
+    EXPECT_EQ(Row(9), (QStringList{"K0+040", "3040", "  两端空格  ", "", "", "", "", "", ""}));
+    EXPECT_EQ(f.Text(10, 1), "K0+60");
+
+    // The import leaves the run counter alone: the next run appends below.
+    EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.Text(12, 1), "K0+0");
+    EXPECT_EQ(f.Text(9, 1), "K0+040");
+}
+
+TEST_F(ArbitraryCurveExcel, QuitEndsTheExportedInstanceOnceAndTheImportThenFindsNoCells)
+{
+    f.Run("OnQuitExcelSelected");
+    EXPECT_EQ(f.state.excelState.started, 0);
+    EXPECT_TRUE(f.ui.messages.empty());
+
+    ComputeOneRun();
+    f.Run("OnExportToExcelSelected");
+    const AutomationObject application = f.state.excelState.Slot(ExcelSlot::Application);
+    ASSERT_TRUE(application.Get("Visible").ToBool());
+    f.Run("OnQuitExcelSelected");
+    EXPECT_FALSE(application.Get("Visible").ToBool());
+    EXPECT_EQ(f.state.excelState.started, 0);
+    for (const AutomationObject& slot : f.state.excelState.holders)
+        EXPECT_TRUE(slot.IsEmpty());
+    f.Run("OnQuitExcelSelected");
+    EXPECT_TRUE(f.ui.messages.empty());
+    // What was written before the quit stays in the file.
+    EXPECT_EQ(SpreadsheetFixture::WrittenCells().at({9, 1}), "K0+60");
+
+    const QStringList computedRow7 = Row(7);
+    f.ui.sounds.clear();
+    f.Run("OnImportFromExcelSelected");
+    EXPECT_EQ(MessageTexts(f.ui), QStringList{"单元格对象没有取出！"});
+    EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+    EXPECT_EQ(Row(6), ImportHeaders);
+    EXPECT_EQ(Row(7), computedRow7);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "route/StraightSectionWindow.h"
+#include "support/WindowFixture.h"
+#include "QStringPrinting.h"
+#include "SpreadsheetFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StraightSectionExcel : ::testing::Test {
+    SpreadsheetFixture spreadsheet;
+    WindowFixture<StraightSectionWindow> f;
+
+    // A table of four stake rows (grid rows 5-8).
+    void ComputeFourStakes()
+    {
+        const char* inputs[] = {"起始点A", "1000", "2000", "90°0′0″", "1000", "20", "3", "5", "6"};
+        for (int c = 1; c <= 9; ++c)
+            f.Set(3, c, QString::fromUtf8(inputs[c - 1]));
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.Text(8, 1), "K1+60");
+        ASSERT_TRUE(f.Text(9, 1).isEmpty());
+        f.ui.sounds.clear();
+    }
+};
+
+TEST_F(StraightSectionExcel, FourStakeRowsFillSheetRowsOneToSeven)
+{
+    ComputeFourStakes();
+    ASSERT_TRUE(f.Run("OnExportToExcelSelected"));
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+    const auto cells = SpreadsheetFixture::WrittenCells();
+    EXPECT_EQ(cells, GridAsSheet(f.grid(), 2, 8));
+    EXPECT_EQ(cells.rbegin()->first, std::make_pair(7, 9));
+    EXPECT_EQ(cells.at({4, 1}), "K1+000");
+    EXPECT_EQ(cells.at({7, 3}), "2060.000");
+}
+
+TEST_F(StraightSectionExcel, WithoutTheSpreadsheetProgramEveryStepSaysSoAndNothingIsWritten)
+{
+    ComputeFourStakes();
+    SpreadsheetProgram::Unregister();
+    f.Run("OnExportToExcelSelected");
+    const QStringList start = {"你的计算机上没有 EXCEL 程序", "工作簿集对象没有取出！", "工作簿对象没有取出！",
+                               "表格集对象没有取出！",       "表格对象没有取出！",     "单元格对象没有取出！"};
+    const QStringList shown = MessageTexts(f.ui);
+    ASSERT_EQ(shown.size(), start.size() + 7 * 9);
+    EXPECT_EQ(shown.mid(0, start.size()), start);
+    // Every one of the 63 cell writes finds no cells of its own.
+    EXPECT_EQ(shown.mid(start.size()).count("单元格对象没有取出！"), 7 * 9);
+    for (const ShownMessage& m : f.ui.messages) {
+        EXPECT_EQ(m.code, 0);
+        EXPECT_TRUE(m.caption.isEmpty());
+    }
+    EXPECT_TRUE(SpreadsheetFixture::LastFile().isEmpty());
+    EXPECT_EQ(f.state.excelState.started, 1);
+}
+
+}  // namespace
