@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
+#include "toolframe/CanvasFigure.h"
 #include "toolframe/ProgramState.h"
 
 namespace {
@@ -28,9 +29,7 @@ void DrawPointPair(ToolWindow& window, const PointPairCells& cells)
 {
     const Sheet& grid = window.Grid();
     if (grid.Text(FigureRow, 2).isEmpty() || grid.Text(FigureRow, 1).isEmpty()) {
-        window.UI().PlaySound(Sound::Alert);
-        window.UI().Message(QStringLiteral("还没计算出数据，不能画图呀！！！"), MessageCode::Ok,
-                            QStringLiteral("提示:无数据可画"));
+        WarnNothingToDraw(window.UI());
         return;
     }
     CanvasPlotState& plot = window.State().plot;

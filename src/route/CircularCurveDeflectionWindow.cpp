@@ -15,6 +15,7 @@ CircularCurveDeflectionWindow::CircularCurveDeflectionWindow(ProgramState& state
     : ToolWindow(WindowKind::CircularCurveDeflection, state, ui, parent)
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
+    BindFigureCommands();
 }
 
 void CircularCurveDeflectionWindow::OnCreated()

@@ -11,10 +11,13 @@ public:
 
     void OnCreated() override;
     void OnComputeClicked();
+    void OnDrawClicked();
+    void OnLabelCoordinatesClicked();
 
     static constexpr int FirstTableRow = 4;
 
 private:
+    void BindFigureCommands();   // CircularCurveFigure.cpp
     // One table row: chainage text, chord and forward deflection in degrees.
     void WriteRow(int row, const QString& chainageText, double chord, double deflection);
 };

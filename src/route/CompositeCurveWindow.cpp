@@ -43,6 +43,7 @@ CompositeCurveWindow::CompositeCurveWindow(ProgramState& state, Ui& ui, QWidget*
     : ToolWindow(WindowKind::CompositeCurve, state, ui, parent)
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
+    BindFigureCommands();
     BindCommand("OnReverseDeflectionSelected", [this] { OnReverseDeflectionSelected(); });
 }
 

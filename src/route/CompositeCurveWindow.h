@@ -11,6 +11,10 @@ public:
 
     void OnCreated() override;
     void OnComputeClicked();
+    void OnDrawClicked();
+    void OnLabelCoordinatesClicked();
+    // Direction of the vector from (x1, y1) to (x2, y2), degrees counter-clockwise from +x.
+    static float DirectionAngle(float x1, float y1, float x2, float y2);
     void OnReverseDeflectionSelected();
 
     // The number of the first whole multiple of the interval beyond the start
@@ -20,6 +24,7 @@ public:
     static constexpr int FirstTableRow = 5;
 
 private:
+    void BindFigureCommands();   // CompositeCurveFigure.cpp
     struct Input;
     // Both computes: forward deflections, or 360° minus them.
     void ComputeTables(bool reverse);

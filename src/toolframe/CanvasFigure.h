@@ -1,6 +1,7 @@
 #pragma once
-// What the canvas windows' members of the plot, the wheel zoom and the canvas
-// commands do differently, as data keyed by window.
+// The canvas figure: what the canvas windows' members of the plot, the wheel
+// zoom and the canvas commands do differently (data keyed by window), and the
+// drawing helpers the tools' own figure commands share.
 
 #include "toolframe/WindowKind.h"
 
@@ -9,6 +10,7 @@
 
 class Canvas;
 class ToolWindow;
+class Ui;
 struct CanvasPlotState;
 
 // A plotted point on the screen, in real pixels before truncation.
@@ -60,3 +62,8 @@ std::vector<ScreenPoint> ScreenPoints(const CanvasPlotState& plot);
 void DrawFigure(ToolWindow& window, Canvas& canvas, const std::vector<ScreenPoint>& points, FigurePass pass);
 // "北" at (12, 12).
 void NorthMark(Canvas& canvas);
+
+// The draw commands' warning when the grid holds no results yet.
+void WarnNothingToDraw(Ui& ui);
+// The label commands' warning when there is no figure to label.
+void WarnNothingToLabel(Ui& ui);

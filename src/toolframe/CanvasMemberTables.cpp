@@ -1,4 +1,4 @@
-#include "toolframe/CanvasMembers.h"
+#include "toolframe/CanvasFigure.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
-#include "toolframe/CanvasMembers.h"
+#include "toolframe/CanvasFigure.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 

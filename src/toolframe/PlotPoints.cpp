@@ -2,7 +2,7 @@
 // margin, draw grid, polyline, circles, the window's labels and the north mark.
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
-#include "toolframe/CanvasMembers.h"
+#include "toolframe/CanvasFigure.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 

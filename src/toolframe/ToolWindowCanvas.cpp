@@ -4,7 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureButton.h"
 #include "platform/QtCanvas.h"
-#include "toolframe/CanvasMembers.h"
+#include "toolframe/CanvasFigure.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
@@ -60,6 +60,18 @@ QByteArray ThroughTemporaryFile(const QByteArray& picture)
 }
 
 }  // namespace
+
+void WarnNothingToDraw(Ui& ui)
+{
+    ui.PlaySound(Sound::Alert);
+    ui.Message(QStringLiteral("还没计算出数据，不能画图呀！！！"), MessageCode::Ok, QStringLiteral("提示:无数据可画"));
+}
+
+void WarnNothingToLabel(Ui& ui)
+{
+    ui.PlaySound(Sound::Alert);
+    ui.Message(QStringLiteral("还没画图呢，不能标注呀！！！"), MessageCode::Ok, QStringLiteral("提示:无图可标"));
+}
 
 void ToolWindow::BindCanvasCommands()
 {

@@ -2,7 +2,7 @@
 // and redraw it from scratch; the zoomed positions become the saved ones.
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
-#include "toolframe/CanvasMembers.h"
+#include "toolframe/CanvasFigure.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 

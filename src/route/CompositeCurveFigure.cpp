@@ -1,0 +1,135 @@
+// The composite curve's canvas figure: the transition stakes from ZH in the
+// frame of the tangent at ZH, then the arc stakes from HY, with their names
+// and deflections on request.
+#include "route/CompositeCurveWindow.h"
+
+#include "platform/Canvas.h"
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+#include "toolframe/CanvasFigure.h"
+#include "toolframe/ProgramState.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int ZhRow = 5;
+constexpr int FirstArcRow = 6;
+
+struct FramePoint {
+    double x = 0;
+    double y = 0;
+};
+
+FramePoint AtDeflection(FramePoint from, double chord, double degrees)
+{
+    const double a = degrees * Pi / 180;
+    return {from.x + chord * std::cos(a), from.y + chord * std::sin(a)};
+}
+
+// ZH ... HY: up to the first pair of rows whose column 3 is empty.
+int TransitionRowCount(const Sheet& grid)
+{
+    int r = ZhRow;
+    while (r <= grid.RowCount() && !(grid.Text(r, 3).isEmpty() && grid.Text(r + 1, 3).isEmpty()))
+        ++r;
+    return r - ZhRow;
+}
+
+// The whole arc stakes and QZ: up to the first row whose columns 7 and 8 are empty.
+int ArcRowCount(const Sheet& grid)
+{
+    int r = FirstArcRow;
+    while (r <= grid.RowCount() && !(grid.Text(r, 7).isEmpty() && grid.Text(r, 8).isEmpty()))
+        ++r;
+    return r - FirstArcRow;
+}
+
+}  // namespace
+
+void CompositeCurveWindow::BindFigureCommands()
+{
+    BindCommand("OnDrawClicked", [this] { OnDrawClicked(); });
+    BindCommand("OnLabelCoordinatesClicked", [this] { OnLabelCoordinatesClicked(); });
+}
+
+void CompositeCurveWindow::OnDrawClicked()
+{
+    const Sheet& grid = Grid();
+    if (grid.Text(6, 2).isEmpty() || grid.Text(6, 3).isEmpty()) {
+        WarnNothingToDraw(UI());
+        return;
+    }
+    const int transitionRows = TransitionRowCount(grid);
+    UI().PlaySound(Sound::Click);
+    CompositeCurveLists& lists = State().compositeCurveLists;
+    lists.transitionDeflections.assign(static_cast<size_t>(transitionRows), 0);
+    lists.stakeTexts.clear();
+    std::vector<FramePoint> points;
+    const double zh = CellNumber(grid.Text(2, 8));
+    for (int j = 1; j <= transitionRows; ++j) {
+        const int r = j + ZhRow - 1;
+        const double delta = CellNumber(ParseDmsCell(r, 4));
+        lists.transitionDeflections[static_cast<size_t>(j - 1)] = delta;
+        const QString text = j == 1 ? grid.Text(2, 8) : grid.Text(r, 2);
+        lists.stakeTexts << text;
+        points.push_back(j == 1 ? FramePoint{} : AtDeflection({}, CellNumber(text) - zh, delta));
+    }
+    const FramePoint hy = points.empty() ? FramePoint{} : points.back();
+    const double hyChainage = CellNumber(grid.Text(ZhRow, 6));
+    const int arcRows = ArcRowCount(grid);
+    for (int r = FirstArcRow; r < FirstArcRow + arcRows; ++r) {
+        const float epsilon = static_cast<float>(CellNumber(ParseDmsCell(r, 8)));
+        const QString text = grid.Text(r, 6);
+        lists.stakeTexts << text;
+        points.push_back(AtDeflection(hy, CellNumber(text) - hyChainage, epsilon));
+    }
+    CanvasControl()->Clear();
+    CanvasPlotState& plot = State().plot;
+    plot.inputHorizontal.clear();
+    plot.inputVertical.clear();
+    for (const FramePoint& p : points) {
+        plot.inputHorizontal.push_back(static_cast<float>(p.x));
+        plot.inputVertical.push_back(static_cast<float>(p.y));
+    }
+    PlotPoints(plot.inputHorizontal, plot.inputVertical, static_cast<int>(points.size()));
+}
+
+// The transition rows' names and deflections first, then the arc rows'.
+void CompositeCurveWindow::OnLabelCoordinatesClicked()
+{
+    const CanvasPlotState& plot = State().plot;
+    const Sheet& grid = Grid();
+    Canvas& canvas = *CanvasControl();
+    const double height = canvas.Height();
+    const size_t n = std::min(plot.horizontalCopy.size(), plot.verticalCopy.size());
+    int arcPairs = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int row = static_cast<int>(i) + ZhRow;
+        const bool transition = arcPairs == 0 && !grid.Text(row, 1).isEmpty();
+        if (!transition)
+            ++arcPairs;
+        const int labelRow = transition ? row : arcPairs + FirstArcRow - 1;
+        const ScreenPoint at{plot.horizontalCopy[i], height - plot.verticalCopy[i]};
+        TextAt(canvas, at, -5, -10, grid.Text(labelRow, transition ? 1 : 5));
+        TextAt(canvas, at, -15, -20, grid.Text(labelRow, transition ? 4 : 8));
+    }
+}
+
+float CompositeCurveWindow::DirectionAngle(float x1, float y1, float x2, float y2)
+{
+    const float dx = x2 - x1;
+    const float dy = y2 - y1;
+    const bool alongX = std::fabs(dy) <= Tolerance;
+    const bool alongY = std::fabs(dx) <= Tolerance;
+    if (alongX && alongY)
+        return 0;  // one point: no direction
+    if (alongY)
+        return dy > 0 ? 90 : 270;
+    if (alongX)
+        return dx > 0 ? 0 : 180;
+    const double t = std::atan(std::fabs(static_cast<double>(dy)) / std::fabs(static_cast<double>(dx))) * 180 / Pi;
+    if (dx > 0)
+        return static_cast<float>(dy > 0 ? t : 360 - t);
+    return static_cast<float>(dy > 0 ? 180 - t : 180 + t);
+}

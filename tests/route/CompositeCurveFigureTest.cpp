@@ -1,0 +1,118 @@
+#include "route/CompositeCurveWindow.h"
+#include "platform/RecordingCanvas.h"
+#include "support/WindowFixture.h"
+#include "QStringPrinting.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture : WindowFixture<CompositeCurveWindow> {
+    RecordingCanvas canvas{700, 400};
+    Fixture() { window->UseCanvas(&canvas); }
+    // R 300, L0 60, ZH 1000, intervals 20, deflection 30°.
+    void ComputeExample()
+    {
+        Set(2, 2, "300");
+        Set(2, 4, "60");
+        Set(2, 6, "20");
+        Set(2, 8, "1000");
+        Set(2, 10, "20");
+        Set(3, 10, "30°0′0″");
+        Run("OnComputeClicked");
+        ui.sounds.clear();
+    }
+    QStringList TextsOf() const
+    {
+        QStringList out;
+        for (const CanvasCall& c : canvas.CallsOf("Text"))
+            out << c.text;
+        return out;
+    }
+};
+
+double Radians(double degrees)
+{
+    return degrees * 3.1415926535 / 180;
+}
+
+TEST(CompositeCurveFigure, PlotsTheTransitionFromZhAndTheArcFromHy)
+{
+    Fixture f;
+    f.ComputeExample();
+    f.Run("OnDrawClicked");
+    EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+    EXPECT_EQ(f.canvas.Calls().front().op, "Clear");
+    const auto& h = f.state.plot.inputHorizontal;
+    const auto& v = f.state.plot.inputVertical;
+    ASSERT_EQ(h.size(), 8u);
+    EXPECT_EQ(h[0], 0.0f);
+    EXPECT_EQ(v[0], 0.0f);
+    // The stake 1060 and HY fall on one point, 60 m along at 1°54′35.5″.
+    const double hyAngle = Radians(1 + 54 / 60.0 + 35.5 / 3600);
+    EXPECT_NEAR(h[4], 60 * std::cos(hyAngle), 1e-4);
+    EXPECT_NEAR(v[4], 60 * std::sin(hyAngle), 1e-4);
+    EXPECT_FLOAT_EQ(h[3], h[4]);
+    // The first arc stake, 20 m from HY at its deflection in the same frame.
+    const double arcAngle = Radians(1 + 54 / 60.0 + 35.5 / 3600);
+    EXPECT_NEAR(h[5], h[4] + 20 * std::cos(arcAngle), 1e-3);
+    EXPECT_NEAR(v[5], v[4] + 20 * std::sin(arcAngle), 1e-3);
+    const CompositeCurveLists& lists = f.state.compositeCurveLists;
+    EXPECT_EQ(lists.stakeTexts, (QStringList{"1000", "1020.000", "1040.000", "1060.000", "1060", "1080.000",
+                                             "1100.000", "1108.540"}));
+    ASSERT_EQ(lists.transitionDeflections.size(), 5u);
+    EXPECT_EQ(lists.transitionDeflections[0], 0.0);
+    EXPECT_TRUE(f.TextsOf().contains("转角＝30°0′0″"));
+    EXPECT_TRUE(f.TextsOf().contains("直缓点(ZH)"));
+}
+
+TEST(CompositeCurveFigure, WithoutResultsItWarnsAndDrawsNothing)
+{
+    Fixture f;
+    f.Run("OnDrawClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"还没计算出数据，不能画图呀！！！", 0, "提示:无数据可画"}));
+    EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+    EXPECT_TRUE(f.canvas.Calls().empty());
+}
+
+TEST(CompositeCurveFigure, LabelsNameTheTransitionRowsThenTheArcRows)
+{
+    Fixture f;
+    f.ComputeExample();
+    f.Run("OnDrawClicked");
+    f.canvas.ClearLog();
+    f.Run("OnLabelCoordinatesClicked");
+    EXPECT_EQ(f.TextsOf(), (QStringList{"直缓点(ZH)", "", "缓和段第1点", "0°12′43.9″", "缓和段第2点", "0°50′55.8″",
+                                        "缓和段第3点", "1°54′35.5″", "缓圆点(HY)", "1°54′35.5″", "圆曲线第1点",
+                                        "1°54′35.5″", "圆曲线第2点", "3°49′11″", "曲中点(QZ)", "4°38′6.8″"}));
+    const auto texts = f.canvas.CallsOf("Text");
+    const auto& plot = f.state.plot;
+    EXPECT_EQ(texts[0].args, (std::vector<int>{static_cast<int>(plot.horizontalCopy[0] - 5),
+                                               static_cast<int>(400 - plot.verticalCopy[0] - 10)}));
+    EXPECT_EQ(texts[1].args, (std::vector<int>{static_cast<int>(plot.horizontalCopy[0] - 15),
+                                               static_cast<int>(400 - plot.verticalCopy[0] - 20)}));
+}
+
+TEST(CompositeCurveFigure, LabelsBeforeAnyPlotWriteNothing)
+{
+    Fixture f;
+    f.ComputeExample();
+    f.Run("OnLabelCoordinatesClicked");
+    EXPECT_TRUE(f.canvas.Calls().empty());
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(CompositeCurveFigure, DirectionAngleCountsCounterClockwiseFromPlusX)
+{
+    const struct {
+        float x2, y2, degrees;
+    } cases[] = {{1, 1, 45}, {-1, 1, 135}, {-1, -1, 225}, {1, -1, 315}, {2, 0, 0},
+                 {0, 2, 90}, {-2, 0, 180}, {0, -2, 270}, {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(CompositeCurveWindow::DirectionAngle(0, 0, c.x2, c.y2), c.degrees, 1e-4) << c.x2 << "," << c.y2;
+    EXPECT_NEAR(CompositeCurveWindow::DirectionAngle(10, 10, 10 + std::sqrt(3.0f), 11), 30, 1e-4);
+}
+
+}  // namespace
