@@ -35,7 +35,7 @@ DmsParts SplitDmsFloor(float angle)
     if (degrees > 360)
         degrees -= 360;
     parts.degrees = degrees;
-    parts.minutes = static_cast<int>(std::floor(fraction * 60));
+    parts.minutes = TruncateToInt(std::floor(fraction * 60));
     parts.seconds = SecondsOf(fraction, parts.minutes);
     return parts;
 }
@@ -49,7 +49,7 @@ DmsParts SplitDmsMagnitude(float angle)
     if (degrees - 360 > Tolerance)
         degrees -= 360;
     parts.degrees = degrees;
-    parts.minutes = static_cast<int>(std::floor(fraction * 60));
+    parts.minutes = TruncateToInt(std::floor(fraction * 60));
     parts.seconds = SecondsOf(fraction, parts.minutes);
     return parts;
 }
