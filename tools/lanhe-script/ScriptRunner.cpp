@@ -245,8 +245,9 @@ ScriptRunner::ScriptRunner(const ScriptOptions& options) : session_(std::make_un
 
 ScriptRunner::~ScriptRunner()
 {
-    if (ToolWindow* w = session_->Current())
-        w->close();
+    // The session is over: an open window goes without its unsaved-changes
+    // question, which nobody is left to answer.
+    delete session_->Current();
     ReleaseProgramState(session_->state);
 }
 
