@@ -30,6 +30,9 @@ QFont CellFont(const CellStyle& style, const QFont& base);
 // Alignment value 5 centres the text, 4 and the default put it left, both
 // vertically centred.
 Qt::Alignment CellAlignment(const CellStyle& style);
+// Data formats (5 number, 10 text) need no drawing of their own: a cell's
+// value is always its text, shown as written.
+
 // A colour reference (blue-green-red order).
 QColor ColourOf(int colourReference);
 
