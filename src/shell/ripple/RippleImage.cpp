@@ -41,7 +41,8 @@ Lanes Shade(Lanes pixels, Lanes amounts)
     const Lanes zero = {};
     const Lanes limit = zero + 255;
     const Lanes darker = amounts > limit ? limit : amounts > zero ? amounts : zero;
-    const Lanes lighter = amounts < -limit ? limit : amounts < zero ? -amounts : zero;
+    const Lanes negated = Lanes(-UnsignedLanes(amounts));   // wraps only where -limit wins
+    const Lanes lighter = amounts < -limit ? limit : amounts < zero ? negated : zero;
     const Bytes down = Bytes(darker | darker << 8 | darker << 16);
     const Bytes up = Bytes(lighter | lighter << 8 | lighter << 16);
     Bytes channels = Bytes(pixels);
