@@ -2,6 +2,7 @@
 // its azimuth and distance written beside it. The two windows differ only in
 // the cells of the table below.
 #include "control/ForwardCalcWindow.h"
+#include "control/InverseCalcWindow.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
@@ -24,6 +25,7 @@ struct PointPairCells {
 
 // The forward window draws east to the right; the inverse one X to the right.
 constexpr PointPairCells ForwardCells{2, 1, 6, 5, 4, 3};
+constexpr PointPairCells InverseCells{1, 2, 3, 4, 5, 6};
 
 void DrawPointPair(ToolWindow& window, const PointPairCells& cells)
 {
@@ -71,4 +73,20 @@ void ForwardCalcWindow::OnDrawClicked()
 void ForwardCalcWindow::OnLabelCoordinatesClicked()
 {
     LabelPointPair(*this, ForwardCells);
+}
+
+void InverseCalcWindow::BindFigureCommands()
+{
+    BindCommand("OnDrawClicked", [this] { OnDrawClicked(); });
+    BindCommand("OnLabelCoordinatesClicked", [this] { OnLabelCoordinatesClicked(); });
+}
+
+void InverseCalcWindow::OnDrawClicked()
+{
+    DrawPointPair(*this, InverseCells);
+}
+
+void InverseCalcWindow::OnLabelCoordinatesClicked()
+{
+    LabelPointPair(*this, InverseCells);
 }

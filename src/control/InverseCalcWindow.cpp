@@ -15,6 +15,7 @@ InverseCalcWindow::InverseCalcWindow(ProgramState& state, Ui& ui, QWidget* paren
     : ToolWindow(WindowKind::InverseCalc, state, ui, parent)
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
+    BindFigureCommands();
 }
 
 void InverseCalcWindow::OnCreated()

@@ -9,7 +9,12 @@ public:
 
     void OnCreated() override;
     void OnComputeClicked();
+    void OnDrawClicked();
+    void OnLabelCoordinatesClicked();
 
     static constexpr int FirstDataRow = 3;
     static constexpr int LastDataRow = 52;
+
+private:
+    void BindFigureCommands();   // ForwardInverseFigure.cpp
 };

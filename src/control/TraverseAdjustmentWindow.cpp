@@ -55,6 +55,7 @@ TraverseAdjustmentWindow::TraverseAdjustmentWindow(ProgramState& state, Ui& ui, 
     : ToolWindow(WindowKind::TraverseAdjustment, state, ui, parent)
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
+    BindFigureCommands();
 }
 
 void TraverseAdjustmentWindow::OnCreated()

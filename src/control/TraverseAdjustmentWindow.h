@@ -11,11 +11,14 @@ public:
 
     void OnCreated() override;
     void OnComputeClicked();
+    void OnDrawClicked();
+    void OnLabelCoordinatesClicked();
 
     static constexpr int FirstStationRow = 8;        // B's row
     static constexpr int LastTemplateAngleRow = 50;
 
 private:
+    void BindFigureCommands();   // TraverseFigure.cpp
     bool KnownDirectionsDefined();
     void WriteResultHeaders();
     QuadrantAzimuth KnownDirectionOf(int fromRow, int toRow);

@@ -67,6 +67,7 @@ ArbitraryCurveWindow::ArbitraryCurveWindow(ProgramState& state, Ui& ui, QWidget*
     : ToolWindow(WindowKind::ArbitraryCurve, state, ui, parent)
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
+    BindFigureCommands();
     BindCommand("OnComputeMenuSelected", [this] { OnComputeClicked(); });
     BindExcelCommands();
 }

@@ -13,6 +13,8 @@ public:
 
     void OnCreated() override;
     void OnComputeClicked();
+    void OnDrawClicked();
+    void OnLabelCoordinatesClicked();
     void OnExportToExcelSelected();
     void OnImportFromExcelSelected();
     void OnQuitExcelSelected();
@@ -23,6 +25,7 @@ public:
     static constexpr int MaxDecimals = 10;
 
 private:
+    void BindFigureCommands();   // ArbitraryCurveFigure.cpp
     void BindExcelCommands();
     // The typed element, after the input checks; false when one refused it.
     struct Input;

@@ -24,6 +24,7 @@ StraightSectionWindow::StraightSectionWindow(ProgramState& state, Ui& ui, QWidge
     : ToolWindow(WindowKind::StraightSection, state, ui, parent)
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
+    BindFigureCommands();
     BindExcelCommands();
 }
 

@@ -10,11 +10,14 @@ public:
 
     void OnCreated() override;
     void OnComputeClicked();
+    void OnDrawClicked();
+    void OnLabelCoordinatesClicked();
     void OnExportToExcelSelected();
 
     static constexpr int InputRow = 3;
     static constexpr int FirstStakeRow = 5;
 
 private:
+    void BindFigureCommands();   // StraightSectionFigure.cpp
     void BindExcelCommands();
 };

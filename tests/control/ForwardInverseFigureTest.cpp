@@ -1,4 +1,5 @@
 #include "control/ForwardCalcWindow.h"
+#include "control/InverseCalcWindow.h"
 #include "platform/RecordingCanvas.h"
 #include "support/WindowFixture.h"
 
@@ -95,6 +96,47 @@ TEST(ForwardFigure, LabelNeedsTwoPlottedPointsFromWhicheverWindowPlotted)
     f.Run("OnLabelCoordinatesClicked");
     ASSERT_EQ(f.TextsOf().size(), 2u);
     EXPECT_EQ(f.TextsOf()[0].first, QPoint(20, 200));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InverseFigure, PlotsXToTheRightAndLabelsItsOwnCells)
+{
+    FigureFixture<InverseCalcWindow> f;
+    f.Set(3, 1, "1000");
+    f.Set(3, 2, "2000");
+    f.Set(3, 3, "1086.603");
+    f.Set(3, 4, "2050");
+    f.Set(3, 5, "30°0′0″");
+    f.Set(3, 6, "100.000");
+    f.Run("OnDrawClicked");
+    EXPECT_EQ(f.state.plot.inputHorizontal, (std::vector<float>{1000, 1086.603f}));
+    EXPECT_EQ(f.state.plot.inputVertical, (std::vector<float>{2000, 2050}));
+    // 86.6 to the right and 50 up: the width is not limiting, the height is.
+    const auto circles = f.Circles();
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_NEAR(circles[0].y(), 380, 1);
+    EXPECT_NEAR(circles[1].y(), 20, 1);
+    EXPECT_LT(circles[0].x(), circles[1].x());
+    f.canvas.ClearLog();
+    f.Run("OnLabelCoordinatesClicked");
+    const Texts texts = f.TextsOf();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].second, "方位角＝30°0′0″");
+    EXPECT_EQ(texts[1].second, "边长S＝100.000");
+    EXPECT_EQ(texts[1].first, texts[0].first + QPoint(0, 20));
+}
+
+TEST(InverseFigure, WithoutPointAItWarns)
+{
+    FigureFixture<InverseCalcWindow> f;
+    f.Set(3, 2, "2000");
+    f.Run("OnDrawClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].caption, "提示:无数据可画");
+    EXPECT_TRUE(f.canvas.Calls().empty());
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct Fixture : WindowFixture<CircularCurveDeflectionWindow> {
     QPoint At(size_t i, int dy) const
     {
         const CanvasPlotState& p = state.plot;
-        return QPoint(static_cast<int>(p.horizontalList[i]), static_cast<int>(p.canvasHeight - p.verticalList[i] + dy));
+        return QPoint(static_cast<int>(p.horizontalList[i]), static_cast<int>(static_cast<double>(p.canvasHeight) - p.verticalList[i] + dy));
     }
 };
 

@@ -90,9 +90,9 @@ TEST(CompositeCurveFigure, LabelsNameTheTransitionRowsThenTheArcRows)
     const auto texts = f.canvas.CallsOf("Text");
     const auto& plot = f.state.plot;
     EXPECT_EQ(texts[0].args, (std::vector<int>{static_cast<int>(plot.horizontalCopy[0] - 5),
-                                               static_cast<int>(400 - plot.verticalCopy[0] - 10)}));
+                                               static_cast<int>(400.0 - plot.verticalCopy[0] - 10)}));
     EXPECT_EQ(texts[1].args, (std::vector<int>{static_cast<int>(plot.horizontalCopy[0] - 15),
-                                               static_cast<int>(400 - plot.verticalCopy[0] - 20)}));
+                                               static_cast<int>(400.0 - plot.verticalCopy[0] - 20)}));
 }
 
 TEST(CompositeCurveFigure, LabelsBeforeAnyPlotWriteNothing)

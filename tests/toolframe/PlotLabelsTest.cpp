@@ -71,7 +71,7 @@ TEST(PlotLabels, CircularCurveLabelsTheStartAndEveryStakeAndMarksTheTangent)
     const auto& points = f.state.plot;
     const auto at = [&](int i, int dy) {
         return QPoint(static_cast<int>(points.horizontalList[i]),
-                      static_cast<int>(points.canvasHeight - points.verticalList[i] + dy));
+                      static_cast<int>(static_cast<double>(points.canvasHeight) - points.verticalList[i] + dy));
     };
     // Segments along the curve and the tangent back from the foot, none from the last stake to its foot.
     const auto lines = f.FigureCallsOf("Line");

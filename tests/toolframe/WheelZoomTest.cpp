@@ -97,7 +97,7 @@ TEST(WheelZoom, CircularCurveRedrawsTheFigureWithThreeTextsOnly)
     f.Notch(-120, QPoint(350, 200));
     const auto& p = f.state.plot;
     const auto at = [&](int i, int dy) {
-        return QPoint(static_cast<int>(p.horizontalList[i]), static_cast<int>(p.canvasHeight - p.verticalList[i] + dy));
+        return QPoint(static_cast<int>(p.horizontalList[i]), static_cast<int>(static_cast<double>(p.canvasHeight) - p.verticalList[i] + dy));
     };
     EXPECT_EQ(f.FigureCallsOf("Line").size(), 3u);
     EXPECT_EQ(f.Circles().size(), 3u);

@@ -1,0 +1,68 @@
+// The alignment table's canvas figure: every gathered centre stake, east to
+// the right and north up, labelled with its chainage; coordinates on request.
+#include "route/ArbitraryCurveWindow.h"
+
+#include "platform/Canvas.h"
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+#include "route/ArbitraryCurveRows.h"
+#include "toolframe/CanvasFigure.h"
+#include "toolframe/ProgramState.h"
+
+namespace {
+
+bool HasResults(const Sheet& grid)
+{
+    return !grid.Text(ArbitraryCurveWindow::FirstResultRow, 2).isEmpty() &&
+           !grid.Text(ArbitraryCurveWindow::FirstResultRow, 3).isEmpty();
+}
+
+}  // namespace
+
+void ArbitraryCurveWindow::BindFigureCommands()
+{
+    BindCommand("OnDrawClicked", [this] { OnDrawClicked(); });
+    BindCommand("OnLabelCoordinatesClicked", [this] { OnLabelCoordinatesClicked(); });
+}
+
+void ArbitraryCurveWindow::OnDrawClicked()
+{
+    if (!HasResults(Grid())) {
+        WarnNothingToDraw(UI());
+        return;
+    }
+    GatheredStakes gathered = GatherResultRows(Grid());
+    ArbitraryCurveResultList& results = State().arbitraryCurveResults;
+    results.points = std::move(gathered.points);
+    results.chainageTexts = std::move(gathered.chainageTexts);
+    UI().PlaySound(Sound::Click);
+    CanvasControl()->Clear();
+    CanvasPlotState& plot = State().plot;
+    plot.inputHorizontal.clear();
+    plot.inputVertical.clear();
+    for (const ArbitraryCurvePoint& p : results.points) {
+        plot.inputHorizontal.push_back(static_cast<float>(p.east));
+        plot.inputVertical.push_back(static_cast<float>(p.north));
+    }
+    PlotPoints(plot.inputHorizontal, plot.inputVertical, static_cast<int>(plot.inputHorizontal.size()));
+}
+
+// The last plot may be another window's figure with more points than the
+// gathered list: only the points both lists hold are labelled.
+void ArbitraryCurveWindow::OnLabelCoordinatesClicked()
+{
+    if (!HasResults(Grid())) {
+        WarnNothingToLabel(UI());
+        return;
+    }
+    const CanvasPlotState& plot = State().plot;
+    const std::vector<ArbitraryCurvePoint>& points = State().arbitraryCurveResults.points;
+    Canvas& canvas = *CanvasControl();
+    const double height = canvas.Height();
+    const size_t n = std::min({plot.horizontalCopy.size(), plot.verticalCopy.size(), points.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const ScreenPoint at{plot.horizontalCopy[i], height - plot.verticalCopy[i]};
+        TextAt(canvas, at, 5, 3, QStringLiteral("X=") + GeneralText(points[i].north));
+        TextAt(canvas, at, 5, 16, QStringLiteral("Y=") + GeneralText(points[i].east));
+    }
+}

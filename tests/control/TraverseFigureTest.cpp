@@ -1,0 +1,94 @@
+#include "control/TraverseAdjustmentWindow.h"
+#include "platform/RecordingCanvas.h"
+#include "support/WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture : WindowFixture<TraverseAdjustmentWindow> {
+    RecordingCanvas canvas{700, 400};
+    Fixture()
+    {
+        window->UseCanvas(&canvas);
+        const double known[4][2] = {{1000, 1000}, {1200, 1150}, {1350, 2150}, {1500, 2300}};
+        for (int i = 0; i < 4; ++i) {
+            Set(3 + i, 2, QString::number(known[i][0]));
+            Set(3 + i, 3, QString::number(known[i][1]));
+        }
+    }
+    // The worked example: B, P1, P2, P3, C.
+    void Compute()
+    {
+        const char* angles[] = {"221°49′22.6″", "206°57′2.8″", "138°43′8.3″", "194°19′54.9″", "146°18′41.8″"};
+        const char* lengths[] = {"", "254.961", "259.635", "277.338", "254.991"};
+        for (int i = 0; i < 5; ++i) {
+            Set(8 + i, 2, QString::fromUtf8(angles[i]));
+            if (i > 0)
+                Set(8 + i, 3, lengths[i]);
+        }
+        Run("OnComputeClicked");
+        ui.sounds.clear();
+    }
+    QStringList TextsOf() const
+    {
+        QStringList out;
+        for (const CanvasCall& c : canvas.CallsOf("Text"))
+            out << c.text;
+        return out;
+    }
+};
+
+TEST(TraverseFigure, BeforeAComputeOnlyTheKnownPointsAAndDArePlotted)
+{
+    Fixture f;
+    f.Run("OnDrawClicked");
+    EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
+    EXPECT_EQ(f.canvas.Calls().front().op, "Clear");
+    EXPECT_EQ(f.state.plot.inputHorizontal, (std::vector<float>{1000, 2300}));
+    EXPECT_EQ(f.state.plot.inputVertical, (std::vector<float>{1000, 1500}));
+}
+
+TEST(TraverseFigure, AfterAComputeRunsFromAThroughTheStationsToD)
+{
+    Fixture f;
+    f.Compute();
+    f.Run("OnDrawClicked");
+    const auto& h = f.state.plot.inputHorizontal;
+    ASSERT_EQ(h.size(), 7u);
+    EXPECT_EQ(h.front(), 1000.0f);
+    EXPECT_EQ(h[1], static_cast<float>(f.Text(8, 9).toDouble()));
+    EXPECT_EQ(f.state.plot.inputVertical[5], static_cast<float>(f.Text(12, 8).toDouble()));
+    EXPECT_EQ(h.back(), 2300.0f);
+    EXPECT_EQ(f.canvas.CallsOf("Ellipse").size(), 7u);
+}
+
+TEST(TraverseFigure, LabelsWriteEveryPointsCoordinatesAsTheCellsStand)
+{
+    Fixture f;
+    f.Compute();
+    f.Run("OnDrawClicked");
+    f.canvas.ClearLog();
+    f.Run("OnLabelCoordinatesClicked");
+    const QStringList texts = f.TextsOf();
+    ASSERT_EQ(texts.size(), 14);
+    EXPECT_EQ(texts[0], "X=1000");
+    EXPECT_EQ(texts[2], "X=" + f.Text(8, 8));
+    EXPECT_EQ(texts[11], "Y=" + f.Text(12, 9));
+    EXPECT_EQ(texts[12], "X=1500");
+    EXPECT_EQ(texts[13], "Y=2300");
+    const auto calls = f.canvas.CallsOf("Text");
+    const auto& plot = f.state.plot;
+    EXPECT_EQ(calls[0].args, (std::vector<int>{static_cast<int>(plot.horizontalCopy[0] + 5),
+                                               static_cast<int>(400.0 - plot.verticalCopy[0] + 3)}));
+    EXPECT_EQ(calls[1].args[1], static_cast<int>(400.0 - plot.verticalCopy[0] + 16));
+}
+
+TEST(TraverseFigure, LabelsBeforeAnyPlotDrawNothing)
+{
+    Fixture f;
+    f.Run("OnLabelCoordinatesClicked");
+    EXPECT_TRUE(f.canvas.Calls().empty());
+}
+
+}  // namespace
