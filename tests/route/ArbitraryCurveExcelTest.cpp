@@ -4,6 +4,9 @@
 #include "QStringPrinting.h"
 #include "SpreadsheetFixture.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,3 +147,39 @@ TEST_F(ArbitraryCurveExcel, QuitEndsTheExportedInstanceOnceAndTheImportThenFinds
 }
 
 }  // namespace
+
+// A workbook LibreOffice Calc made from a CSV of result rows, saved over the
+// shown file, is read back with its numbers in the general form. Needs
+// LibreOffice (apt-get install libreoffice-calc); skipped where it is not
+// installed.
+TEST_F(ArbitraryCurveExcel, ImportReadsAWorkbookLibreOfficeMadeFromCsv)
+{
+    QString office = QStandardPaths::findExecutable("libreoffice");
+    if (office.isEmpty())
+        office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed (apt-get install libreoffice-calc to run this check)";
+
+    QTemporaryDir work;
+    QFile csv(work.filePath("rows.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("K0+000,3000.000,5000.125,,,,,90°0′0″,直线段\n"
+              "K0+020,3020.500,-12.50,,,,,90°0′0″,直线段\n");
+    csv.close();
+    QProcess process;
+    process.start(office, {"-env:UserInstallation=" + QUrl::fromLocalFile(work.filePath("profile")).toString(),
+                           "--headless", "--infilter=CSV:44,34,76,1", "--convert-to", "xlsx", "--outdir",
+                           work.path(), csv.fileName()});
+    ASSERT_TRUE(process.waitForFinished(180000)) << "LibreOffice did not finish";
+    QFile made(work.filePath("rows.xlsx"));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << process.readAllStandardError().toStdString();
+
+    ComputeOneRun();
+    f.Run("OnExportToExcelSelected");
+    SpreadsheetFixture::SaveOverAsUser(SpreadsheetFixture::LastFile(), made.readAll());
+    f.Run("OnImportFromExcelSelected");
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(Row(7), (QStringList{"K0+000", "3000", "5000.125", "", "", "", "", "90°0′0″", "直线段"}));
+    EXPECT_EQ(Row(8), (QStringList{"K0+020", "3020.5", "-12.5", "", "", "", "", "90°0′0″", "直线段"}));
+    EXPECT_EQ(f.Text(9, 1), "K0+40");
+}
