@@ -1,4 +1,4 @@
-#include "CadTestFixture.h"
+#include "support/CadTestFixture.h"
 #include "drivers/CadDriver.h"
 #include "platform/Numbers.h"
 #include "platform/ScriptedUi.h"

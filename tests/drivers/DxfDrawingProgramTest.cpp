@@ -1,4 +1,4 @@
-#include "CadTestFixture.h"
+#include "support/CadTestFixture.h"
 #include "platform/Numbers.h"
 
 #include <QFile>

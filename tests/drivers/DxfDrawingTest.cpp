@@ -1,4 +1,4 @@
-#include "DxfTestReader.h"
+#include "support/DxfTestReader.h"
 #include "drivers/standins/DxfDrawing.h"
 
 #include <gtest/gtest.h>

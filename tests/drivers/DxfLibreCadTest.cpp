@@ -1,7 +1,7 @@
 // The drawings open in a real CAD reader: LibreCAD renders them to PDF and
 // the page carries ink exactly where the drawing has entities.
 
-#include "CadTestFixture.h"
+#include "support/CadTestFixture.h"
 #include "drivers/CadDriver.h"
 #include "platform/Numbers.h"
 #include "platform/ScriptedUi.h"
