@@ -126,7 +126,7 @@ void MainWindow::OpenTool(WindowKind kind)
     OpenToolWindow(kind, state_, ui_);
 }
 
-void MainWindow::OnCloseClicked()
+bool MainWindow::ConfirmClose()
 {
     ui_.PlaySound(Sound::Click);
     ui_.Delay(500);
@@ -137,7 +137,12 @@ void MainWindow::OnCloseClicked()
     FileDialogSettings dialog;
     dialog.filter = TraitsOf(WindowKind::TraverseAdjustment).fileFilter;
     dialog.defaultExtension = TraitsOf(WindowKind::TraverseAdjustment).fileDefaultExtension;
-    if (ConfirmDiscardChangesCommand(traverse, sheet, ui_, dialog, this) != 0)
+    return ConfirmDiscardChangesCommand(traverse, sheet, ui_, dialog, this) == 0;
+}
+
+void MainWindow::OnCloseClicked()
+{
+    if (!ConfirmClose())
         return;
     closing_ = true;
     close();
@@ -146,11 +151,11 @@ void MainWindow::OnCloseClicked()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The frame's close box takes the same way as "关", so no work is lost.
-    if (!closing_) {
+    if (!closing_ && !ConfirmClose()) {
         event->ignore();
-        OnCloseClicked();
         return;
     }
+    closing_ = true;
     timer_->stop();
     event->accept();
 }

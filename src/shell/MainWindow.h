@@ -56,6 +56,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // ClickSound, the half-second wait and the traverse window's check.
+    bool ConfirmClose();
     void BuildButtons();
     void BuildRippleMenu();
 
