@@ -106,3 +106,24 @@ TEST(TraverseFigureE2E, SavePictureWritesTheCanvasAsABmp)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TraverseFigureE2E, FullScreenRedrawsAtTheEnlargedSizeAndExitReturns)
+{
+    QTemporaryDir folder;
+    const QString big = folder.filePath("big.png");
+    const QString back = folder.filePath("back.png");
+    const ScriptResult r = RunScript(QString::fromUtf8(WorkedExample) + "click 全屏\npicture " + big +
+                                     "\nclick 退屏\npicture " + back + "\n");
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    const QImage enlarged(big);
+    ASSERT_EQ(enlarged.size(), QSize(1004, 673));
+    for (const QPointF& p : FittedPositions(Traverse, 1004, 673))
+        EXPECT_TRUE(CircleAt(enlarged, p));
+    const QImage returned(back);
+    ASSERT_EQ(returned.size(), QSize(592, 319));
+    EXPECT_TRUE(CircleAt(returned, FittedPositions(Traverse, 592, 319)[0]));
+}
+
+}  // namespace
