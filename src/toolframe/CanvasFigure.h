@@ -29,7 +29,7 @@ using FigureLabels = void (*)(ToolWindow& window, Canvas& canvas, const std::vec
 struct CanvasMember {
     bool clearsCanvas = false;       // the plot clears the canvas itself
     bool storesPicture = false;      // the plot keeps lastPicture
-    bool ownStakeLoop = false;       // circular curve: no segment or circle at the foot
+    bool ownStakeLoop = false;       // the labels draw segments and circles (none at the foot)
     bool directionNote = false;      // a wheel notch writes the field note
     bool printsKeptPicture = false;  // print uses lastPicture and plays the click
     int fullScreenHeightCut = 85;    // full-screen canvas height is H minus this
