@@ -2,11 +2,13 @@
 #include "MjpegAvi.h"
 #include "platform/QtVideoPlayer.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
-#include <QtCore/qtestsupport_core.h>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,14 +26,29 @@ struct QtPlayer : ::testing::Test {
         file.write(bytes);
         return file.fileName();
     }
+    // Runs the event loop as the program does until done() or the time is up.
+    // (QTest's waiting sleeps between turns, which can starve the media bus.)
+    static bool WaitUntil(const std::function<bool()>& done, int milliseconds = 20000)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        poll.start(10);
+        loop.exec();
+        return done();
+    }
     // Waits for the media to load or fail; a player answers in well under this.
     static bool Settled(QtVideoPlayer& player, const bool& failed)
     {
-        return QTest::qWaitFor([&] {
+        return WaitUntil([&] {
             const QMediaPlayer::MediaStatus s = player.Player()->mediaStatus();
             return failed || s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia ||
                    s == QMediaPlayer::EndOfMedia;
-        }, 20000);
+        });
     }
 };
 }  // namespace
@@ -63,8 +80,8 @@ TEST_F(QtPlayer, AFileThatIsNoVideoIsReported)
     int reports = 0;
     player.onError = [&](const QString&) { ++reports; };
     player.Play(path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports > 0; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return reports > 0; }));
     // An error and an invalid-media status come together: one report.
-    QTest::qWait(200);
+    WaitUntil([] { return false; }, 200);
     EXPECT_EQ(reports, 1);
 }
