@@ -2,6 +2,8 @@
 # ./run.sh        install what is missing, build, start the program
 # ./run.sh test   install what is missing, build, run every test (headless)
 # ./run.sh bench  install what is missing, build, run the benchmarks
+# ./run.sh asan   the whole test suite under AddressSanitizer and UBSan (clang, build-asan)
+# ./run.sh fuzz [SECONDS]  each fuzz target briefly (default 30 s); fuzz/run.sh runs one longer
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,10 +14,12 @@ PACKAGES=(cmake g++ make pkg-config
   libxlsxwriter-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils imagemagick librecad)
+# The sanitizer and fuzz builds, and the check of the installed desktop entry.
+CHECK_PACKAGES=(clang libclang-rt-14-dev desktop-file-utils)
 
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -32,6 +36,12 @@ BUILD_DIR="${BUILD_DIR:-build}"
 build() {
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$BUILD_DIR" -j"$(nproc)"
+}
+
+ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-build-asan}"
+sanitizer_env() {
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 }
 
 headless_env() {
@@ -60,8 +70,21 @@ case "${1:-run}" in
       [ -x "$b" ] && "$b"
     done
     ;;
+  asan)
+    install_missing "${CHECK_PACKAGES[@]}"
+    headless_env
+    sanitizer_env
+    CC=clang CXX=clang++ cmake -S . -B "$ASAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANHE_FUZZ=ON
+    cmake --build "$ASAN_BUILD_DIR" -j"$(nproc)"
+    ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
+    ;;
+  fuzz)
+    for target in $(fuzz/run.sh list); do
+      ASAN_BUILD_DIR="$ASAN_BUILD_DIR" fuzz/run.sh "$target" "${2:-30}"
+    done
+    ;;
   *)
-    echo "usage: $0 [run|test|bench]" >&2
+    echo "usage: $0 [run|test|bench|asan|fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

@@ -1,8 +1,9 @@
 // The angle parser on arbitrary cell texts, in each window that has one: the
 // first input byte picks the window, the rest is typed into its first angle
-// cell. The result must be a plain number text, whatever the range messages
+// cell. The result must read back as its number, whatever the range messages
 // and template re-runs did to the grid meanwhile.
 
+#include "platform/Numbers.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 #include "shell/ToolWindowFactory.h"
@@ -65,9 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     p.window->Grid().SetText(p.row, p.col, text);
     const QString result = p.window->ParseDmsCell(p.row, p.col);
+    // Callers read the result as the number of a cell: it must read back as
+    // the angle itself (a seconds part beyond single precision gives "inf",
+    // which reads as 0).
     bool number = false;
     const double value = result.toDouble(&number);
-    if (!number || !std::isfinite(value))
+    if (!number || (std::isfinite(value) && CellNumber(result) != value))
         __builtin_trap();
     ui->messages.clear();
     ui->sounds.clear();

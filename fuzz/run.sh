@@ -2,8 +2,8 @@
 # fuzz/run.sh TARGET [SECONDS]   build one fuzz target and fuzz it (default 600 s)
 # fuzz/run.sh list               the targets
 # TARGET is grid_file, parse_dms_cell, cell_number, xlsx_reader or dxf_writer.
-# The sanitizer build (ASAN_BUILD_DIR, default build-asan) is configured with
-# clang when missing. New inputs go to BUILD/fuzz-corpus/TARGET, crashes to
+# It builds in the sanitizer build that ./run.sh asan made (ASAN_BUILD_DIR,
+# default build-asan). New inputs go to BUILD/fuzz-corpus/TARGET, crashes to
 # BUILD/fuzz-artifacts/; keep a crash as a seed in fuzz/corpus/TARGET once it
 # is fixed, so CTest replays it.
 set -euo pipefail
@@ -20,9 +20,8 @@ target="${target#fuzz_}"
 [[ " ${TARGETS[*]} " == *" $target "* ]] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 
 build="${ASAN_BUILD_DIR:-build-asan}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANHE_FUZZ=ON
-fi
+grep -q "LANHE_FUZZ:BOOL=ON" "$build/CMakeCache.txt" 2>/dev/null ||
+  { echo "no fuzz build in $build: run ./run.sh asan first" >&2; exit 2; }
 cmake --build "$build" -j"$(nproc)" --target "fuzz_$target"
 
 corpus="$build/fuzz-corpus/$target"
@@ -33,5 +32,6 @@ options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_
 [ -f "fuzz/dict/$target.dict" ] && options+=(-dict="fuzz/dict/$target.dict")
 [ "$target" = xlsx_reader ] && options+=(-max_len=65536)
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp}"
 exec "$build/bin/fuzz_$target" "${options[@]}" "$corpus" "fuzz/corpus/$target"

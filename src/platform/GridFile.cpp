@@ -20,6 +20,15 @@ QJsonArray StyleToJson(const CellStyle& s)
             s.borders};
 }
 
+// The style's values as a hash key: a JSON text per cell would cost more
+// than the whole rest of the save.
+QByteArray StyleKey(const CellStyle& s)
+{
+    const int values[] = {s.textColour, s.backColour, s.fontSize,   s.textStyle,
+                          s.alignment,  s.wordWrap,   s.dataFormat, s.borders};
+    return QByteArray(reinterpret_cast<const char*>(values), sizeof values);
+}
+
 bool IntIn(const QJsonValue& v, int low, int high, int& out)
 {
     if (!v.isDouble())
@@ -67,12 +76,11 @@ bool SaveGridFile(const Sheet& sheet, const QString& path)
             const SheetCell& cell = sheet.Cell(r, c);
             if (cell.text.isEmpty() && cell.style == plain)
                 continue;
-            const QJsonArray style = StyleToJson(cell.style);
-            const QByteArray key = QJsonDocument(style).toJson(QJsonDocument::Compact);
+            const QByteArray key = StyleKey(cell.style);
             auto it = styleIndex.find(key);
             if (it == styleIndex.end()) {
                 it = styleIndex.insert(key, static_cast<int>(styles.size()));
-                styles.append(style);
+                styles.append(StyleToJson(cell.style));
             }
             cells.append(QJsonArray{r, c, cell.text, it.value()});
         }
