@@ -68,9 +68,11 @@ TEST(CanvasCommands, TheEnlargedCanvasCoversTheGridButNotThePictureButtons)
     const QObjectList order = f.window->Client()->children();
     const qsizetype canvas = order.indexOf(f.window->CanvasWidget());
     EXPECT_GT(canvas, order.indexOf(f.window->GridView()));
-    for (QObject* child : order)
-        if (qobject_cast<PictureButton*>(child))
+    for (QObject* child : order) {
+        if (qobject_cast<PictureButton*>(child)) {
             EXPECT_GT(order.indexOf(child), canvas) << child->objectName().toStdString();
+        }
+    }
 }
 
 TEST(CanvasCommands, ExitFullScreenInAWindowNotEnlargedStillAppliesItsRectangle)

@@ -2,8 +2,12 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
+
+// A cell number too large for single precision reaches the plot as infinity.
+const float Beyond = std::numeric_limits<float>::infinity();
 
 struct FitCase {
     const char* name;
@@ -44,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"TwoEqualPoints", WindowKind::ArbitraryCurve, 700, 400, {{3, 4}, {3, 4}}, {{350, 200}, {350, 200}}},
         FitCase{"ZeroPreScaleDivisor", WindowKind::CompositeCurve, 700, 400, {{0, 0}, {-5, -5}},
                 {{350, 200}, {350, 200}}},
-        FitCase{"BeyondSinglePrecision", WindowKind::ForwardCalc, 700, 400, {{1e39f, 0}, {0, -1e39f}},
+        FitCase{"BeyondSinglePrecision", WindowKind::ForwardCalc, 700, 400, {{Beyond, 0}, {0, -Beyond}},
                 {{350, 200}, {350, 200}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
