@@ -11,6 +11,7 @@ ForwardCalcWindow::ForwardCalcWindow(ProgramState& state, Ui& ui, QWidget* paren
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
     BindFigureCommands();
+    BindCadCommands();
 }
 
 void ForwardCalcWindow::OnCreated()

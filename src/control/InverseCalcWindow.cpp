@@ -16,6 +16,7 @@ InverseCalcWindow::InverseCalcWindow(ProgramState& state, Ui& ui, QWidget* paren
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
     BindFigureCommands();
+    BindCadCommands();
 }
 
 void InverseCalcWindow::OnCreated()

@@ -11,10 +11,12 @@ public:
     void OnComputeClicked();
     void OnDrawClicked();
     void OnLabelCoordinatesClicked();
+    void OnExternalCadSelected();
 
     static constexpr int FirstDataRow = 3;
     static constexpr int LastDataRow = 52;
 
 private:
     void BindFigureCommands();   // ForwardInverseFigure.cpp
+    void BindCadCommands();      // ForwardInverseCad.cpp
 };

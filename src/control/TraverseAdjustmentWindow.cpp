@@ -56,6 +56,7 @@ TraverseAdjustmentWindow::TraverseAdjustmentWindow(ProgramState& state, Ui& ui, 
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
     BindFigureCommands();
+    BindCadCommands();
 }
 
 void TraverseAdjustmentWindow::OnCreated()

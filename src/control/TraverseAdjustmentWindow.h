@@ -13,12 +13,14 @@ public:
     void OnComputeClicked();
     void OnDrawClicked();
     void OnLabelCoordinatesClicked();
+    void OnExternalCadSelected();
 
     static constexpr int FirstStationRow = 8;        // B's row
     static constexpr int LastTemplateAngleRow = 50;
 
 private:
     void BindFigureCommands();   // TraverseFigure.cpp
+    void BindCadCommands();      // TraverseCad.cpp
     bool KnownDirectionsDefined();
     void WriteResultHeaders();
     QuadrantAzimuth KnownDirectionOf(int fromRow, int toRow);

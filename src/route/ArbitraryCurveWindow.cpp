@@ -68,6 +68,7 @@ ArbitraryCurveWindow::ArbitraryCurveWindow(ProgramState& state, Ui& ui, QWidget*
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
     BindFigureCommands();
+    BindCadCommands();
     BindCommand("OnComputeMenuSelected", [this] { OnComputeClicked(); });
     BindExcelCommands();
 }

@@ -15,6 +15,8 @@ public:
     void OnComputeClicked();
     void OnDrawClicked();
     void OnLabelCoordinatesClicked();
+    void OnExternalCadSelected();
+    void OnCadLabelCoordinatesSelected();
     void OnExportToExcelSelected();
     void OnImportFromExcelSelected();
     void OnQuitExcelSelected();
@@ -26,6 +28,7 @@ public:
 
 private:
     void BindFigureCommands();   // ArbitraryCurveFigure.cpp
+    void BindCadCommands();      // ArbitraryCurveCad.cpp
     void BindExcelCommands();
     // The typed element, after the input checks; false when one refused it.
     struct Input;

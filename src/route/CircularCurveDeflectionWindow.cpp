@@ -4,6 +4,7 @@
 #include "platform/Sheet.h"
 #include "route/ChainageText.h"
 #include "toolframe/GridTemplate.h"
+#include "toolframe/ProgramState.h"
 
 #include <cmath>
 
@@ -16,6 +17,7 @@ CircularCurveDeflectionWindow::CircularCurveDeflectionWindow(ProgramState& state
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
     BindFigureCommands();
+    BindCadCommands();
 }
 
 void CircularCurveDeflectionWindow::OnCreated()
@@ -67,6 +69,7 @@ void CircularCurveDeflectionWindow::OnComputeClicked()
         return;
     }
 
+    State().circularCurveRadius = R;
     UI().PlaySound(Sound::Click);
     const double L = CellNumber(grid.Text(2, 6));
     const double ZY = CellNumber(grid.Text(2, 8));

@@ -13,11 +13,13 @@ public:
     void OnComputeClicked();
     void OnDrawClicked();
     void OnLabelCoordinatesClicked();
+    void OnExternalCadSelected();
 
     static constexpr int FirstTableRow = 4;
 
 private:
     void BindFigureCommands();   // CircularCurveFigure.cpp
+    void BindCadCommands();      // CircularCurveCad.cpp
     // One table row: chainage text, chord and forward deflection in degrees.
     void WriteRow(int row, const QString& chainageText, double chord, double deflection);
 };

@@ -27,8 +27,10 @@ FramePoint AtDeflection(FramePoint from, double chord, double degrees)
     return {from.x + chord * std::cos(a), from.y + chord * std::sin(a)};
 }
 
+}  // namespace
+
 // ZH ... HY: up to the first pair of rows whose column 3 is empty.
-int TransitionRowCount(const Sheet& grid)
+int CompositeCurveWindow::TransitionRowCount(const Sheet& grid)
 {
     int r = ZhRow;
     while (r <= grid.RowCount() && !(grid.Text(r, 3).isEmpty() && grid.Text(r + 1, 3).isEmpty()))
@@ -37,15 +39,13 @@ int TransitionRowCount(const Sheet& grid)
 }
 
 // The whole arc stakes and QZ: up to the first row whose columns 7 and 8 are empty.
-int ArcRowCount(const Sheet& grid)
+int CompositeCurveWindow::ArcRowCount(const Sheet& grid)
 {
     int r = FirstArcRow;
     while (r <= grid.RowCount() && !(grid.Text(r, 7).isEmpty() && grid.Text(r, 8).isEmpty()))
         ++r;
     return r - FirstArcRow;
 }
-
-}  // namespace
 
 void CompositeCurveWindow::BindFigureCommands()
 {

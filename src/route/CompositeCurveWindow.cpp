@@ -44,6 +44,7 @@ CompositeCurveWindow::CompositeCurveWindow(ProgramState& state, Ui& ui, QWidget*
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
     BindFigureCommands();
+    BindCadCommands();
     BindCommand("OnReverseDeflectionSelected", [this] { OnReverseDeflectionSelected(); });
 }
 
@@ -129,6 +130,8 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
     UI().PlaySound(Sound::Click);
     WriteHeaders();
     CompositeCurveLists& lists = State().compositeCurveLists;
+    lists.radius = in.radius;
+    lists.transitionLength = in.transitionLength;
     int& noteRow = reverse ? lists.reverseNoteRow : lists.forwardNoteRow;
     if (noteRow > 0) {
         grid.Unmerge(noteRow, 1);

@@ -13,6 +13,7 @@ public:
     void OnComputeClicked();
     void OnDrawClicked();
     void OnLabelCoordinatesClicked();
+    void OnExternalCadSelected();
     // Direction of the vector from (x1, y1) to (x2, y2), degrees counter-clockwise from +x.
     static float DirectionAngle(float x1, float y1, float x2, float y2);
     void OnReverseDeflectionSelected();
@@ -20,11 +21,15 @@ public:
     // The number of the first whole multiple of the interval beyond the start
     // (a start on a multiple excluded): 1000, 20 gives 51.
     static int FirstWholeStakeNumber(float start, float interval);
+    // The rows the figures read back: ZH ... HY, and the whole arc stakes with QZ.
+    static int TransitionRowCount(const Sheet& grid);
+    static int ArcRowCount(const Sheet& grid);
 
     static constexpr int FirstTableRow = 5;
 
 private:
     void BindFigureCommands();   // CompositeCurveFigure.cpp
+    void BindCadCommands();      // CompositeCurveCad.cpp
     struct Input;
     // Both computes: forward deflections, or 360° minus them.
     void ComputeTables(bool reverse);

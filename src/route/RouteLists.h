@@ -23,6 +23,8 @@ struct CompositeCurveLists {
     std::vector<double> transitionChainages;    // ZH and the whole transition stakes
     std::vector<double> transitionDeflections;  // their forward deflections, degrees
     std::vector<float> arcChainages;            // HY and the whole arc stakes
+    double radius = 0;                          // R of the last compute
+    float transitionLength = 0;                 // L0 of the last compute
     int forwardNoteRow = 0;
     int reverseNoteRow = 0;
 };

@@ -25,6 +25,7 @@ StraightSectionWindow::StraightSectionWindow(ProgramState& state, Ui& ui, QWidge
 {
     BindCommand("OnComputeClicked", [this] { OnComputeClicked(); });
     BindFigureCommands();
+    BindCadCommands();
     BindExcelCommands();
 }
 

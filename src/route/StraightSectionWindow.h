@@ -12,6 +12,8 @@ public:
     void OnComputeClicked();
     void OnDrawClicked();
     void OnLabelCoordinatesClicked();
+    void OnExternalCadSelected();
+    void OnCadLabelCoordinatesSelected();
     void OnExportToExcelSelected();
 
     static constexpr int InputRow = 3;
@@ -19,5 +21,6 @@ public:
 
 private:
     void BindFigureCommands();   // StraightSectionFigure.cpp
+    void BindCadCommands();      // StraightSectionCad.cpp
     void BindExcelCommands();
 };

@@ -37,6 +37,7 @@ struct ProgramState {
     StraightStakeArrays straightStakeArrays;         // StraightSectionWindow::stakeArrays
     CompositeCurveLists compositeCurveLists;         // CompositeCurveWindow::stakeArrays, note rows
     ArbitraryCurveResultList arbitraryCurveResults;  // ArbitraryCurveResultList
+    double circularCurveRadius = 0;                  // R of the circular curve's last compute
     SimpsonNodeArrays arbitraryCurveNodeArrays;      // ArbitraryCurveWindow::nodeArrays
 
     CadObjectSlots cadObjectSlots;   // CadObjectSlots; ReleaseAll at exit

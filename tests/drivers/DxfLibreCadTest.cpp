@@ -2,14 +2,11 @@
 // the page carries ink exactly where the drawing has entities.
 
 #include "support/CadTestFixture.h"
+#include "support/LibreCadPage.h"
 #include "drivers/CadDriver.h"
 #include "platform/Numbers.h"
 #include "platform/ScriptedUi.h"
 
-#include <QFileInfo>
-#include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <functional>
 
 namespace {
@@ -19,29 +16,9 @@ protected:
     void SetUp() override
     {
         DrawingProgramFixture::SetUp();
-        if (QStandardPaths::findExecutable("librecad").isEmpty())
-            GTEST_SKIP() << "LibreCAD is not installed (Debian package librecad)";
-        if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
-            GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
-    }
-
-    // Runs a tool with a guard: a reader stuck on a dialog fails the test.
-    bool Run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", folder.path());
-        process.setProcessEnvironment(env);
-        process.start(program, arguments);
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << program.toStdString() << " did not finish";
-            return false;
-        }
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        const QString missing = LibreCadMissing();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
     }
 
     // Draws one drawing through the driver and returns the dark pixels of
@@ -53,23 +30,7 @@ protected:
         draw(cad.modelSpace);
         cad.application.ZoomExtents();
         EXPECT_TRUE(ui.messages.empty());
-        const QString dxf = DrawingProgram::WrittenFiles().last();
-        // dxf2pdf names the page after the drawing, in the target folder.
-        const QDir pages(QDir(folder.path()).filePath(name));
-        pages.mkpath(".");
-        const QString pdf = pages.filePath(QFileInfo(dxf).completeBaseName() + ".pdf");
-        const QString png = pages.filePath("page");
-        if (!Run("librecad", {"dxf2pdf", "-a", "-t", pages.path(), dxf}) ||
-            !Run("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, png}))
-            return -1;
-        const QImage page(png + ".png");
-        if (page.isNull())
-            return -1;
-        int ink = 0;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                ink += qGray(page.pixel(x, y)) < 128;
-        return ink;
+        return LibreCadInk(DrawingProgram::WrittenFiles().last(), QDir(folder.path()).filePath(name));
     }
 
     ScriptedUi ui;

@@ -1,0 +1,93 @@
+// The forward and inverse windows' drawing output: every data row's segment
+// A-B with its point circles and numbers, and a north arrow at row 3's A.
+// The two windows differ only in the cells of the table below.
+#include "control/ForwardCalcWindow.h"
+#include "control/InverseCalcWindow.h"
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+#include "toolframe/CadFigures.h"
+
+namespace {
+
+constexpr int FirstRow = 3;
+
+// Columns of the drawing's x and y of A and B.
+struct SegmentCells {
+    int ax;
+    int ay;
+    int bx;
+    int by;
+};
+
+// The forward window draws east along x; the inverse one X.
+constexpr SegmentCells ForwardCells{2, 1, 6, 5};
+constexpr SegmentCells InverseCells{1, 2, 3, 4};
+
+CadPoint PointOf(const Sheet& grid, int row, int xCol, int yCol)
+{
+    return {CellNumber(grid.Text(row, xCol)), CellNumber(grid.Text(row, yCol)), 0};
+}
+
+QString PointNumberText(int number)
+{
+    return QStringLiteral("第%1点").arg(number);
+}
+
+// Three lines and "北" beside them, pointing up from the left of the point.
+void SegmentNorthArrow(CadSketch& cad, const CadPoint& at)
+{
+    const double x = at.x;
+    const double y = at.y;
+    const CadPoint tip{x - 2, y + 6, 0};
+    cad.Line({x - 2, y, 0}, tip);
+    cad.Line({x - 3, y + 4, 0}, tip);
+    cad.Line({x - 1, y + 4, 0}, tip);
+    cad.Text(QStringLiteral("北"), {x - 6, y, 0});
+}
+
+void DrawSegments(ToolWindow& window, const SegmentCells& cells)
+{
+    CadSketch cad(window);
+    cad.Connect();
+    const Sheet& grid = window.Grid();
+    if (grid.Text(FirstRow, 1).isEmpty()) {
+        window.UI().Message(QStringLiteral("无已知数据"), MessageCode::Ok, QStringLiteral("已知数填写不完整"));
+        return;
+    }
+    for (int i = 1; i <= grid.RowCount(); ++i) {
+        const int r = i + FirstRow - 1;
+        if (grid.Text(r, 1).isEmpty())
+            break;
+        const CadPoint a = PointOf(grid, r, cells.ax, cells.ay);
+        const CadPoint b = PointOf(grid, r, cells.bx, cells.by);
+        cad.Line(a, b);
+        cad.Circle(a, StakeCircleRadius);
+        cad.Circle(b, StakeCircleRadius);
+        cad.Text(PointNumberText(i), {a.x + 1, a.y + 1, 0});
+        cad.Text(PointNumberText(i + 1), {b.x + 1, b.y + 1, 0});
+    }
+    SegmentNorthArrow(cad, PointOf(grid, FirstRow, cells.ax, cells.ay));
+    cad.ZoomExtents();
+}
+
+}  // namespace
+
+void ForwardCalcWindow::BindCadCommands()
+{
+    BindCommand("OnExternalCadSelected", [this] { OnExternalCadSelected(); });
+}
+
+void ForwardCalcWindow::OnExternalCadSelected()
+{
+    DrawSegments(*this, ForwardCells);
+}
+
+void InverseCalcWindow::BindCadCommands()
+{
+    BindCommand("OnExternalCadSelected", [this] { OnExternalCadSelected(); });
+}
+
+void InverseCalcWindow::OnExternalCadSelected()
+{
+    DrawSegments(*this, InverseCells);
+}

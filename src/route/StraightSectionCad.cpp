@@ -1,0 +1,78 @@
+// The straight section in the drawing program: the centre stakes joined in
+// order with their chainages, and their coordinates written beside them.
+#include "route/StraightSectionWindow.h"
+
+#include "platform/Numbers.h"
+#include "platform/Sheet.h"
+#include "toolframe/CadFigures.h"
+#include "toolframe/CanvasFigure.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int HeaderRow = StraightSectionWindow::FirstStakeRow - 1;
+
+// The stake rows end before the first row whose Y and the next row's are empty.
+int EndOfStakes(const Sheet& grid)
+{
+    int r = StraightSectionWindow::FirstStakeRow;
+    while (r <= grid.RowCount() && !(grid.Text(r, 3).isEmpty() && grid.Text(r + 1, 3).isEmpty()))
+        ++r;
+    return r;
+}
+
+// Drawing x is the easting Y, drawing y the northing X.
+CadPoint StakePoint(const Sheet& grid, int row)
+{
+    return {CellNumber(grid.Text(row, 3)), CellNumber(grid.Text(row, 2)), 0};
+}
+
+const StakeLineTexts StraightStakeTexts{QStringLiteral("起点处： "), QStringLiteral("终点处： "), 1};
+
+}  // namespace
+
+void StraightSectionWindow::BindCadCommands()
+{
+    BindCommand("OnExternalCadSelected", [this] { OnExternalCadSelected(); });
+    BindCommand("OnCadLabelCoordinatesSelected", [this] { OnCadLabelCoordinatesSelected(); });
+}
+
+void StraightSectionWindow::OnExternalCadSelected()
+{
+    CadSketch cad(*this);
+    cad.Connect();
+    const Sheet& grid = Grid();
+    if (grid.Text(HeaderRow, 2).isEmpty() || grid.Text(HeaderRow, 3).isEmpty()) {
+        WarnNothingToDraw(UI());
+        return;
+    }
+    const int end = EndOfStakes(grid);
+    UI().PlaySound(Sound::Click);
+    std::vector<CadPoint> points;
+    for (int r = FirstStakeRow; r < end; ++r)
+        points.push_back(StakePoint(grid, r));
+    StakeChain(cad, points);
+    const int n = static_cast<int>(points.size());
+    for (int k = 1; k <= n; ++k)
+        StakeTexts(cad, k, n, points[k - 1], grid.Text(HeaderRow + k, 1), StraightStakeTexts);
+    cad.ZoomExtents();
+}
+
+// Works on the drawing an earlier drawing command reached: no connect step.
+void StraightSectionWindow::OnCadLabelCoordinatesSelected()
+{
+    const Sheet& grid = Grid();
+    if (grid.Text(FirstStakeRow, 2).isEmpty() || grid.Text(FirstStakeRow, 3).isEmpty()) {
+        WarnNothingToLabel(UI());
+        return;
+    }
+    CadSketch cad(*this);
+    const int end = EndOfStakes(grid);
+    for (int r = FirstStakeRow; r < end; ++r) {
+        const CadPoint p = StakePoint(grid, r);
+        if (!grid.Text(r, 3).isEmpty() && std::fabs(p.x) > Tolerance)
+            CoordinateTexts(cad, p);
+    }
+    cad.ZoomExtents();
+}
