@@ -1,0 +1,86 @@
+// The alignment table's drawing and coordinate texts on the cases the
+// end-to-end worked example leaves out.
+
+#include "route/ArbitraryCurveWindow.h"
+#include "support/ToolCadFixture.h"
+
+#include <array>
+
+namespace {
+
+class ArbitraryCurveCadTest : public ToolCadTest<ArbitraryCurveWindow> {
+protected:
+    // Result rows from row 7, each (chainage, X, Y).
+    void SetResults(const std::vector<std::array<const char*, 3>>& rows)
+    {
+        for (size_t k = 0; k < rows.size(); ++k)
+            for (int c = 0; c < 3; ++c)
+                f.Set(ArbitraryCurveWindow::FirstResultRow + static_cast<int>(k), c + 1, rows[k][c]);
+    }
+};
+
+}  // namespace
+
+// The one-point polyline goes to the drawing program, which keeps no
+// polyline of fewer than two points.
+TEST_F(ArbitraryCurveCadTest, ASinglePointIsBothStartAndEnd)
+{
+    SetResults({{"K0+0", "1000", "2000"}});
+    f.Run("OnExternalCadSelected");
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_TRUE(SameEntities(Drawn(), {
+                                          Expect::Circle(2000, 1000, 0.5),
+                                          Expect::Text("北", 1995, 1002, 8),
+                                          Expect::Text("起点处： K0+0", 2000.4, 1000.4, 2),
+                                          Expect::Polyline({{1993, 1002}, {1993, 1007}, {1992, 1005}, {1993, 1007}, {1994, 1005}}),
+                                          Expect::Text("终点处： K0+0", 2000.4, 1000.4, 2),
+                                      }));
+}
+
+// A row whose Y is 0 is left out of the drawing, the chainage list and the
+// coordinate texts.
+TEST_F(ArbitraryCurveCadTest, RowsOnTheEasting0AreLeftOut)
+{
+    SetResults({{"K0+0", "1000", "2000"}, {"K0+20", "1000", "0"}, {"K0+40", "1000", "2040"}});
+    f.Run("OnExternalCadSelected");
+    EXPECT_EQ(f.state.arbitraryCurveResults.chainageTexts, (QStringList{"K0+0", "K0+40"}));
+    const std::vector<DxfReadEntity> drawn = Drawn();
+    EXPECT_TRUE(SameEntities(OfType(drawn, "CIRCLE"), {Expect::Circle(2000, 1000, 0.5), Expect::Circle(2040, 1000, 0.5)}));
+    f.Run("OnCadLabelCoordinatesSelected");
+    EXPECT_EQ(TextsOf(Drawn()).mid(TextsOf(drawn).size()), (QStringList{"X=1000", "Y=2000", "X=1000", "Y=2040"}));
+    EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "ClickSound"}));
+}
+
+TEST_F(ArbitraryCurveCadTest, WithoutResultsTheCommandsWarnAndDrawNothing)
+{
+    const struct {
+        const char* command;
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {"OnExternalCadSelected", "还没计算出数据，不能画图呀！！！", "提示:无数据可画"},
+        {"OnCadLabelCoordinatesSelected", "还没画图呢，不能标注呀！！！", "提示:无图可标"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        f.ui.messages.clear();
+        f.ui.sounds.clear();
+        f.Run(c.command);
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0].text, c.text);
+        EXPECT_EQ(f.ui.messages[0].caption, c.caption);
+        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+        EXPECT_TRUE(f.state.cadObjectSlots.holders[0].IsEmpty());
+    }
+}
+
+// The drawing connects once for the polyline and again before every point.
+TEST_F(ArbitraryCurveCadTest, WithoutTheDrawingProgramEveryConnectFails)
+{
+    DrawingProgram::Unregister();
+    SetResults({{"K0+0", "1000", "2000"}, {"K0+20", "1000", "2020"}, {"K0+40", "1000", "2040"}});
+    f.Run("OnExternalCadSelected");
+    EXPECT_EQ(MessageTexts().count("运行CAD程序失败！"), 4);
+    EXPECT_EQ(MessageTexts().count("您的系统未安装AUTOCAD软件！"), 4);
+    EXPECT_TRUE(DrawingProgram::WrittenFiles().filter(folder.path()).isEmpty());
+}
