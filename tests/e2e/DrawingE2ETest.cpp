@@ -1,0 +1,329 @@
+// Each tool's drawing command through lanhe-script on its worked example:
+// the DXF file the drawing program writes, parsed back entity by entity.
+
+#include "drivers/standins/DrawingProgram.h"
+#include "support/DrawingEntities.h"
+#include "support/LibreCadPage.h"
+#include "support/ScriptSession.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const ForwardScript = R"(open ForwardCalcWindow
+set 3 1 1000
+set 3 2 2000
+set 3 3 100
+set 3 4 30°0′0″
+set 4 1 1086.603
+set 4 2 2050
+set 4 3 50
+set 4 4 90°0′0″
+set 5 1 1086.603
+set 5 2 2100
+set 5 3 20
+set 5 4 180°0′0″
+click 点此计算
+menu 画图/外部CAD画图
+)";
+
+const char* const InverseScript = R"(open InverseCalcWindow
+set 3 1 1000
+set 3 2 2000
+set 3 3 1086.603
+set 3 4 2050
+click 点此计算
+menu 画图/外部CAD画图
+)";
+
+const char* const TraverseScript = R"(open TraverseAdjustmentWindow
+set 3 2 1000
+set 3 3 1000
+set 4 2 1200
+set 4 3 1150
+set 5 2 1350
+set 5 3 2150
+set 6 2 1500
+set 6 3 2300
+set 8 2 221°49′22.6″
+set 9 2 206°57′2.8″
+set 10 2 138°43′8.3″
+set 11 2 194°19′54.9″
+set 12 2 146°18′41.8″
+set 9 3 254.961
+set 10 3 259.635
+set 11 3 277.338
+set 12 3 254.991
+click 点此计算
+menu 画CAD图/外部CAD图形显示
+)";
+
+const char* const StraightScript = R"(open StraightSectionWindow
+set 3 2 1000
+set 3 3 2000
+set 3 4 90°0′0″
+set 3 5 1000
+set 3 6 20
+set 3 7 3
+set 3 8 5
+set 3 9 6
+click 点此计算
+menu 画图/外部CAD画图
+menu 画图/标注CAD坐标
+)";
+
+// Two runs due east, the second from the first's end: K0+0 ... K0+50, K0+50 ... K0+80.
+const char* const ArbitraryScript = R"(open ArbitraryCurveWindow
+set 3 1 0
+set 3 2 50
+set 3 3 1000
+set 3 4 2000
+set 5 1 0
+set 5 2 0
+set 5 3 20
+set 5 4 90°0′0″
+click 点此计算
+set 3 1 50
+set 3 2 80
+set 3 4 2050
+click 点此计算
+menu 画CAD图/用外部CAD画图显示
+menu 画CAD图/在CAD图中标注各点坐标
+)";
+
+const char* const CompositeScript = R"(open CompositeCurveWindow
+set 2 2 300
+set 2 4 60
+set 2 6 20
+set 2 8 1000
+set 2 10 20
+set 3 10 30°0′0″
+click 点此计算
+menu 画图/外部CAD画图
+)";
+
+const char* const CircularScript = R"(open CircularCurveDeflectionWindow
+set 2 2 20
+set 2 4 100
+set 2 6 50
+set 2 8 1000
+click 点此计算
+menu 画图/外部cad画图
+)";
+
+// Every script's run is a new program run with a new drawing.
+class DrawingE2E : public ::testing::Test {
+protected:
+    void TearDown() override { DrawingProgram::EndRunningInstance(); }
+
+    // The one drawing the script wrote into the output folder, as the
+    // transcript lists it.
+    static QString RunToDrawing(const QString& script, const QString& outputFolder)
+    {
+        DrawingProgram::EndRunningInstance();
+        const ScriptResult r = RunScript(script, outputFolder);
+        EXPECT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+        EXPECT_TRUE(r.Messages().isEmpty());
+        QStringList files;
+        for (const QJsonValue& f : r.transcript["files"].toArray())
+            if (f.toString().startsWith(outputFolder))
+                files << f.toString();
+        EXPECT_EQ(files, QStringList{QDir(outputFolder).filePath("岚禾图形/Drawing1.dxf")});
+        return files.value(0);
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        std::vector<ExpectedEntity> entities;
+    } cases[] = {
+        {"forward, three rows", ForwardScript, {
+            Expect::Line(2000, 1000, 2050, 1086.603),
+            Expect::Circle(2000, 1000, 0.5),
+            Expect::Circle(2050, 1086.603, 0.5),
+            Expect::Text("第1点", 2001, 1001, 2),
+            Expect::Text("第2点", 2051, 1087.603, 2),
+            Expect::Line(2050, 1086.603, 2100, 1086.603),
+            Expect::Circle(2050, 1086.603, 0.5),
+            Expect::Circle(2100, 1086.603, 0.5),
+            Expect::Text("第2点", 2051, 1087.603, 2),
+            Expect::Text("第3点", 2101, 1087.603, 2),
+            Expect::Line(2100, 1086.603, 2100, 1066.603),
+            Expect::Circle(2100, 1086.603, 0.5),
+            Expect::Circle(2100, 1066.603, 0.5),
+            Expect::Text("第3点", 2101, 1087.603, 2),
+            Expect::Text("第4点", 2101, 1067.603, 2),
+            Expect::Line(1998, 1000, 1998, 1006),
+            Expect::Line(1997, 1004, 1998, 1006),
+            Expect::Line(1999, 1004, 1998, 1006),
+            Expect::Text("北", 1994, 1000, 2),
+        }},
+        {"inverse: X along the drawing's x", InverseScript, {
+            Expect::Line(1000, 2000, 1086.603, 2050),
+            Expect::Circle(1000, 2000, 0.5),
+            Expect::Circle(1086.603, 2050, 0.5),
+            Expect::Text("第1点", 1001, 2001, 2),
+            Expect::Text("第2点", 1087.603, 2051, 2),
+            Expect::Line(998, 2000, 998, 2006),
+            Expect::Line(997, 2004, 998, 2006),
+            Expect::Line(999, 2004, 998, 2006),
+            Expect::Text("北", 994, 2000, 2),
+        }},
+        {"traverse, five stations", TraverseScript, {
+            Expect::Polyline({{994.5, 996.5}, {1005.5, 996.5}, {1000, 1005.5}, {994.5, 996.5}}),
+            Expect::Text("已知点A", 1018, 1000, 2),
+            Expect::Polyline({{1144.5, 1196.5}, {1155.5, 1196.5}, {1150, 1205.5}, {1144.5, 1196.5}}),
+            Expect::Text("已知点B", 1168, 1200, 2),
+            Expect::Polyline({{2144.5, 1346.5}, {2155.5, 1346.5}, {2150, 1355.5}, {2144.5, 1346.5}}),
+            Expect::Text("已知点C", 2168, 1350, 2),
+            Expect::Polyline({{2294.5, 1496.5}, {2305.5, 1496.5}, {2300, 1505.5}, {2294.5, 1496.5}}),
+            Expect::Text("已知点D", 2318, 1500, 2),
+            Expect::Line(1150, 1200, 1000, 1000),
+            Expect::Line(2300, 1500, 2150, 1350),
+            Expect::Line(1150, 1200, 1399.988, 1249.991),
+            Expect::Text("221°49′22.6″", 1168, 1215, 2),
+            Expect::Line(1399.988, 1249.991, 1649.984, 1179.986),
+            Expect::Circle(1399.988, 1249.991, 5),
+            Expect::Text("第1点", 1381.988, 1234.991, 2),
+            Expect::Text("206°57′2.8″", 1417.988, 1264.991, 2),
+            Expect::Line(1649.984, 1179.986, 1899.985, 1299.994),
+            Expect::Circle(1649.984, 1179.986, 5),
+            Expect::Text("第2点", 1631.984, 1164.986, 2),
+            Expect::Text("138°43′8.3″", 1667.984, 1194.986, 2),
+            Expect::Line(1899.985, 1299.994, 2150, 1350),
+            Expect::Circle(1899.985, 1299.994, 5),
+            Expect::Text("第3点", 1881.985, 1284.994, 2),
+            Expect::Text("194°19′54.9″", 1917.985, 1314.994, 2),
+            Expect::Text("146°18′41.8″", 2168, 1365, 2),
+            Expect::Text("北", 1145, 1202, 2),
+            Expect::Polyline({{1143, 1202}, {1143, 1207}, {1142, 1205}, {1143, 1207}, {1144, 1205}}),
+        }},
+        {"straight section with its coordinate texts", StraightScript, {
+            Expect::Circle(2000, 1000, 0.5),
+            Expect::Line(2000, 1000, 2020, 1000),
+            Expect::Circle(2020, 1000, 0.5),
+            Expect::Line(2020, 1000, 2040, 1000),
+            Expect::Circle(2040, 1000, 0.5),
+            Expect::Line(2040, 1000, 2060, 1000),
+            Expect::Circle(2060, 1000, 0.5),
+            Expect::Text("北", 1995, 1002, 2),
+            Expect::Text("起点处： K1+000", 2000.4, 1000.4, 2),
+            Expect::Polyline({{1993, 1002}, {1993, 1007}, {1992, 1005}, {1993, 1007}, {1994, 1005}}),
+            Expect::Text("K1+20", 2020.4, 1000.4, 2),
+            Expect::Text("K1+40", 2040.4, 1000.4, 2),
+            Expect::Text("终点处： K1+60", 2060.4, 1000.4, 2),
+            Expect::Text("X=1000", 2000.4, 999, 2),
+            Expect::Text("Y=2000", 2000.4, 997.6, 2),
+            Expect::Text("X=1000", 2020.4, 999, 2),
+            Expect::Text("Y=2020", 2020.4, 997.6, 2),
+            Expect::Text("X=1000", 2040.4, 999, 2),
+            Expect::Text("Y=2040", 2040.4, 997.6, 2),
+            Expect::Text("X=1000", 2060.4, 999, 2),
+            Expect::Text("Y=2060", 2060.4, 997.6, 2),
+        }},
+        {"arbitrary alignment, two runs, with coordinate texts", ArbitraryScript, {
+            Expect::Polyline({{2000, 1000}, {2020, 1000}, {2040, 1000}, {2050, 1000}, {2060, 1000}, {2080, 1000}}),
+            Expect::Circle(2000, 1000, 0.5),
+            Expect::Text("北", 1995, 1002, 8),
+            Expect::Text("起点处： K0+0", 2000.4, 1000.4, 2),
+            Expect::Polyline({{1993, 1002}, {1993, 1007}, {1992, 1005}, {1993, 1007}, {1994, 1005}}),
+            Expect::Circle(2020, 1000, 0.5),
+            Expect::Text("K0+20", 2020.4, 1000.4, 2),
+            Expect::Circle(2040, 1000, 0.5),
+            Expect::Text("K0+40", 2040.4, 1000.4, 2),
+            Expect::Circle(2050, 1000, 0.5),
+            Expect::Text("K0+50", 2050.4, 1000.4, 2),
+            Expect::Circle(2060, 1000, 0.5),
+            Expect::Text("K0+60", 2060.4, 1000.4, 2),
+            Expect::Circle(2080, 1000, 0.5),
+            Expect::Text("终点处： K0+80", 2080.4, 1000.4, 2),
+            Expect::Text("X=1000", 2000.4, 999, 2),
+            Expect::Text("Y=2000", 2000.4, 997.6, 2),
+            Expect::Text("X=1000", 2020.4, 999, 2),
+            Expect::Text("Y=2020", 2020.4, 997.6, 2),
+            Expect::Text("X=1000", 2040.4, 999, 2),
+            Expect::Text("Y=2040", 2040.4, 997.6, 2),
+            Expect::Text("X=1000", 2050.4, 999, 2),
+            Expect::Text("Y=2050", 2050.4, 997.6, 2),
+            Expect::Text("X=1000", 2060.4, 999, 2),
+            Expect::Text("Y=2060", 2060.4, 997.6, 2),
+            Expect::Text("X=1000", 2080.4, 999, 2),
+            Expect::Text("Y=2080", 2080.4, 997.6, 2),
+        }},
+        {"composite curve", CompositeScript, {
+            Expect::Circle(0, 0, 0.5),
+            Expect::Line(0, 0, 19.999862826, 0.074073905),
+            Expect::Circle(19.999862826, 0.074073905, 0.5),
+            Expect::Line(19.999862826, 0.074073905, 39.995610506, 0.592570916),
+            Expect::Circle(39.995610506, 0.592570916, 0.5),
+            Expect::Line(39.995610506, 0.592570916, 59.966669753, 1.99962965),
+            Expect::Circle(59.966669753, 1.99962965, 0.5),
+            Expect::Line(59.966669753, 1.99962965, 59.966669753, 1.99962965),
+            Expect::Circle(59.966669753, 1.99962965, 0.5),
+            Expect::Text("北", -5, 2, 2),
+            Expect::Text("直缓点： 1000", 0.4, 0.4, 2),
+            Expect::Polyline({{-7, 2}, {-7, 7}, {-8, 5}, {-7, 7}, {-6, 5}}),
+            Expect::Text("1020.000", 20.399862826, 0.474073905, 2),
+            Expect::Text("1040.000", 40.395610506, 0.992570916, 2),
+            Expect::Text("1060.000", 60.366669753, 2.39962965, 2),
+            Expect::Text("缓圆点： 1060", 60.366669753, 2.39962965, 2),
+            Expect::Arc(39.981481289, 301.333209861, 300, 273.819732666, 283.030456543),
+            Expect::Text("1080.000", 80.35555965, 3.066173485, 2),
+            Expect::Text("1100.000", 100.277813616, 5.064323914, 2),
+            Expect::Text("曲中点：1108.540", 108.747914248, 6.322228424, 2),
+            Expect::Line(0, 0, 118.347914248, 0),
+            Expect::Line(108.347914248, 0, 296.012006621, 108.347914245),
+            Expect::Text("转角= 30°0′0″", 110.347914248, 0.3, 2),
+        }},
+        // The compute keeps a row for the stake at 1040 beyond the midpoint.
+        {"circular curve", CircularScript, {
+            Expect::Circle(99.50041559, 9.983351011, 0.5),
+            Expect::Text("K1+20.000", 101.50041559, 9.983351011, 2),
+            Expect::Circle(99.21976677, 12.467472962, 0.5),
+            Expect::Text("曲中点K1+25.000", 101.21976677, 12.467472962, 2),
+            Expect::Circle(98.006654052, 19.866951491, 0.5),
+            Expect::Text("K1+40.000", 100.006654052, 19.866951491, 2),
+            Expect::Circle(96.891242358, 24.740395191, 0.5),
+            Expect::Text("终点K1+50.000", 98.891242358, 24.740395191, 2),
+            Expect::Line(100, 0, 100, 24.740395191),
+            Expect::Line(100, 24.740395191, 99, 22.740395191),
+            Expect::Line(100, 24.740395191, 101, 22.740395191),
+            Expect::Text("偏角为各点与本线之夹角", 96, 27.740395191, 2),
+            Expect::Arc(0, 0, 100, 0, 14.323944445),
+            Expect::Circle(100, 0, 0.5),
+            Expect::Text("起点处：1000", 102, 0, 2),
+        }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir folder;
+        const QString path = RunToDrawing(QString::fromUtf8(c.script), folder.path());
+        const std::optional<DxfReadFile> file = ReadDxfFile(path);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_TRUE(file->error.isEmpty()) << file->error.toStdString();
+        EXPECT_EQ(file->version, "AC1009");
+        EXPECT_TRUE(SameEntities(file->entities, c.entities));
+    }
+}
+
+// The composite and circular drawings hold lines, circles, arcs, a polyline
+// and Chinese texts; LibreCAD renders each of them.
+TEST_F(DrawingE2E, ARealCadReaderRendersTheDrawings)
+{
+    const QString missing = LibreCadMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    for (const char* script : {CompositeScript, CircularScript}) {
+        const QTemporaryDir folder;
+        const QString path = RunToDrawing(QString::fromUtf8(script), folder.path());
+        EXPECT_GT(LibreCadInk(path, QDir(folder.path()).filePath("page")), 100) << script;
+    }
+}
