@@ -1,149 +1,314 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
-// Shortest round-trip digits of a value in plain (non-exponent) notation.
+constexpr int DecimalsLimit = 30;
+
+// Powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+}  // namespace
+
+// Writes a NumberChars: the characters from begin() to end(), with room
+// before them for a sign and a carried digit.
+class NumberWriter {
+public:
+    explicit NumberWriter(NumberChars& chars) : chars_(chars) {}
+
+    char* begin() const { return chars_.data_ + chars_.first_; }
+    char* end() const { return chars_.data_ + chars_.last_; }
+    void SetEnd(char* end) { chars_.last_ = static_cast<int>(end - chars_.data_); }
+    // Where digit writers stop; the rest is room for rounding's zeros.
+    char* Limit() const { return chars_.data_ + NumberChars::Capacity - DecimalsLimit - 8; }
+    void Prepend(char c) { chars_.data_[--chars_.first_] = c; }
+    void Append(char c) { chars_.data_[chars_.last_++] = c; }
+    std::string_view View() const { return {begin(), static_cast<std::size_t>(end() - begin())}; }
+
+private:
+    NumberChars& chars_;
+};
+
+namespace {
+
+// Shortest round-trip digits of a finite value in plain (non-exponent) notation.
 template <typename T>
-std::string PlainShortest(T value)
+void WriteShortest(NumberWriter& t, T value)
 {
-    char buf[512];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (res.ec != std::errc())
-        return "0";
-    return std::string(buf, res.ptr);
+    const auto res = std::to_chars(t.begin(), t.Limit(), value, std::chars_format::fixed);
+    if (res.ec == std::errc())
+        t.SetEnd(res.ptr);
+    else
+        t.Append('0');
 }
 
-// Rounds the plain decimal text `digits` (no sign) half up at `decimals`.
-std::string RoundDecimalText(std::string digits, int decimals)
+void WriteWhole(NumberWriter& t, std::uint64_t whole)
 {
-    std::size_t dot = digits.find('.');
-    if (dot == std::string::npos) {
-        digits += '.';
-        dot = digits.size() - 1;
+    t.SetEnd(std::to_chars(t.begin(), t.Limit(), whole).ptr);
+}
+
+// Writes scaled / 10^decimals with exactly `decimals` decimals (below 16).
+void WriteScaled(NumberWriter& t, std::uint64_t scaled, int decimals)
+{
+    const auto unit = static_cast<std::uint64_t>(ExactPowersOfTen[decimals]);
+    t.SetEnd(std::to_chars(t.end(), t.Limit(), scaled / unit).ptr);
+    if (decimals == 0)
+        return;
+    t.Append('.');
+    char* const end = t.end() + decimals;
+    std::uint64_t fraction = scaled % unit;
+    for (char* p = end; p != t.end(); fraction /= 10)
+        *--p = static_cast<char>('0' + fraction % 10);
+    t.SetEnd(end);
+}
+
+// Half-up rounding of a magnitude at `decimals`, decided on its shortest
+// decimal form but done in binary when the value is clearly away from a tie:
+// the product and the shortest form times 10^decimals each lie within
+// product * 2^-53 of the exact product, so both fall on the same side of the
+// half once the fraction is twice that sum away from it. Below 10^15 the
+// result has at most 15 digits and every step is exact in a double.
+bool ScaleHalfUp(double magnitude, int decimals, std::uint64_t& scaled)
+{
+    constexpr double ScaledLimit = 1e15;
+    if (decimals >= static_cast<int>(std::size(ExactPowersOfTen)))
+        return false;
+    const double product = magnitude * ExactPowersOfTen[decimals];
+    if (!(product < ScaledLimit))
+        return false;
+    const auto whole = static_cast<std::uint64_t>(product);
+    const double fraction = product - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= product * 0x1p-51)
+        return false;
+    scaled = whole + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
+// Rounds the plain decimal text of a magnitude half up at `decimals`.
+void RoundDigitsHalfUp(NumberWriter& t, int decimals)
+{
+    char* dot = static_cast<char*>(std::memchr(t.begin(), '.', t.end() - t.begin()));
+    if (!dot) {
+        dot = t.end();
+        t.Append('.');
     }
-    const std::size_t keep = dot + 1 + static_cast<std::size_t>(decimals);
-    if (digits.size() < keep + 1)
-        digits.append(keep + 1 - digits.size(), '0');
-    const bool up = digits[keep] >= '5';
-    digits.resize(keep);
-    if (up) {
-        int i = static_cast<int>(digits.size()) - 1;
-        for (; i >= 0; --i) {
-            if (digits[i] == '.')
-                continue;
-            if (digits[i] == '9') {
-                digits[i] = '0';
-            } else {
-                ++digits[i];
-                break;
-            }
+    char* keep = dot + 1 + decimals;
+    while (t.end() < keep + 1)
+        t.Append('0');
+    const bool up = *keep >= '5';
+    t.SetEnd(keep);
+    for (char* d = keep - 1; up; --d) {
+        if (d < t.begin()) {
+            t.Prepend('1');
+            break;
         }
-        if (i < 0)
-            digits.insert(digits.begin(), '1');
+        if (*d == '.')
+            continue;
+        if (*d != '9') {
+            ++*d;
+            break;
+        }
+        *d = '0';
     }
-    if (!digits.empty() && digits.back() == '.')
-        digits.pop_back();
-    return digits;
+    if (t.end()[-1] == '.')
+        t.SetEnd(t.end() - 1);
 }
 
-std::string RoundedText(double value, int decimals)
+bool AllZero(const NumberWriter& t)
 {
-    if (!std::isfinite(value))
-        return "0";
-    decimals = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
+    return t.View().find_first_not_of("0.") == std::string_view::npos;
+}
+
+// The value rounded half up to exactly `decimals` decimals; "0" when not finite.
+void WriteRounded(NumberWriter& t, double value, int decimals)
+{
+    if (!std::isfinite(value)) {
+        t.Append('0');
+        return;
+    }
+    decimals = std::clamp(decimals, 0, DecimalsLimit);
     const bool negative = std::signbit(value);
-    std::string text = RoundDecimalText(PlainShortest(std::fabs(value)), decimals);
-    bool allZero = true;
-    for (char c : text)
-        if (c != '0' && c != '.')
-            allZero = false;
-    if (negative && !allZero)
-        text.insert(text.begin(), '-');
-    return text;
+    std::uint64_t scaled = 0;
+    if (ScaleHalfUp(std::fabs(value), decimals, scaled)) {
+        WriteScaled(t, scaled, decimals);
+        if (negative && scaled != 0)
+            t.Prepend('-');
+        return;
+    }
+    WriteShortest(t, std::fabs(value));
+    RoundDigitsHalfUp(t, decimals);
+    if (negative && !AllZero(t))
+        t.Prepend('-');
 }
 
-std::string TrimZeros(std::string text)
+void TrimZeros(NumberWriter& t)
 {
-    if (text == "-0")
-        return "0";
-    if (text.find('.') == std::string::npos)
-        return text;
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    if (text == "-0")
-        text = "0";
-    return text;
+    if (t.View().find('.') == std::string_view::npos)
+        return;
+    char* end = t.end();
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.')
+        --end;
+    t.SetEnd(end);
+}
+
+// Whole values below this are written straight from their integer.
+template <typename T>
+constexpr T ExactWholeLimit = T(1) / std::numeric_limits<T>::epsilon() * 2;
+
+template <typename T>
+NumberChars GeneralCharsOf(T value)
+{
+    NumberChars chars;
+    NumberWriter t(chars);
+    if (!std::isfinite(value)) {
+        t.Append('0');
+    } else if (std::fabs(value) < ExactWholeLimit<T> && value == std::trunc(value)) {
+        WriteWhole(t, static_cast<std::uint64_t>(std::fabs(value)));
+        if (value < 0)
+            t.Prepend('-');
+    } else {
+        WriteShortest(t, value);
+        TrimZeros(t);
+    }
+    return chars;
+}
+
+// The length of the number at the start of `s`: a sign, digits with at most
+// one decimal point, and an exponent when digits follow its "e"; 0 if none.
+std::size_t LeadingNumberLength(std::u16string_view s)
+{
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+            ++i;
+        return i > from;
+    };
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    bool any = digits();
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        any = digits() || any;
+    }
+    if (!any)
+        return 0;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        const std::size_t mark = i++;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            ++i;
+        if (!digits())
+            i = mark;
+    }
+    return i;
+}
+
+// from_chars leaves an out-of-range value unset; the C library's reading in
+// the C locale tells an overflow (read as 0) from an underflow (a signed zero).
+double OutOfRangeNumber(const std::string& number)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const double value = strtod_l(number.c_str(), nullptr, cLocale);
+    return std::isfinite(value) ? value : 0;
 }
 
 }  // namespace
 
 double CellNumber(const QString& text)
 {
-    const QByteArray bytes = text.toLatin1();
-    const char* s = bytes.constData();
-    while (*s == ' ' || *s == '\t')
-        ++s;
-    const char* start = s;
-    if (*s == '+' || *s == '-')
-        ++s;
-    const char* digits = s;
-    while (*s >= '0' && *s <= '9')
-        ++s;
-    bool any = s > digits;
-    if (*s == '.') {
-        ++s;
-        const char* frac = s;
-        while (*s >= '0' && *s <= '9')
-            ++s;
-        any = any || s > frac;
-    }
-    if (!any)
+    std::u16string_view s(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    s.remove_prefix(std::min(s.find_first_not_of(u" \t"), s.size()));
+    const std::size_t length = LeadingNumberLength(s);
+    if (length == 0)
         return 0;
-    if (*s == 'e' || *s == 'E') {
-        const char* e = s + 1;
-        if (*e == '+' || *e == '-')
-            ++e;
-        if (*e >= '0' && *e <= '9') {
-            s = e;
-            while (*s >= '0' && *s <= '9')
-                ++s;
-        }
-    }
-    const std::string number(start, s);
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    std::string number(length, '\0');
+    std::transform(s.begin(), s.begin() + length, number.begin(), [](char16_t c) { return static_cast<char>(c); });
+    // Read in the C locale whatever locale the program runs in.
+    const char* first = number.data() + (number[0] == '+' ? 1 : 0);
+    double value = 0;
+    if (std::from_chars(first, number.data() + number.size(), value).ec == std::errc::result_out_of_range)
+        return OutOfRangeNumber(number);
+    return value;
 }
 
 QString FixedText(double value, int decimals)
 {
-    return QString::fromStdString(RoundedText(value, decimals));
+    NumberChars chars;
+    NumberWriter t(chars);
+    WriteRounded(t, value, decimals);
+    return chars.View();
+}
+
+NumberChars GeneralChars(double value)
+{
+    return GeneralCharsOf(value);
+}
+
+NumberChars GeneralChars(float value)
+{
+    return GeneralCharsOf(value);
 }
 
 QString GeneralText(double value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    return QString::fromStdString(TrimZeros(PlainShortest(value)));
+    return GeneralChars(value).View();
 }
 
 QString GeneralText(float value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    return QString::fromStdString(TrimZeros(PlainShortest(value)));
+    return GeneralChars(value).View();
+}
+
+QString RoundedGeneralText(double value, int decimals)
+{
+    std::uint64_t scaled = 0;
+    decimals = std::clamp(decimals, 0, DecimalsLimit);
+    if (!std::isfinite(value) || !ScaleHalfUp(std::fabs(value), decimals, scaled))
+        return GeneralText(RoundHalfUp(value, decimals));
+    // At most 15 digits: the rounded text is already the shortest form of the
+    // double it reads back as, once its trailing zeros are gone.
+    for (; decimals > 0 && scaled % 10 == 0; --decimals)
+        scaled /= 10;
+    NumberChars chars;
+    NumberWriter t(chars);
+    WriteScaled(t, scaled, decimals);
+    if (std::signbit(value) && scaled != 0)
+        t.Prepend('-');
+    return chars.View();
 }
 
 double RoundHalfUp(double value, int decimals)
 {
-    return std::strtod(RoundedText(value, decimals).c_str(), nullptr);
+    if (!std::isfinite(value))
+        return 0;
+    decimals = std::clamp(decimals, 0, DecimalsLimit);
+    std::uint64_t scaled = 0;
+    if (ScaleHalfUp(std::fabs(value), decimals, scaled)) {
+        // Both operands are exact, so the quotient is the double nearest the text.
+        const double magnitude = static_cast<double>(scaled) / ExactPowersOfTen[decimals];
+        return std::signbit(value) && scaled != 0 ? -magnitude : magnitude;
+    }
+    NumberChars chars;
+    NumberWriter t(chars);
+    WriteRounded(t, value, decimals);
+    double rounded = 0;
+    std::from_chars(t.begin(), t.end(), rounded);
+    return rounded;
 }
 
 int TruncateToInt(double value)

@@ -20,9 +20,32 @@ QString GeneralText(double value);
 // The same for a single-precision value (1234.56f gives "1234.56").
 QString GeneralText(float value);
 
+// A number text held in place as Latin-1 characters, so that a text made of
+// several numbers is built as one QString (with QStringBuilder):
+// QLatin1Char('K') % GeneralChars(km).View() % QLatin1Char('+') % ...
+class NumberChars {
+public:
+    QLatin1String View() const { return QLatin1String(data_ + first_, last_ - first_); }
+
+private:
+    friend class NumberWriter;
+    static constexpr int Capacity = 640;  // the longest plain double and rounding room
+    char data_[Capacity];
+    int first_ = 2;  // room before the digits for a carried digit and a sign
+    int last_ = 2;
+};
+
+// GeneralText's characters.
+NumberChars GeneralChars(double value);
+NumberChars GeneralChars(float value);
+
 // Truncates toward zero, saturating outside the int range (and 0 for NaN).
 int TruncateToInt(double value);
 
 // Rounds half up (away from zero) to `decimals` decimals, deciding on the
 // shortest decimal form of the value so that 2.675 rounds to 2.68.
 double RoundHalfUp(double value, int decimals);
+
+// GeneralText(RoundHalfUp(value, decimals)) in one step: 12.3004 at 3
+// decimals gives "12.3".
+QString RoundedGeneralText(double value, int decimals);

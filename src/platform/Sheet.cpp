@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const SheetCell EmptyCell;
@@ -14,6 +15,45 @@ Sheet::Sheet(int rows, int cols, QObject* parent)
       rowHeights_(std::max(rows, 1), DefaultRowHeight),
       colWidths_(std::max(cols, 1), DefaultColumnWidth)
 {
+}
+
+Sheet::UpdateBatch::UpdateBatch(Sheet& sheet) : sheet_(sheet)
+{
+    ++sheet_.batchDepth_;
+}
+
+Sheet::UpdateBatch::~UpdateBatch()
+{
+    if (--sheet_.batchDepth_ == 0)
+        sheet_.FlushTextChanges();
+}
+
+void Sheet::TextsChanged(const SheetBlock& block)
+{
+    if (changedTexts_) {
+        SheetBlock& all = *changedTexts_;
+        const int lastRow = std::max(all.lastRow(), block.lastRow());
+        const int lastCol = std::max(all.lastCol(), block.lastCol());
+        all.row = std::min(all.row, block.row);
+        all.col = std::min(all.col, block.col);
+        all.rows = lastRow - all.row + 1;
+        all.cols = lastCol - all.col + 1;
+    } else {
+        changedTexts_ = block;
+    }
+    if (batchDepth_ == 0)
+        FlushTextChanges();
+}
+
+void Sheet::FlushTextChanges()
+{
+    if (!changedTexts_)
+        return;
+    const SheetBlock b = *changedTexts_;
+    changedTexts_.reset();
+    emit dataChanged(index(b.row - 1, b.col - 1), index(b.lastRow() - 1, b.lastCol() - 1),
+                     {Qt::DisplayRole, Qt::EditRole});
+    emit ContentsChanged();
 }
 
 QString Sheet::Text(int row, int col) const
@@ -45,7 +85,7 @@ void Sheet::GrowTo(int rows)
     endInsertRows();
 }
 
-void Sheet::SetText(int row, int col, const QString& text)
+void Sheet::SetText(int row, int col, QString text)
 {
     if (row < 1 || col < 1 || col > cols_)
         return;
@@ -57,16 +97,16 @@ void Sheet::SetText(int row, int col, const QString& text)
     QString& cell = cells_[Index(row, col)].text;
     if (cell == text)
         return;
-    cell = text;
-    const QModelIndex at = index(row - 1, col - 1);
-    emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
-    emit ContentsChanged();
+    cell = std::move(text);
+    TextsChanged({row, col, 1, 1});
 }
 
 void Sheet::InsertRows(int atRow, int count)
 {
     if (count <= 0)
         return;
+    // Noted changes name rows by their place before the shift.
+    FlushTextChanges();
     atRow = std::clamp(atRow, 1, RowCount() + 1);
     beginInsertRows({}, atRow - 1, atRow + count - 2);
     const int styleRow = atRow > 1 ? atRow - 1 : 1;
@@ -114,11 +154,8 @@ void Sheet::ClearBlock(const SheetBlock& block)
             changed = true;
         }
     });
-    if (!changed)
-        return;
-    const SheetBlock b = Clip(block);
-    emit dataChanged(index(b.row - 1, b.col - 1), index(b.lastRow() - 1, b.lastCol() - 1));
-    emit ContentsChanged();
+    if (changed)
+        TextsChanged(Clip(block));
 }
 
 void Sheet::StyleChanged(const SheetBlock& block)
@@ -239,6 +276,7 @@ void Sheet::CopyBlock(const SheetBlock& block)
 
 void Sheet::PasteAt(int row, int col)
 {
+    UpdateBatch batch(*this);
     for (size_t r = 0; r < copied_.size(); ++r)
         for (size_t c = 0; c < copied_[r].size(); ++c)
             SetText(row + static_cast<int>(r), col + static_cast<int>(c), copied_[r][c]);
@@ -249,6 +287,7 @@ void Sheet::Assign(const Sheet& other)
     if (&other == this)
         return;
     beginResetModel();
+    changedTexts_.reset();  // the reset and ContentsChanged below cover them
     cols_ = other.cols_;
     cells_ = other.cells_;
     rowHeights_ = other.rowHeights_;

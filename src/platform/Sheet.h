@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <vector>
 
 // A block: first row, first column, number of rows, number of columns.
@@ -56,14 +57,30 @@ public:
 
     Sheet(int rows, int cols, QObject* parent = nullptr);
 
-    int RowCount() const { return static_cast<int>(cells_.size()) / cols_; }
+    // Holds back the signals of many text changes: while a batch is alive,
+    // SetText, ClearBlock and PasteAt only note the cells they change, and
+    // the end of the outermost batch emits one dataChanged over all of them
+    // and one ContentsChanged (none when nothing changed).
+    class UpdateBatch {
+    public:
+        explicit UpdateBatch(Sheet& sheet);
+        ~UpdateBatch();
+        UpdateBatch(const UpdateBatch&) = delete;
+        UpdateBatch& operator=(const UpdateBatch&) = delete;
+
+    private:
+        Sheet& sheet_;
+    };
+
+    // One row height per row: cheaper to read than dividing the cell count.
+    int RowCount() const { return static_cast<int>(rowHeights_.size()); }
     int ColumnCount() const { return cols_; }
 
     // Reading outside the sheet gives the empty text.
     QString Text(int row, int col) const;
     // Writing beyond the last row grows the sheet (new rows take the style of
     // the last row); a column outside the sheet or a row below 1 is ignored.
-    void SetText(int row, int col, const QString& text);
+    void SetText(int row, int col, QString text);
 
     void InsertRows(int atRow, int count);
     void ClearBlock(const SheetBlock& block);
@@ -124,6 +141,8 @@ private:
     SheetBlock Clip(const SheetBlock& block) const;
     template <typename F> void ForEachCell(const SheetBlock& block, F&& apply);
     void StyleChanged(const SheetBlock& block);
+    void TextsChanged(const SheetBlock& block);
+    void FlushTextChanges();
     void GrowTo(int rows);
 
     int cols_;
@@ -133,4 +152,6 @@ private:
     QList<SheetBlock> merges_;
     SheetBlock selection_;
     std::vector<std::vector<QString>> copied_;
+    int batchDepth_ = 0;
+    std::optional<SheetBlock> changedTexts_;  // cells changed since the last signal
 };

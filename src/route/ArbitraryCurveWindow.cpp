@@ -38,11 +38,6 @@ bool IsZero(double value)
     return std::fabs(value) <= Tolerance;
 }
 
-QString Rounded(double value, int decimals)
-{
-    return GeneralText(RoundHalfUp(value, decimals));
-}
-
 }  // namespace
 
 QString LineTypeText(double startRadius, double endRadius, const QString& directionText, const QString& startRadiusText)
@@ -224,20 +219,20 @@ bool ArbitraryCurveWindow::WriteStake(const Input& in, double chainage, int row)
 
     const double x = in.x0 + offset.x;
     const double y = in.y0 + offset.y;
-    grid.SetText(row, 2, Rounded(x, in.decimals));
-    grid.SetText(row, 3, Rounded(y, in.decimals));
+    grid.SetText(row, 2, RoundedGeneralText(x, in.decimals));
+    grid.SetText(row, 3, RoundedGeneralText(y, in.decimals));
     if (!IsZero(in.left)) {
-        grid.SetText(row, 4, Rounded(x + in.left * std::cos(Radians(leftAzimuth)), in.decimals));
-        grid.SetText(row, 5, Rounded(y + in.left * std::sin(Radians(leftAzimuth)), in.decimals));
+        grid.SetText(row, 4, RoundedGeneralText(x + in.left * std::cos(Radians(leftAzimuth)), in.decimals));
+        grid.SetText(row, 5, RoundedGeneralText(y + in.left * std::sin(Radians(leftAzimuth)), in.decimals));
     }
     if (!IsZero(in.right)) {
-        grid.SetText(row, 6, Rounded(x + in.right * std::cos(Radians(rightAzimuth)), in.decimals));
-        grid.SetText(row, 7, Rounded(y + in.right * std::sin(Radians(rightAzimuth)), in.decimals));
+        grid.SetText(row, 6, RoundedGeneralText(x + in.right * std::cos(Radians(rightAzimuth)), in.decimals));
+        grid.SetText(row, 7, RoundedGeneralText(y + in.right * std::sin(Radians(rightAzimuth)), in.decimals));
     }
     grid.SetText(row, 8, AzimuthText(azimuth));
     grid.SetText(row, 9, LineTypeText(in.startRadius, in.endRadius, in.directionText, in.startRadiusText));
 
-    if (grid.Text(row, 1) != grid.Text(row - 1, 1))
+    if (grid.Cell(row, 1).text != grid.Cell(row - 1, 1).text)
         return false;
     grid.ClearBlock({row, 1, 1, grid.ColumnCount()});
     return true;
@@ -254,6 +249,7 @@ void ArbitraryCurveWindow::OnComputeClicked()
     const int count = StakeCount(e.start, e.end, in.interval);
 
     Sheet& grid = Grid();
+    const Sheet::UpdateBatch batch(grid);
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     WriteHeaders(in);
 

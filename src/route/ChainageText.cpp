@@ -2,6 +2,8 @@
 
 #include "platform/Numbers.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,9 +25,10 @@ double MetresPart(double chainage, double kilometres, int significantDigits)
     return RoundHalfUp(metres, std::max(0, significantDigits - wholeDigits));
 }
 
-QString KilometreText(double kilometres)
+// "K" + kilometres + "+" + the metres text, built as one QString.
+QString KilometreText(double kilometres, QLatin1String metres)
 {
-    return QStringLiteral("K") + GeneralText(kilometres) + QStringLiteral("+");
+    return QLatin1Char('K') % GeneralChars(kilometres).View() % QLatin1Char('+') % metres;
 }
 
 }  // namespace
@@ -35,14 +38,14 @@ QString ChainageText(float chainage)
     const double km = Kilometres(chainage);
     const double metres = MetresPart(chainage, km, 7);
     if (std::fabs(metres) <= Tolerance)
-        return KilometreText(km) + QStringLiteral("000");
-    return KilometreText(km) + GeneralText(metres);
+        return KilometreText(km, QLatin1String("000"));
+    return KilometreText(km, GeneralChars(metres).View());
 }
 
 QString ElementChainageText(double chainage)
 {
     const double km = Kilometres(chainage);
-    return KilometreText(km) + GeneralText(MetresPart(chainage, km, 15));
+    return KilometreText(km, GeneralChars(MetresPart(chainage, km, 15)).View());
 }
 
 QString DeflectionChainageText(const QString& prefix, double chainage)

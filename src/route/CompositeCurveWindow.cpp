@@ -25,7 +25,7 @@ const char* const TableHeaders[] = {"缓和曲线段点名", "里程桩号", "�
 // Rounded to 3 decimals and written in its shortest form (1060, 1060.5).
 QString RoundedText(double value)
 {
-    return GeneralText(RoundHalfUp(value, 3));
+    return RoundedGeneralText(value, 3);
 }
 
 // The first row i for which column col of rows i and i + 1 is empty.

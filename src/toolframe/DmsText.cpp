@@ -2,6 +2,8 @@
 
 #include "platform/Numbers.h"
 
+#include <QStringBuilder>
+
 #include <cmath>
 
 namespace {
@@ -22,8 +24,10 @@ float SecondsOf(double fraction, int minutes)
 
 QString DmsTextOf(const DmsParts& parts)
 {
-    return GeneralText(parts.degrees) + DegreeMark + QString::number(parts.minutes) + MinuteMark +
-           GeneralText(parts.seconds) + SecondMark;
+    // Built as one QString: result grids write one per row.
+    return GeneralChars(parts.degrees).View() % DegreeMark %
+           GeneralChars(static_cast<double>(parts.minutes)).View() % MinuteMark %
+           GeneralChars(parts.seconds).View() % SecondMark;
 }
 
 DmsParts SplitDmsFloor(float angle)
