@@ -1,5 +1,6 @@
 #include "platform/SheetPainting.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -40,6 +41,18 @@ QFont CellFont(const CellStyle& style, const QFont& base)
     else if (style.textStyle == 2)
         font.setWeight(QFont::DemiBold);
     return font;
+}
+
+QFont FittedFont(const QFont& font, const QRect& box, int flags, const QString& text)
+{
+    QFont fitted = font;
+    while (fitted.pixelSize() > SheetLook::MinimumTextPixels) {
+        const QRect needed = QFontMetrics(fitted).boundingRect(box, flags, text);
+        if (needed.width() <= box.width() && needed.height() <= box.height())
+            break;
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    }
+    return fitted;
 }
 
 Qt::Alignment CellAlignment(const CellStyle& style)
@@ -85,13 +98,15 @@ void PaintSheetArea(QPainter& painter, const QRect& rect, const Sheet& sheet, co
     if (cell.style.backColour >= 0)
         painter.fillRect(rect, ColourOf(cell.style.backColour));
     if (!cell.text.isEmpty()) {
-        painter.setFont(CellFont(cell.style, base));
         painter.setPen(ColourOf(cell.style.textColour));
         const QRect inner = rect.adjusted(SheetLook::TextPadding, 1, -SheetLook::TextPadding, -1);
-        const int wrap = cell.style.wordWrap ? Qt::TextWordWrap : 0;
+        const int flags = static_cast<int>(CellAlignment(cell.style)) | (cell.style.wordWrap ? Qt::TextWordWrap : 0);
+        // A wrapped header in a one-line row, or a label wider than its
+        // column, would lose characters to the cell's edges.
+        painter.setFont(FittedFont(CellFont(cell.style, base), inner, flags, cell.text));
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
-        painter.drawText(inner, static_cast<int>(CellAlignment(cell.style)) | wrap, cell.text);
+        painter.drawText(inner, flags, cell.text);
         painter.restore();
     }
     const int edges = VisibleEdges(sheet, area);

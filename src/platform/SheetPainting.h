@@ -15,6 +15,8 @@ namespace SheetLook {
 constexpr int DefaultRowHeight = 24;
 constexpr int DefaultColumnWidth = 100;
 constexpr int TextPadding = 3;
+// The smallest size a text is shrunk to so that it fits its cell.
+constexpr int MinimumTextPixels = 8;
 }  // namespace SheetLook
 
 // Row height and column width in pixels (the grid's own values are pixels).
@@ -27,6 +29,9 @@ double FontPointSize(int gridFontSize, double basePointSize);
 // The font of a cell, sized in pixels so that it scales with a painter's
 // transform; text style 1 is bold, 2 semi-bold.
 QFont CellFont(const CellStyle& style, const QFont& base);
+// The font, made smaller down to SheetLook::MinimumTextPixels when needed,
+// with which the text fits the box when drawn with the flags.
+QFont FittedFont(const QFont& font, const QRect& box, int flags, const QString& text);
 // Alignment value 5 centres the text, 4 and the default put it left, both
 // vertically centred.
 Qt::Alignment CellAlignment(const CellStyle& style);
