@@ -164,6 +164,11 @@ void MainWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(0, 0, surface_);
+    // The window is a few pixels taller than its picture: the picture's last
+    // row continues down to the edge instead of a pale strip.
+    if (const int below = height() - surface_.height(); below > 0 && !surface_.isNull())
+        p.drawImage(QRect(0, surface_.height(), surface_.width(), below), surface_,
+                    QRect(0, surface_.height() - 1, surface_.width(), 1));
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event)
