@@ -1,0 +1,19 @@
+#!/bin/sh
+# Takes the screenshots of every window under Xvfb at 1024x768 and 1920x1080
+# into docs/screens/. Usage: tests/e2e/screens/take-screens.sh [BUILD_DIR]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../../.." && pwd)
+build=$(cd "${1:-$repo/build}" && pwd)
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+for size in 1024x768 1920x1080; do
+    XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer \
+    LANHE_SCREENS_DIR="$repo/docs/screens" \
+        xvfb-run -a -s "-screen 0 ${size}x24" \
+        "$build/bin/screens_tests" --gtest_filter="*/$size"
+done
+# A 256-colour palette keeps the pictures small and the texts sharp.
+for png in "$repo"/docs/screens/*/*.png; do
+    mogrify -dither None -colors 256 -define png:compression-level=9 -format png "PNG8:$png"
+done
