@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -62,13 +61,11 @@ const WindowWalk Walks[] = {
      "set 19 1 1061.603\nset 19 2 2093.301\nset 19 3 1000\nset 19 4 2000\nset 19 5 30\nclick 按钮2\n"},
 };
 
-// Lets the window show, lay out and paint as it would before a person looks.
+// Lets the shown window take its pending layout and paint events.
 void Settle()
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 200)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
 }
 
 int DarkPixels(const QImage& image)
