@@ -5,7 +5,7 @@
 # It builds in the sanitizer build that ./run.sh asan made (ASAN_BUILD_DIR,
 # default build-asan). New inputs go to BUILD/fuzz-corpus/TARGET, crashes to
 # BUILD/fuzz-artifacts/; keep a crash as a seed in fuzz/corpus/TARGET once it
-# is fixed, so CTest replays it.
+# is fixed, so CTest replays it. Run one at a time: each builds in that tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
