@@ -15,5 +15,5 @@ for size in 1024x768 1920x1080; do
 done
 # A 256-colour palette keeps the pictures small and the texts sharp.
 for png in "$repo"/docs/screens/*/*.png; do
-    mogrify -dither None -colors 256 -define png:compression-level=9 -format png "PNG8:$png"
+    mogrify -strip -dither None -colors 256 -define png:compression-level=9 -format png "PNG8:$png"
 done
