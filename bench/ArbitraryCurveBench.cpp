@@ -3,6 +3,7 @@
 // in the same run.
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
+#include "platform/VectorState.h"
 #include "route/AlignmentElement.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "toolframe/ProgramState.h"
@@ -24,19 +25,6 @@ constexpr double EndChainage = Interval * (Stakes - 1) + 10;
 // A long, gentle clothoid: the tangent turns by a tenth of a radian, so the
 // trigonometry works on angles of everyday size.
 constexpr double EndRadius = 1000000;
-
-// Qt 6.4's QImage::fill leaves the upper halves of the AVX registers in use,
-// after which every SSE instruction next to the library's AVX trigonometry
-// pays a transition penalty (about ten times slower sines and cosines on
-// these machines). Both measurements start from a clean state so that the
-// ratio compares the sheet with the arithmetic, not with that penalty.
-void CleanVectorState()
-{
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx"))
-        asm volatile("vzeroupper");
-#endif
-}
 
 AlignmentElement Clothoid()
 {
@@ -74,9 +62,9 @@ void ArbitraryCurveRun(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         grid.ClearBlock({6, 1, grid.RowCount() - 5, grid.ColumnCount()});
-        CleanVectorState();
         state.ResumeTiming();
-        window.OnComputeClicked();
+        // The button's path, which clears the vector state Qt's painting leaves.
+        window.RunCommand(QStringLiteral("OnComputeClicked"));
     }
     state.counters["stakes"] = programState.arbitraryCurveResults.nextRow;
 }
@@ -88,7 +76,8 @@ void BareSimpson(benchmark::State& state)
     SimpsonNodeArrays nodes;
     ResizeNodeArrays(nodes, Refinement);
     const int count = StakeCount(e.start, e.end, Interval);
-    CleanVectorState();
+    // The vector state a command starts from.
+    ClearUpperVectorState();
     for (auto _ : state) {
         for (long long k = 1; k <= count + 1; ++k) {
             const double c = StakeChainage(e.start, e.end, Interval, k);

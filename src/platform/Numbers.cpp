@@ -1,6 +1,7 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -55,24 +55,26 @@ void WriteShortest(NumberWriter& t, T value)
         t.Append('0');
 }
 
-void WriteWhole(NumberWriter& t, std::uint64_t whole)
-{
-    t.SetEnd(std::to_chars(t.begin(), t.Limit(), whole).ptr);
-}
-
-// Writes scaled / 10^decimals with exactly `decimals` decimals (below 16).
+// Writes scaled / 10^decimals with exactly `decimals` decimals: the digits
+// of `scaled`, then moved right to open the point and any leading zeros.
 void WriteScaled(NumberWriter& t, std::uint64_t scaled, int decimals)
 {
-    const auto unit = static_cast<std::uint64_t>(ExactPowersOfTen[decimals]);
-    t.SetEnd(std::to_chars(t.end(), t.Limit(), scaled / unit).ptr);
-    if (decimals == 0)
+    char* const first = t.end();
+    char* in = std::to_chars(first, t.Limit(), scaled).ptr;
+    if (decimals == 0) {
+        t.SetEnd(in);
         return;
-    t.Append('.');
-    char* const end = t.end() + decimals;
-    std::uint64_t fraction = scaled % unit;
-    for (char* p = end; p != t.end(); fraction /= 10)
-        *--p = static_cast<char>('0' + fraction % 10);
-    t.SetEnd(end);
+    }
+    const int zeros = std::max(decimals + 1 - static_cast<int>(in - first), 0);
+    char* out = in + zeros + 1;
+    t.SetEnd(out);
+    for (int i = 0; i < decimals; ++i)
+        *--out = in > first ? *--in : '0';
+    *--out = '.';
+    while (in > first)
+        *--out = *--in;
+    while (out > first)
+        *--out = '0';
 }
 
 // Half-up rounding of a magnitude at `decimals`, decided on its shortest
@@ -166,19 +168,56 @@ void TrimZeros(NumberWriter& t)
     t.SetEnd(end);
 }
 
-// Whole values below this are written straight from their integer.
-template <typename T>
-constexpr T ExactWholeLimit = T(1) / std::numeric_limits<T>::epsilon() * 2;
+// A whole double below 2^53 is its own shortest form.
+bool ShortScaled(double magnitude, std::uint64_t& scaled, int& decimals)
+{
+    if (!(magnitude < 0x1p53))
+        return false;
+    scaled = static_cast<std::uint64_t>(magnitude);
+    decimals = 0;
+    return static_cast<double>(scaled) == magnitude;
+}
+
+// The shortest form of a float below 2^24 with at most 8 decimals, found in
+// binary: the first k for which the nearest k-decimal number reads back as
+// the value. Away from powers of two the float's rounding interval is
+// symmetric, so when the nearest misses every other k-decimal number does;
+// and up to 8 decimals the double quotient rounds to the same float as the
+// decimal itself.
+bool ShortScaled(float magnitude, std::uint64_t& scaled, int& decimals)
+{
+    if (!(magnitude < 0x1p24f))
+        return false;
+    scaled = static_cast<std::uint64_t>(magnitude);
+    decimals = 0;
+    if (static_cast<float>(scaled) == magnitude)
+        return true;
+    if ((std::bit_cast<std::uint32_t>(magnitude) & 0x7FFFFFu) == 0)
+        return false;
+    for (decimals = 1; decimals <= 8; ++decimals) {
+        const double product = magnitude * ExactPowersOfTen[decimals];  // exact: 24 + 27 bits
+        const auto whole = static_cast<std::uint64_t>(product);
+        const double fraction = product - static_cast<double>(whole);
+        if (fraction == 0.5)
+            return false;
+        scaled = whole + (fraction > 0.5 ? 1 : 0);
+        if (static_cast<float>(static_cast<double>(scaled) / ExactPowersOfTen[decimals]) == magnitude)
+            return true;
+    }
+    return false;
+}
 
 template <typename T>
 NumberChars GeneralCharsOf(T value)
 {
     NumberChars chars;
     NumberWriter t(chars);
+    std::uint64_t scaled = 0;
+    int decimals = 0;
     if (!std::isfinite(value)) {
         t.Append('0');
-    } else if (std::fabs(value) < ExactWholeLimit<T> && value == std::trunc(value)) {
-        WriteWhole(t, static_cast<std::uint64_t>(std::fabs(value)));
+    } else if (ShortScaled(std::fabs(value), scaled, decimals)) {
+        WriteScaled(t, scaled, decimals);
         if (value < 0)
             t.Prepend('-');
     } else {

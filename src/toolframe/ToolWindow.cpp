@@ -5,6 +5,7 @@
 #include "platform/QtCanvas.h"
 #include "platform/Sheet.h"
 #include "platform/SheetView.h"
+#include "platform/VectorState.h"
 #include "toolframe/GridFileCommands.h"
 #include "toolframe/ProgramState.h"
 
@@ -132,6 +133,8 @@ bool ToolWindow::RunCommand(const QString& name)
         return false;
     // Keep the handler alive even if it rebinds itself.
     const std::function<void()> handler = it->second;
+    // Painting since the last command may have left the AVX state dirty.
+    ClearUpperVectorState();
     handler();
     return true;
 }

@@ -91,3 +91,72 @@ TEST(Sheet, CopyAndPasteABlock)
     sheet.PasteAt(6, 1);
     EXPECT_EQ(sheet.Text(7, 2), "b");
 }
+
+namespace {
+
+// The text changes the sheet has told its views about: one block per signal.
+struct TextSignals {
+    explicit TextSignals(Sheet& sheet) : data(&sheet, &Sheet::dataChanged), contents(&sheet, &Sheet::ContentsChanged) {}
+    SheetBlock Block(int i) const
+    {
+        const auto from = data.at(i).at(0).value<QModelIndex>();
+        const auto to = data.at(i).at(1).value<QModelIndex>();
+        return {from.row() + 1, from.column() + 1, to.row() - from.row() + 1, to.column() - from.column() + 1};
+    }
+    QSignalSpy data;
+    QSignalSpy contents;
+};
+
+}  // namespace
+
+TEST(SheetBatch, ReportsAllItsChangesOnceAtTheEnd)
+{
+    Sheet sheet(4, 4);
+    sheet.SetText(1, 4, "old");
+    TextSignals told(sheet);
+    {
+        const Sheet::UpdateBatch batch(sheet);
+        sheet.SetText(2, 2, "a");
+        {
+            const Sheet::UpdateBatch inner(sheet);
+            sheet.SetText(6, 3, "grown");  // rows are added at once
+            sheet.ClearBlock({1, 1, 1, 4});
+        }
+        EXPECT_EQ(told.data.count(), 0);
+        EXPECT_EQ(told.contents.count(), 0);
+        EXPECT_EQ(sheet.Text(2, 2), "a");
+        EXPECT_EQ(sheet.RowCount(), 6);
+        EXPECT_EQ(sheet.Text(1, 4), "");
+    }
+    ASSERT_EQ(told.data.count(), 1);
+    EXPECT_EQ(told.Block(0), (SheetBlock{1, 1, 6, 4}));  // rows 1-6, the cleared row's 4 columns
+    EXPECT_EQ(told.contents.count(), 1);
+}
+
+TEST(SheetBatch, SaysNothingWhenNothingChanged)
+{
+    Sheet sheet(3, 3);
+    sheet.SetText(1, 1, "same");
+    TextSignals told(sheet);
+    {
+        const Sheet::UpdateBatch batch(sheet);
+        sheet.SetText(1, 1, "same");
+        sheet.ClearBlock({2, 1, 2, 3});
+        sheet.SetText(9, 1, "");  // an empty text below the sheet adds no rows
+    }
+    EXPECT_EQ(told.data.count(), 0);
+    EXPECT_EQ(told.contents.count(), 0);
+    EXPECT_EQ(sheet.RowCount(), 3);
+}
+
+TEST(SheetBatch, InsertedRowsDoNotShiftTheChangesReportedBeforeThem)
+{
+    Sheet sheet(4, 2);
+    TextSignals told(sheet);
+    const Sheet::UpdateBatch batch(sheet);
+    sheet.SetText(2, 1, "x");
+    sheet.InsertRows(1, 2);
+    ASSERT_EQ(told.data.count(), 1);
+    EXPECT_EQ(told.Block(0), (SheetBlock{2, 1, 1, 1}));
+    EXPECT_EQ(sheet.Text(4, 1), "x");
+}
