@@ -81,6 +81,7 @@ void StraightSectionWindow::OnComputeClicked()
     stakes.leftOffsets.assign(count, l1);
     stakes.rightOffsets.assign(count, l2);
 
+    const Sheet::UpdateBatch batch(grid);
     for (int i = 0; i <= n; ++i) {
         const int row = FirstStakeRow + i;
         const double d = i * interval;
