@@ -6,7 +6,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 // Draws each cell (or merged block) from the sheet's presentation values;
@@ -53,7 +56,24 @@ SheetView::SheetView(Sheet* sheet, QWidget* parent) : QTableView(parent), sheet_
     connect(sheet_, &Sheet::LayoutValuesChanged, this, &SheetView::SyncLayout);
     connect(sheet_, &QAbstractItemModel::modelReset, this, &SheetView::SyncLayout);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &SheetView::SyncSelection);
+    // Whole rows of scroll range would overshoot the hidden part; pixels match it.
+    setVerticalScrollMode(ScrollPerPixel);
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
     SyncLayout();
+}
+
+void SheetView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || HiddenHeight() == 0)
+        return;
+    // Lift the cell out of the part of the viewport below the parent's edge,
+    // but never past its own top.
+    const QRect cell = visualRect(index);
+    const int below = cell.bottom() + 1 - VisibleViewportHeight();
+    if (below > 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + std::min(below, std::max(0, cell.top())));
 }
 
 void SheetView::mousePressEvent(QMouseEvent* event)
@@ -63,6 +83,43 @@ void SheetView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+void SheetView::moveEvent(QMoveEvent* event)
+{
+    QTableView::moveEvent(event);
+    updateGeometries();
+}
+
+bool SheetView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        updateGeometries();
+    return QTableView::eventFilter(watched, event);
+}
+
+void SheetView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setMaximum(bar->maximum() + HiddenHeight());
+}
+
+// How far the view reaches below its parent's lower edge.
+int SheetView::HiddenHeight() const
+{
+    if (!parentWidget())
+        return 0;
+    return std::max(0, geometry().bottom() - parentWidget()->height() + 1);
+}
+
+// The viewport rows that lie above the parent's lower edge.
+int SheetView::VisibleViewportHeight() const
+{
+    if (!parentWidget())
+        return viewport()->height();
+    const int top = viewport()->mapTo(parentWidget(), QPoint()).y();
+    return std::clamp(parentWidget()->height() - top, 0, viewport()->height());
 }
 
 void SheetView::SyncSelection()

@@ -1,6 +1,8 @@
 #pragma once
 // The grid control ("表格1"): shows a Sheet with its presentation values and
 // edits cells in place. Its right press is handed to the window.
+// The tool windows place it reaching below their lower edge, so the vertical
+// range is stretched by that hidden height to let every row reach the visible part.
 
 #include <QTableView>
 
@@ -13,15 +15,22 @@ public:
 
     Sheet* SheetModel() const { return sheet_; }
 
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     void RightPressed(QPoint globalPosition);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void SyncSelection();
     void SyncLayout();
+    int HiddenHeight() const;
+    int VisibleViewportHeight() const;
 
     Sheet* sheet_;
 };
