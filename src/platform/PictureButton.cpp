@@ -8,12 +8,19 @@ PictureButton::PictureButton(const QString& group, const QString& pictureName, c
 {
     setObjectName(controlName);
     setMouseTracking(true);
-    const QString base = QStringLiteral(":/pictures/%1/%2_").arg(group, pictureName);
-    normal_.load(base + QStringLiteral("normal.png"));
-    hover_.load(base + QStringLiteral("hover.png"));
-    pressed_.load(base + QStringLiteral("pressed.png"));
+    base_ = QStringLiteral(":/pictures/%1/%2_").arg(group, pictureName);
+    normal_.load(base_ + QStringLiteral("normal.png"));
     if (!normal_.isNull())
         resize(normal_.size());
+}
+
+// The hover and pressed pictures are decoded when first shown, which keeps
+// opening a window with many buttons quick.
+const QPixmap& PictureButton::Loaded(QPixmap& picture, const char* state)
+{
+    if (picture.isNull() && !normal_.isNull())
+        picture.load(base_ + QLatin1String(state));
+    return picture.isNull() ? normal_ : picture;
 }
 
 QSize PictureButton::sizeHint() const
@@ -24,7 +31,7 @@ QSize PictureButton::sizeHint() const
 void PictureButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QPixmap& picture = isDown() ? pressed_ : (hovered_ ? hover_ : normal_);
+    const QPixmap& picture = isDown() ? Loaded(pressed_, "pressed.png") : (hovered_ ? Loaded(hover_, "hover.png") : normal_);
     if (picture.isNull()) {
         // Without pictures the control still shows where it is and what it is.
         p.fillRect(rect(), isDown() ? QColor(0xB0, 0xC4, 0xDE) : QColor(0xE0, 0xE8, 0xF0));

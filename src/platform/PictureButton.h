@@ -23,6 +23,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    const QPixmap& Loaded(QPixmap& picture, const char* state);
+
+    QString base_;
     QPixmap normal_, hover_, pressed_;
     bool hovered_ = false;
 };
