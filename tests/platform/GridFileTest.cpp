@@ -5,7 +5,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+using namespace std::string_view_literals;
+
 namespace {
+QString Utf16(std::u16string_view units)
+{
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+}
+
 void FillSample(Sheet& sheet)
 {
     sheet.SetText(1, 1, "坐 标 正 算");
@@ -51,6 +62,37 @@ TEST(GridFile, LoadRestoresEverythingTheSaveWrote)
             ASSERT_EQ(loaded.Cell(r, c), saved.Cell(r, c)) << r << "," << c;
     EXPECT_EQ(loaded.Merges(), saved.Merges());
     EXPECT_EQ(loaded.RowHeight(1), 100);
+}
+
+TEST(GridFile, TextsComeBackUnitForUnit)
+{
+    const struct {
+        const char* name;
+        QString text;
+    } texts[] = {
+        {"quotes and backslashes", QStringLiteral(R"(say "\" \"x\" \\)")},
+        {"control characters", Utf16(u"\u0000\u0001\b\t\u000b\f\u001b\u001f\u007f end"sv)},
+        {"line breaks", QStringLiteral("a\nb\r\nc\r")},
+        {"Chinese", QStringLiteral("已知点A坐标X 左边桩 30°0′0″")},
+        {"emoji", Utf16(u"\U0001F600 \U0001F9ED"sv)},
+        {"lone high surrogate", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b")},
+        {"lone low surrogate at the end", QStringLiteral("x") + QChar(0xDE00)},
+        {"surrogates swapped", QString(QChar(0xDE00)) + QChar(0xD83D)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.grd");
+    Sheet saved(10, 2);
+    for (int i = 0; i < std::ssize(texts); ++i)
+        saved.SetText(i + 1, 2, texts[i].text);
+    ASSERT_TRUE(SaveGridFile(saved, path));
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(), [](char b) { return b >= 0 && b < 0x20; }))
+        << "control characters go out escaped";
+
+    Sheet loaded(1, 1);
+    ASSERT_TRUE(LoadGridFile(loaded, path));
+    for (int i = 0; i < std::ssize(texts); ++i)
+        EXPECT_EQ(loaded.Text(i + 1, 2), texts[i].text) << texts[i].name;
 }
 
 TEST(GridFile, RefusesDamagedFilesAndLeavesTheSheetAlone)
