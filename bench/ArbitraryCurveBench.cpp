@@ -88,14 +88,15 @@ void BareSimpson(benchmark::State& state)
 }
 BENCHMARK(BareSimpson)->Unit(benchmark::kMillisecond);
 
-// Prints the run's time per stake and its ratio to the bare arithmetic.
+// Prints the run's time per stake and its ratio to the bare arithmetic;
+// with --benchmark_repetitions, of the medians.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> times;  // in the benchmarks' unit, milliseconds
