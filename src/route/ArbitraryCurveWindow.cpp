@@ -53,7 +53,7 @@ QString AzimuthText(double azimuth)
 {
     const double degrees = std::floor(azimuth);
     const double minutes = (azimuth - degrees) * 60;
-    const int wholeMinutes = static_cast<int>(std::floor(minutes));
+    const int wholeMinutes = TruncateToInt(std::floor(minutes));
     const float seconds = static_cast<float>((minutes - wholeMinutes) * 60);
     return DmsTextOf({degrees, wholeMinutes, static_cast<float>(RoundHalfUp(seconds, 1))});
 }
