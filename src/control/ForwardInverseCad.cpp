@@ -2,6 +2,7 @@
 // A-B with its point circles and numbers, and a north arrow at row 3's A.
 // The two windows differ only in the cells of the table below.
 #include "control/ForwardCalcWindow.h"
+#include "control/ForwardInverseCells.h"
 #include "control/InverseCalcWindow.h"
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
@@ -10,18 +11,6 @@
 namespace {
 
 constexpr int FirstRow = 3;
-
-// Columns of the drawing's x and y of A and B.
-struct SegmentCells {
-    int ax;
-    int ay;
-    int bx;
-    int by;
-};
-
-// The forward window draws east along x; the inverse one X.
-constexpr SegmentCells ForwardCells{2, 1, 6, 5};
-constexpr SegmentCells InverseCells{1, 2, 3, 4};
 
 CadPoint PointOf(const Sheet& grid, int row, int xCol, int yCol)
 {
@@ -45,7 +34,7 @@ void SegmentNorthArrow(CadSketch& cad, const CadPoint& at)
     cad.Text(QStringLiteral("北"), {x - 6, y, 0});
 }
 
-void DrawSegments(ToolWindow& window, const SegmentCells& cells)
+void DrawSegments(ToolWindow& window, const PointPairCells& cells)
 {
     CadSketch cad(window);
     cad.Connect();
@@ -58,15 +47,15 @@ void DrawSegments(ToolWindow& window, const SegmentCells& cells)
         const int r = i + FirstRow - 1;
         if (grid.Text(r, 1).isEmpty())
             break;
-        const CadPoint a = PointOf(grid, r, cells.ax, cells.ay);
-        const CadPoint b = PointOf(grid, r, cells.bx, cells.by);
+        const CadPoint a = PointOf(grid, r, cells.aHorizontal, cells.aVertical);
+        const CadPoint b = PointOf(grid, r, cells.bHorizontal, cells.bVertical);
         cad.Line(a, b);
         cad.Circle(a, StakeCircleRadius);
         cad.Circle(b, StakeCircleRadius);
         cad.Text(PointNumberText(i), {a.x + 1, a.y + 1, 0});
         cad.Text(PointNumberText(i + 1), {b.x + 1, b.y + 1, 0});
     }
-    SegmentNorthArrow(cad, PointOf(grid, FirstRow, cells.ax, cells.ay));
+    SegmentNorthArrow(cad, PointOf(grid, FirstRow, cells.aHorizontal, cells.aVertical));
     cad.ZoomExtents();
 }
 

@@ -2,6 +2,7 @@
 // its azimuth and distance written beside it. The two windows differ only in
 // the cells of the table below.
 #include "control/ForwardCalcWindow.h"
+#include "control/ForwardInverseCells.h"
 #include "control/InverseCalcWindow.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
@@ -12,20 +13,6 @@
 namespace {
 
 constexpr int FigureRow = 3;
-
-// Columns of row 3: A and B on the canvas axes, the azimuth and the distance.
-struct PointPairCells {
-    int aHorizontal;
-    int aVertical;
-    int bHorizontal;
-    int bVertical;
-    int azimuth;
-    int distance;
-};
-
-// The forward window draws east to the right; the inverse one X to the right.
-constexpr PointPairCells ForwardCells{2, 1, 6, 5, 4, 3};
-constexpr PointPairCells InverseCells{1, 2, 3, 4, 5, 6};
 
 void DrawPointPair(ToolWindow& window, const PointPairCells& cells)
 {

@@ -5,6 +5,7 @@
 #include "support/DrawingEntities.h"
 #include "support/LibreCadPage.h"
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -37,28 +38,6 @@ set 3 3 1086.603
 set 3 4 2050
 click 点此计算
 menu 画图/外部CAD画图
-)";
-
-const char* const TraverseScript = R"(open TraverseAdjustmentWindow
-set 3 2 1000
-set 3 3 1000
-set 4 2 1200
-set 4 3 1150
-set 5 2 1350
-set 5 3 2150
-set 6 2 1500
-set 6 3 2300
-set 8 2 221°49′22.6″
-set 9 2 206°57′2.8″
-set 10 2 138°43′8.3″
-set 11 2 194°19′54.9″
-set 12 2 146°18′41.8″
-set 9 3 254.961
-set 10 3 259.635
-set 11 3 277.338
-set 12 3 254.991
-click 点此计算
-menu 画CAD图/外部CAD图形显示
 )";
 
 const char* const StraightScript = R"(open StraightSectionWindow
@@ -142,7 +121,7 @@ TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
 {
     const struct {
         const char* name;
-        const char* script;
+        QString script;
         std::vector<ExpectedEntity> entities;
     } cases[] = {
         {"forward, three rows", ForwardScript, {
@@ -177,7 +156,7 @@ TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
             Expect::Line(999, 2004, 998, 2006),
             Expect::Text("北", 994, 2000, 2),
         }},
-        {"traverse, five stations", TraverseScript, {
+        {"traverse, five stations", TraverseExampleScript() + "menu 画CAD图/外部CAD图形显示\n", {
             Expect::Polyline({{994.5, 996.5}, {1005.5, 996.5}, {1000, 1005.5}, {994.5, 996.5}}),
             Expect::Text("已知点A", 1018, 1000, 2),
             Expect::Polyline({{1144.5, 1196.5}, {1155.5, 1196.5}, {1150, 1205.5}, {1144.5, 1196.5}}),
@@ -305,7 +284,7 @@ TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QTemporaryDir folder;
-        const QString path = RunToDrawing(QString::fromUtf8(c.script), folder.path());
+        const QString path = RunToDrawing(c.script, folder.path());
         const std::optional<DxfReadFile> file = ReadDxfFile(path);
         ASSERT_TRUE(file.has_value());
         EXPECT_TRUE(file->error.isEmpty()) << file->error.toStdString();

@@ -1,32 +1,17 @@
 #include "FigureImage.h"
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-const char* WorkedExample = R"(open TraverseAdjustmentWindow
-set 3 2 1000
-set 3 3 1000
-set 4 2 1200
-set 4 3 1150
-set 5 2 1350
-set 5 3 2150
-set 6 2 1500
-set 6 3 2300
-set 8 2 221°49′22.6″
-set 9 2 206°57′2.8″
-set 10 2 138°43′8.3″
-set 11 2 194°19′54.9″
-set 12 2 146°18′41.8″
-set 9 3 254.961
-set 10 3 259.635
-set 11 3 277.338
-set 12 3 254.991
-click 点此计算
-click 画图按钮1
-)";
+// The worked example, computed and drawn.
+QString WorkedExample()
+{
+    return TraverseExampleScript() + QStringLiteral("click 画图按钮1\n");
+}
 
 // A, B, P1, P2, P3, C, D: east horizontal, north vertical.
 const FigureValues Traverse = {{1000, 1000},        {1150, 1200},     {1399.988, 1249.991}, {1649.984, 1179.986},
@@ -35,7 +20,7 @@ const FigureValues Traverse = {{1000, 1000},        {1150, 1200},     {1399.988,
 QImage Figure(const QString& extraLines, QTemporaryDir& folder)
 {
     const QString png = folder.filePath("figure.png");
-    const ScriptResult r = RunScript(QString::fromUtf8(WorkedExample) + extraLines + "picture " + png + "\n");
+    const ScriptResult r = RunScript(WorkedExample() + extraLines + "picture " + png + "\n");
     EXPECT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     EXPECT_TRUE(r.Messages().isEmpty());
     return QImage(png);
@@ -96,7 +81,7 @@ TEST(TraverseFigureE2E, SavePictureWritesTheCanvasAsABmp)
 {
     QTemporaryDir folder;
     const QString bmp = folder.filePath("traverse.bmp");
-    const ScriptResult r = RunScript(QString::fromUtf8(WorkedExample) + "answer file " + bmp + "\nclick 保存CAD\n");
+    const ScriptResult r = RunScript(WorkedExample() + "answer file " + bmp + "\nclick 保存CAD\n");
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     ASSERT_EQ(r.Messages().size(), 1);
     EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "成功保存了文件");
@@ -114,7 +99,7 @@ TEST(TraverseFigureE2E, FullScreenRedrawsAtTheEnlargedSizeAndExitReturns)
     QTemporaryDir folder;
     const QString big = folder.filePath("big.png");
     const QString back = folder.filePath("back.png");
-    const ScriptResult r = RunScript(QString::fromUtf8(WorkedExample) + "click 全屏\npicture " + big +
+    const ScriptResult r = RunScript(WorkedExample() + "click 全屏\npicture " + big +
                                      "\nclick 退屏\npicture " + back + "\n");
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     const QImage enlarged(big);
