@@ -23,3 +23,13 @@ function(lanhe_folder_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "LANHE_TEST_DATA=set:${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
+
+# A program module must resolve every name itself: it is loaded locally, so
+# it sees nothing of the program. (Sanitizer builds leave the runtime's names
+# to the executable.)
+function(lanhe_module_link_options name)
+  target_link_options(${name} PRIVATE -Wl,-z,noexecstack)
+  if(NOT LANHE_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,-z,defs)
+  endif()
+endfunction()

@@ -5,7 +5,7 @@
 // well-formed zip, so that the fuzzer reaches the reader's XML handling.
 
 #include "FuzzTempFile.h"
-#include "drivers/standins/XlsxReader.h"
+#include "drivers/standins/xlsx/XlsxReader.h"
 
 #include <QList>
 #include <zip.h>

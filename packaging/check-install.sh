@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # packaging/check-install.sh [BUILD_DIR]
 # Installs a built tree into a temporary prefix, checks that the program, its
-# data, the desktop entry and the icon are in the standard places, then starts
-# the installed program from another folder with private user folders and
-# checks that it keeps running and writes nothing outside them.
+# media module, its data, the desktop entry and the icon are in the standard
+# places, then starts the installed program from another folder with private
+# user folders and checks that it keeps running and writes nothing outside
+# them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -16,6 +17,9 @@ for f in bin/lanhe share/lanhe/qwrf.bmp share/applications/lanhe.desktop \
          share/icons/hicolor/128x128/apps/lanhe.png; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
+# The sound and video module, loaded by the program from beside it.
+ls "$prefix"/lib*/lanhe/liblanhe_media.so > /dev/null 2>&1 ||
+  { echo "not installed: the media module" >&2; exit 1; }
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$prefix/share/applications/lanhe.desktop"
 fi

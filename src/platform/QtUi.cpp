@@ -1,21 +1,17 @@
 #include "platform/QtUi.h"
 
 #include "platform/DevicePrinter.h"
-#include "platform/QtVideoPlayer.h"
+#include "platform/MediaModule.h"
 #include "platform/SheetPrinter.h"
 #include "platform/Sounds.h"
 
 #include <QApplication>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -84,25 +80,13 @@ bool QtUi::ShowFileDialog(QWidget* parent, FileDialogSettings& settings)
 
 void QtUi::PlaySound(Sound sound)
 {
-    const QByteArray wav = SoundBytes(sound);
-    if (wav.size() < 44 || !wav.startsWith("RIFF"))
-        return;
-    const auto le16 = [&](int at) { return static_cast<quint8>(wav[at]) | (static_cast<quint8>(wav[at + 1]) << 8); };
-    const auto le32 = [&](int at) { return le16(at) | (le16(at + 2) << 16); };
-    QAudioFormat format;
-    format.setSampleRate(le32(24));
-    format.setChannelCount(le16(22));
-    format.setSampleFormat(le16(34) == 16 ? QAudioFormat::Int16 : QAudioFormat::UInt8);
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || !device.isFormatSupported(format))
-        return;
-    if (sink_)
-        sink_->stop();
-    buffer_ = std::make_unique<QBuffer>();
-    buffer_->setData(wav.mid(44, le32(40)));
-    buffer_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    sink_->start(buffer_.get());
+    if (!sound_) {
+        MediaModule* media = LoadedMediaModule();
+        if (!media)
+            return;
+        sound_ = media->CreateSoundOutput();
+    }
+    sound_->Play(SoundBytes(sound));
 }
 
 void QtUi::ShowBalloonTip(QWidget* control, const QString& text)
@@ -214,7 +198,25 @@ void QtUi::PreviewSheet(QWidget* parent, const Sheet& sheet)
     preview.exec();
 }
 
+namespace {
+// Stands in for the player when the media module is missing: every play
+// attempt is reported, so the window says the video cannot be played.
+class AbsentVideoPlayer : public VideoPlayer {
+public:
+    void SetGeometry(int, int, int, int) override {}
+    void SetVisible(bool) override {}
+    void Play(const QString&) override
+    {
+        if (onError)
+            onError(QStringLiteral("the media module is not available"));
+    }
+    void Stop() override {}
+};
+}  // namespace
+
 std::unique_ptr<VideoPlayer> QtUi::CreateVideoPlayer(QWidget* window)
 {
-    return std::make_unique<QtVideoPlayer>(window);
+    if (MediaModule* media = LoadedMediaModule())
+        return media->CreateVideoPlayer(window);
+    return std::make_unique<AbsentVideoPlayer>();
 }

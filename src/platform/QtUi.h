@@ -1,12 +1,11 @@
 #pragma once
-// The Ui services on real Qt dialogs, sound output and the clipboard.
+// The Ui services on real Qt dialogs, the media module and the clipboard.
 
 #include "platform/Ui.h"
 
 #include <memory>
 
-class QAudioSink;
-class QBuffer;
+class SoundOutput;
 
 class QtUi : public Ui {
 public:
@@ -31,8 +30,7 @@ public:
 
 private:
     std::unique_ptr<PagePrinter> printer_;
-    std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<QBuffer> buffer_;
+    std::unique_ptr<SoundOutput> sound_;
 };
 
 // The program's directory for an executable in the given folder: the folder

@@ -1,6 +1,6 @@
 #include "drivers/ExcelDriver.h"
 #include "drivers/standins/SpreadsheetProgram.h"
-#include "drivers/standins/XlsxReader.h"
+#include "drivers/standins/xlsx/XlsxReader.h"
 #include "platform/ScriptedUi.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "drivers/standins/SpreadsheetProgram.h"
-#include "drivers/standins/XlsxReader.h"
-#include "drivers/standins/XlsxWriter.h"
+#include "drivers/standins/xlsx/XlsxReader.h"
+#include "drivers/standins/xlsx/XlsxWriter.h"
 #include "platform/Automation.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "drivers/standins/XlsxReader.h"
+#include "drivers/standins/xlsx/XlsxReader.h"
 #include "support/TestData.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "drivers/standins/XlsxReader.h"
-#include "drivers/standins/XlsxWriter.h"
+#include "drivers/standins/xlsx/XlsxReader.h"
+#include "drivers/standins/xlsx/XlsxWriter.h"
 
 #include <QDir>
 #include <QProcess>

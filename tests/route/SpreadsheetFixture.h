@@ -3,7 +3,7 @@
 // folder, and what a spreadsheet reader finds in the files it wrote.
 
 #include "drivers/standins/SpreadsheetProgram.h"
-#include "drivers/standins/XlsxReader.h"
+#include "drivers/standins/xlsx/XlsxReader.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 

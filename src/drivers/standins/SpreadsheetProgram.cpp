@@ -1,8 +1,7 @@
 #include "drivers/standins/SpreadsheetProgram.h"
 
 #include "drivers/standins/SpreadsheetWorkbook.h"
-#include "drivers/standins/XlsxReader.h"
-#include "drivers/standins/XlsxWriter.h"
+#include "drivers/standins/XlsxModule.h"
 #include "platform/Automation.h"
 
 #include <QCoreApplication>
@@ -59,7 +58,7 @@ struct WorkbookDocument {
         if (now == stamp || now.size < 0)
             return true;
         QString why;
-        std::optional<SpreadsheetWorkbook> saved = ReadXlsx(path, &why);
+        std::optional<SpreadsheetWorkbook> saved = ReadWorkbookFile(path, &why);
         if (!saved) {
             qWarning("spreadsheet: %s refused: %s", qUtf8Printable(path), qUtf8Printable(why));
             return false;
@@ -118,7 +117,7 @@ void WriteActiveWorkbook(SpreadsheetInstance& instance)
     if (first)
         document->path = NewWorkbookPath();
     QString why = QStringLiteral("no output folder");
-    if (document->path.isEmpty() || !WriteXlsx(document->book, document->path, &why)) {
+    if (document->path.isEmpty() || !WriteWorkbookFile(document->book, document->path, &why)) {
         qWarning("spreadsheet: cannot write %s: %s", qUtf8Printable(document->path), qUtf8Printable(why));
         if (first)
             document->path.clear();

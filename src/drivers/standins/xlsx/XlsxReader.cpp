@@ -1,4 +1,4 @@
-#include "drivers/standins/XlsxReader.h"
+#include "drivers/standins/xlsx/XlsxReader.h"
 
 #include "platform/Numbers.h"
 

@@ -1,4 +1,4 @@
-#include "platform/QtVideoPlayer.h"
+#include "platform/media/QtVideoPlayer.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

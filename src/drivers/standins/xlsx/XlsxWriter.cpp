@@ -1,4 +1,4 @@
-#include "drivers/standins/XlsxWriter.h"
+#include "drivers/standins/xlsx/XlsxWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The demonstration player on Qt Multimedia's GStreamer backend.
 #include "MjpegAvi.h"
-#include "platform/QtVideoPlayer.h"
+#include "platform/media/QtVideoPlayer.h"
 
 #include <QEventLoop>
 #include <QFile>

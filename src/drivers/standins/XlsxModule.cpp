@@ -1,0 +1,35 @@
+#include "drivers/standins/XlsxModule.h"
+
+#include "platform/ProgramModule.h"
+
+namespace {
+const XlsxModule* Loaded()
+{
+    static const XlsxModule* const module = [] {
+        const auto entry = reinterpret_cast<XlsxModuleEntry>(
+            ProgramModuleEntry(QStringLiteral(LANHE_XLSX_MODULE), LANHE_XLSX_ENTRY));
+        return entry ? entry() : nullptr;
+    }();
+    return module;
+}
+
+const XlsxModule* LoadedOrWhy(QString* why)
+{
+    const XlsxModule* module = Loaded();
+    if (!module && why)
+        *why = QStringLiteral("the spreadsheet file module is not available");
+    return module;
+}
+}  // namespace
+
+std::optional<SpreadsheetWorkbook> ReadWorkbookFile(const QString& path, QString* why)
+{
+    const XlsxModule* module = LoadedOrWhy(why);
+    return module ? module->read(path, why) : std::nullopt;
+}
+
+bool WriteWorkbookFile(const SpreadsheetWorkbook& workbook, const QString& path, QString* why)
+{
+    const XlsxModule* module = LoadedOrWhy(why);
+    return module && module->write(workbook, path, why);
+}

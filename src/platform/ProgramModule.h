@@ -1,0 +1,17 @@
+#pragma once
+// Libraries of the program's own that it loads on first use instead of at
+// start: each pulls in a stack of system libraries (audio, zip, crypto) that
+// would otherwise all load, and relocate, before the launcher could show.
+// They are loaded by full path from the program's module folder, never by a
+// bare name a library search path could answer.
+
+#include <QString>
+#include <QtGlobal>
+
+// The module folder for an executable in the given folder: a build and an
+// installed program keep their modules at the same place relative to it.
+QString ProgramModulePath(const QString& executableFolder, const QString& fileName);
+
+// The named entry point of a module of the running program; nullptr, with a
+// warning, when the module or the entry cannot be found. Modules stay loaded.
+QFunctionPointer ProgramModuleEntry(const QString& fileName, const char* entry);
