@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
+#include "toolframe/FigureLayout.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -42,7 +43,6 @@ CoordinateConversionWindow::CoordinateConversionWindow(ProgramState& state, Ui& 
     figure_ = new QLabel(Client());
     figure_->setObjectName(QStringLiteral("图片框1"));
     figure_->setPixmap(QPixmap(QStringLiteral(":/pictures/figures/CoordinateConversionFigure.png")));
-    figure_->resize(394, 357);
     siteToSurvey_ = new QPushButton(QStringLiteral("厂区转大地坐标计算"), Client());
     siteToSurvey_->setObjectName(QStringLiteral("按钮1"));
     surveyToSite_ = new QPushButton(QStringLiteral("大地转厂区坐标计算"), Client());
@@ -71,7 +71,10 @@ void CoordinateConversionWindow::OnCreated()
                                    QStringLiteral("原点方位角α"), SurveyPointX, SurveyPointY};
     for (int c = 1; c <= 7; ++c)
         grid.SetText(2, c, siteHeaders[c - 1]);
-    figure_->move(screenWidth - 420, 80);
+    // The figure lies over the grid, but never over the result columns.
+    SheetView& view = *GridView();
+    ShowFigure(*figure_, FitFigure({screenWidth - 420, 80, FigureWidth, FigureHeight},
+                                   GridColumnRight(view, 7) + FigureGap, GridCellsRight(view)));
     grid.SetWordWrap({2, 1, 1, 7}, true);
     grid.AddBorders({2, 1, 30, 10});
     siteToSurvey_->move(80, 300);

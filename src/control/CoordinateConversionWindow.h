@@ -17,6 +17,7 @@ public:
 
     static constexpr int FirstSiteRow = 3, LastSiteRow = 16;
     static constexpr int FirstSurveyRow = 19, LastSurveyRow = 51;
+    static constexpr int FigureWidth = 394, FigureHeight = 357;
 
 private:
     QLabel* figure_ = nullptr;          // "图片框1"

@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
+#include "toolframe/FigureLayout.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -16,7 +17,6 @@ ChordOffsetWindow::ChordOffsetWindow(ProgramState& state, Ui& ui, QWidget* paren
     figure_ = new QLabel(figureFrame_);
     figure_->setObjectName(QStringLiteral("图片框1"));
     figure_->setPixmap(QPixmap(QStringLiteral(":/pictures/figures/ChordOffsetFigure.png")));
-    figure_->setGeometry(0, 0, FigureWidth, FigureHeight);
     compute_ = new QPushButton(QStringLiteral("点此计算"), Client());
     compute_->setObjectName(QStringLiteral("按钮1"));
     connect(compute_, &QPushButton::clicked, this, [this] { RunCommand(QStringLiteral("OnComputeClicked")); });
@@ -37,7 +37,10 @@ void ChordOffsetWindow::OnCreated()
     grid.SetText(4, 1, QStringLiteral("等分数N:"));
     grid.SetWordWrap({2, 1, 3, 1}, true);
     grid.AddBorders({2, 1, 30, 10});
-    Place(figureFrame_, 550, 60, FigureWidth, FigureHeight);
+    // The figure may lie over the grid but is shown whole.
+    const QRect box = FitFigure({550, 60, FigureWidth, FigureHeight}, 550, GridCellsRight(*GridView()));
+    Place(figureFrame_, box.left(), box.top(), box.width(), box.height());
+    ShowFigure(*figure_, {QPoint(), box.size()});
     compute_->move(600, 30);
     figureFrame_->raise();
     compute_->raise();

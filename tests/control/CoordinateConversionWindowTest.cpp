@@ -1,4 +1,5 @@
 #include "control/CoordinateConversionWindow.h"
+#include "platform/SheetView.h"
 #include "support/WindowFixture.h"
 
 #include <QLabel>
@@ -55,7 +56,6 @@ TEST(CoordinateConversionWindow, TemplateFigureAndButtons)
 
     auto* figure = f.window->findChild<QLabel*>("图片框1");
     ASSERT_NE(figure, nullptr);
-    EXPECT_EQ(figure->geometry(), QRect(1024 - 420, 80, 394, 357));
     ASSERT_FALSE(figure->pixmap().isNull());
     EXPECT_EQ(figure->pixmap().size(), QSize(394, 357));
     const struct {
@@ -68,6 +68,41 @@ TEST(CoordinateConversionWindow, TemplateFigureAndButtons)
         ASSERT_NE(button, nullptr) << b.name;
         EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
         EXPECT_EQ(button->pos(), b.at);
+    }
+}
+
+// The figure lies over the grid at W - 420 where that leaves the result
+// columns 6 and 7 clear; on a narrow screen it moves right of them and shrinks.
+TEST(CoordinateConversionWindow, FigureNeverHidesTheResultColumns)
+{
+    const struct {
+        QSize screen;
+        bool asPlaced;
+    } cases[] = {{{1920, 1080}, true}, {{1024, 768}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        WindowFixture<CoordinateConversionWindow> f;
+        f.ui.screen = c.screen;
+        f.Open();
+        f.window->show();
+        auto* figure = f.window->findChild<QLabel*>("图片框1");
+        const QRect box = figure->geometry();
+        if (c.asPlaced) {
+            EXPECT_EQ(box, QRect(c.screen.width() - 420, 80, 394, 357));
+            EXPECT_FALSE(figure->hasScaledContents());
+        } else {
+            EXPECT_GE(box.width(), 200);
+            EXPECT_TRUE(figure->hasScaledContents());
+        }
+        EXPECT_EQ(figure->pixmap().size(), QSize(394, 357));
+        EXPECT_NEAR(box.height(), box.width() * 357.0 / 394.0, 1.0);
+        SheetView* view = f.window->GridView();
+        QWidget* client = figure->parentWidget();
+        const QRect column7 = view->visualRect(f.grid().index(2, 6));
+        EXPECT_GE(box.left(), view->viewport()->mapTo(client, column7.topRight()).x() + 1);
+        const int cellsRight = view->viewport()->mapTo(client, QPoint(view->viewport()->width(), 0)).x();
+        EXPECT_LE(box.right() + 1, cellsRight);
+        EXPECT_TRUE(client->rect().contains(box));
     }
 }
 

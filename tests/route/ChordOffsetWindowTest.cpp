@@ -1,3 +1,4 @@
+#include "platform/SheetView.h"
 #include "route/ChordOffsetWindow.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
@@ -40,6 +41,42 @@ TEST(ChordOffset, TemplateAndFigure)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "点此计算");
     EXPECT_EQ(button->pos(), QPoint(600, 30));
+}
+
+// The figure keeps its place; on a narrow screen it shrinks, aspect kept, to
+// end inside the grid's cells instead of running past the window.
+TEST(ChordOffset, FigureIsShownWholeOnEveryScreen)
+{
+    const struct {
+        QSize screen;
+        bool fullSize;
+    } cases[] = {{{1920, 1080}, true}, {{1024, 768}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        Fixture f;
+        f.ui.screen = c.screen;
+        f.Open();
+        f.window->show();
+        auto* canvas = f.window->findChild<QWidget*>("画板1");
+        auto* figure = canvas->findChild<QLabel*>("图片框1");
+        const QRect box = canvas->geometry();
+        EXPECT_EQ(box.topLeft(), QPoint(550, 60));
+        EXPECT_EQ(figure->geometry(), QRect(QPoint(), box.size()));
+        EXPECT_EQ(figure->pixmap().size(), QSize(707, 517));
+        QWidget* viewport = f.window->GridView()->viewport();
+        const int cellsRight = viewport->mapTo(canvas->parentWidget(), QPoint(viewport->width(), 0)).x();
+        if (c.fullSize) {
+            EXPECT_EQ(box.size(), QSize(707, 517));
+            EXPECT_FALSE(figure->hasScaledContents());
+        } else {
+            // Shrunk no further than the room there is.
+            EXPECT_EQ(box.right() + 1, cellsRight);
+            EXPECT_TRUE(figure->hasScaledContents());
+        }
+        EXPECT_NEAR(box.height(), box.width() * 517.0 / 707.0, 1.0);
+        EXPECT_LE(box.right() + 1, cellsRight);
+        EXPECT_TRUE(canvas->parentWidget()->rect().contains(box));
+    }
 }
 
 TEST(ChordOffset, OffsetsFromTheChord)
