@@ -129,8 +129,9 @@ bool WriteButtons(const QString& tablePath, const QString& root)
         const QString folder = root + QStringLiteral("/pictures/") + row.folder;
         if (!QDir().mkpath(folder))
             return Fail(QStringLiteral("cannot create ") + folder);
+        // Stored uncompressed: the launcher decodes its buttons while it starts.
         for (const auto& [state, suffix] : states)
-            if (!SaveImage(ButtonPicture(row, state), QStringLiteral("%1/%2_%3.png").arg(folder, row.name, suffix)))
+            if (!SaveImage(ButtonPicture(row, state), QStringLiteral("%1/%2_%3.png").arg(folder, row.name, suffix), 100))
                 return false;
     }
     return true;

@@ -52,9 +52,9 @@ void DrawArrowHead(QPainter& painter, QPointF from, QPointF tip, double length)
     painter.restore();
 }
 
-bool SaveImage(const QImage& image, const QString& path)
+bool SaveImage(const QImage& image, const QString& path, int quality)
 {
-    if (image.save(path))
+    if (image.save(path, nullptr, quality))
         return true;
     std::fprintf(stderr, "make_assets: cannot write %s\n", qPrintable(path));
     return false;

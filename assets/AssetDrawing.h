@@ -22,4 +22,6 @@ void DrawLabel(QPainter& painter, QPointF centre, const QString& text, const QCo
 void DrawArrowHead(QPainter& painter, QPointF from, QPointF tip, double length = 10);
 
 // Writes the image in the format its suffix names; false (noted on stderr) on failure.
-bool SaveImage(const QImage& image, const QString& path);
+// Saves in the format the extension names; quality as QImage::save (for PNG,
+// 100 stores the pixels without compression).
+bool SaveImage(const QImage& image, const QString& path, int quality = -1);
