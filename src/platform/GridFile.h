@@ -13,6 +13,11 @@ bool SaveGridFile(const Sheet& sheet, const QString& path);
 // the sheet is left unchanged and false is returned.
 bool LoadGridFile(Sheet& sheet, const QString& path);
 
+namespace GridFileFormat {
+constexpr char Name[] = "lanhe-grid";
+constexpr int Version = 1;
+}  // namespace GridFileFormat
+
 namespace GridFileLimits {
 constexpr qint64 MaxBytes = 256LL * 1024 * 1024;
 constexpr int MaxRows = 1000000;

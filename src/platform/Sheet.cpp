@@ -282,6 +282,16 @@ void Sheet::PasteAt(int row, int col)
             SetText(row + static_cast<int>(r), col + static_cast<int>(c), copied_[r][c]);
 }
 
+void Sheet::ReplaceCells(std::vector<SheetCell> cells)
+{
+    if (cells.size() != cells_.size())
+        return;
+    cells_ = std::move(cells);
+    const SheetBlock all{1, 1, RowCount(), cols_};
+    TextsChanged(all);
+    StyleChanged(all);
+}
+
 void Sheet::Assign(const Sheet& other)
 {
     if (&other == this)

@@ -118,6 +118,9 @@ public:
     void PasteAt(int row, int col);
     bool HasCopiedBlock() const { return !copied_.empty(); }
 
+    // Replaces every cell at once, row by row; cells must hold exactly
+    // RowCount() x ColumnCount() of them, otherwise nothing changes.
+    void ReplaceCells(std::vector<SheetCell> cells);
     // Replaces the whole sheet (size, cells, merges, sizes) with another's.
     void Assign(const Sheet& other);
 

@@ -43,6 +43,36 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
 }
+
+QByteArray Bytes(std::string_view text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A small valid file of a 3 x 3 sheet with two styles; cells and anything
+// after the cells (more keys) vary.
+QByteArray Document(const QByteArray& cells = R"([[1,1,"x",1]])", const QByteArray& more = {})
+{
+    return R"({"format":"lanhe-grid","version":1,"rows":3,"columns":3,"rowHeights":[[1,100]],)"
+           R"("columnWidths":[],"merges":[[2,1,1,3]],)"
+           R"("styles":[[0,-1,0,0,0,0,0,0],[255,-1,0,0,0,0,0,15]],"cells":)" +
+           cells + more + "}";
+}
+
+QByteArray Replaced(QByteArray text, const QByteArray& from, const QByteArray& to)
+{
+    return text.replace(from, to);
+}
+
+QByteArray Nested(int levels)
+{
+    return QByteArray(levels, '[') + QByteArray(levels, ']');
+}
+
+QByteArray LongText(const QByteArray& unit, int count)
+{
+    return "[[1,1,\"" + unit.repeated(count) + "\",0]]";
+}
 }  // namespace
 
 TEST(GridFile, LoadRestoresEverythingTheSaveWrote)
@@ -145,6 +175,132 @@ TEST(GridFile, RefusesDamagedFilesAndLeavesTheSheetAlone)
     }
     Sheet sheet(4, 4);
     EXPECT_FALSE(LoadGridFile(sheet, dir.filePath("missing.grd")));
+}
+
+// The JSON the file has always been read with, including its lenient corners.
+TEST(GridFile, AcceptsEveryJsonFormOfTheFormat)
+{
+    const QString emoji = Utf16(u"\U0001F600"sv);
+    const struct {
+        const char* name;
+        QByteArray content;
+        int row, col;
+        QString text;
+    } accepted[] = {
+        {"the plain form", Document(), 1, 1, "x"},
+        {"white space of all four kinds",
+         Replaced(Replaced(Document(), ",", " ,\t"), ":", "\r\n: ") + " \n", 1, 1, "x"},
+        {"a byte order mark", "\xEF\xBB\xBF" + Document(), 1, 1, "x"},
+        {"numbers as fractions and exponents", Document(R"([[1.0,2e0,"y",0.1e1],[3.,.3E+1,"z",-0]])"), 3, 3, "z"},
+        {"a zero with a huge exponent", Document(R"([[1,1,"x",0e-400]])"), 1, 1, "x"},
+        {"every named escape", Document(R"([[1,1,"\"\\\/\b\f\n\r\t\u00e9\u00C9",0]])"), 1, 1,
+         Utf16(u"\"\\/\b\f\n\r\t\u00e9\u00c9"sv)},
+        {"a backslash before another character stands for it", Document(R"([[1,1,"\q\'\ ",0]])"), 1, 1, "q' "},
+        {"a backslash before a byte above ASCII", Document("[[1,1,\"\\\x80\",0]]"), 1, 1, QString(QChar(0x80))},
+        {"escaped surrogates taken unit by unit", Document(R"([[1,1,"\ud83d\ude00\ude00",0]])"), 1, 1,
+         emoji + QChar(0xDE00)},
+        {"raw control bytes and U+FFFF", Document(Bytes("[[1,1,\"\x01\0\t\xEF\xBF\xBF\",0]]"sv)), 1, 1,
+         Utf16(u"\u0001\u0000\t\uffff"sv)},
+        {"a key written with escapes", Replaced(Document(), R"("rows")", R"("\u0072ows")"), 1, 1, "x"},
+        {"the last of twice-given keys wins",
+         Document(R"({"not":"cells"})", R"(,"cells":[[2,2,"second",0]])"), 2, 2, "second"},
+        {"a later entry for the same cell wins", Document(R"([[1,1,"a",0],[1,1,"b",1]])"), 1, 1, "b"},
+        {"unknown keys holding any JSON",
+         Document(R"([[1,1,"x",1]])", R"(,"note":[1.,.5,-.5,99999999999999999999,1e-320,true,false,null,{"a":{}},"\u00e9"])"),
+         1, 1, "x"},
+        {"1024 levels of nesting", Document(R"([[1,1,"x",1]])", ",\"deep\":" + Nested(1023)), 1, 1, "x"},
+        {"the longest text, in UTF-16 units", Document(LongText(emoji.toUtf8(), 32768)), 1, 1,
+         emoji.repeated(32768)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ok.grd");
+    for (const auto& a : accepted) {
+        WriteAll(path, a.content);
+        Sheet sheet(1, 1);
+        ASSERT_TRUE(LoadGridFile(sheet, path)) << a.name;
+        EXPECT_EQ(sheet.RowCount(), 3) << a.name;
+        EXPECT_EQ(sheet.Text(a.row, a.col), a.text) << a.name;
+        EXPECT_EQ(sheet.RowHeight(1), 100) << a.name;
+        ASSERT_EQ(sheet.Merges().size(), 1) << a.name;
+        EXPECT_EQ(sheet.Merges().front(), (SheetBlock{2, 1, 1, 3})) << a.name;
+    }
+    WriteAll(path, Document(R"([[1,2,"x",1],[3,3,"y",0]])"));
+    Sheet sheet(1, 1);
+    ASSERT_TRUE(LoadGridFile(sheet, path));
+    EXPECT_EQ(sheet.Style(1, 2).textColour, 255);
+    EXPECT_EQ(sheet.Style(1, 2).borders, BorderEdge::All);
+    EXPECT_EQ(sheet.Style(3, 3), CellStyle());
+    EXPECT_EQ(sheet.Style(1, 1), CellStyle());
+}
+
+TEST(GridFile, RefusesEveryMalformedDocument)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+    } refused[] = {
+        // document structure
+        {"garbage after the document", Document() + "x"},
+        {"a NUL after the document", Document() + QByteArray(1, '\0')},
+        {"an array around the document", "[" + Document() + "]"},
+        {"a byte order mark after white space", " \xEF\xBB\xBF" + Document()},
+        {"form feed as white space", "\f" + Document()},
+        {"a comma before the closing brace", Document(R"([[1,1,"x",1]])", ",")},
+        {"a comma before a closing bracket", Document(R"([[1,1,"x",1],])")},
+        {"a missing comma", Document(R"([[1,1,"x",1][1,2,"y",1]])")},
+        {"a missing colon", Replaced(Document(), R"("rows":)", R"("rows" )")},
+        {"a misspelt literal", Document(R"([[1,1,"x",1]])", R"(,"note":nul)")},
+        {"1025 levels of nesting", Document(R"([[1,1,"x",1]])", ",\"deep\":" + Nested(1024))},
+        // strings
+        {"an unterminated string", Document(R"([[1,1,"x,1]])")},
+        {"a short \\u escape", Document(R"([[1,1,"\u12",1]])")},
+        {"a \\u escape that is not hex", Document(R"([[1,1,"\u00g0",1]])")},
+        {"a surrogate in UTF-8", Document("[[1,1,\"\xED\xA0\x80\",1]]")},
+        {"overlong UTF-8", Document("[[1,1,\"\xC0\xAF\",1]]")},
+        {"UTF-8 beyond U+10FFFF", Document("[[1,1,\"\xF4\x90\x80\x80\",1]]")},
+        {"a cut UTF-8 sequence", Document("[[1,1,\"\xE5\xB7\",1]]")},
+        {"a stray continuation byte", Document("[[1,1,\"\x80\",1]]")},
+        {"a backslash takes only the lead byte", Document("[[1,1,\"\\\xC3\xA9\",1]]")},
+        {"a bad key", Document(R"([[1,1,"x",1]])", ",\"\xFF\":1")},
+        // numbers
+        {"a number that overflows", Document(R"([[1,1,"x",1]])", R"(,"note":1e400)")},
+        {"a number that underflows to zero", Document(R"([[1,1,"x",1e-400]])")},
+        {"a lone point", Document(R"([[1,1,"x",.]])")},
+        {"an exponent without digits", Document(R"([[1,1,"x",1e]])")},
+        {"a bare minus", Document(R"([[1,1,"x",-]])")},
+        {"a plus sign", Document(R"([[+1,1,"x",1]])")},
+        {"a leading zero", Document(R"([[01,1,"x",1]])")},
+        {"NaN", Document(R"([[1,1,"x",NaN]])")},
+        // values of the wrong shape, type or range
+        {"a cell of three fields", Document(R"([[1,1,"x"]])")},
+        {"a cell of five fields", Document(R"([[1,1,"x",1,1]])")},
+        {"a text that is a number", Document(R"([[1,1,5,1]])")},
+        {"a row that is a text", Document(R"([["1",1,"x",1]])")},
+        {"a row that is true", Document(R"([[true,1,"x",1]])")},
+        {"a fractional column", Document(R"([[1,1.5,"x",1]])")},
+        {"a cell that is an object", Document(R"([{"row":1}])")},
+        {"a text one unit too long", Document(LongText("\\u0061", 65537))},
+        {"a text one unit too long in emoji", Document(LongText("\xF0\x9F\x98\x80", 32769))},
+        {"a style of nine values", Replaced(Document(), "[0,-1,0,0,0,0,0,0]", "[0,-1,0,0,0,0,0,0,0]")},
+        {"a back colour below none", Replaced(Document(), "[0,-1,0,0,0,0,0,0]", "[0,-2,0,0,0,0,0,0]")},
+        {"word wrap of 2", Replaced(Document(), "[0,-1,0,0,0,0,0,0]", "[0,-1,0,0,0,2,0,0]")},
+        {"a row height of a missing row", Replaced(Document(), "[[1,100]]", "[[4,100]]")},
+        {"a merge past the last row", Replaced(Document(), "[[2,1,1,3]]", "[[2,1,3,3]]")},
+        {"the last of twice-given keys is wrong", Document(R"([[1,1,"x",1]])", R"(,"format":"other")")},
+        {"a format that is a number", Replaced(Document(), R"("lanhe-grid")", "1")},
+        {"no version", Replaced(Document(), R"("version":1,)", "")},
+        {"merges of null", Replaced(Document(), "[[2,1,1,3]]", "null")},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.grd");
+    for (const auto& r : refused) {
+        WriteAll(path, r.content);
+        Sheet sheet(4, 4);
+        sheet.SetText(2, 2, "keep");
+        EXPECT_FALSE(LoadGridFile(sheet, path)) << r.name;
+        EXPECT_EQ(sheet.Text(2, 2), "keep") << r.name;
+        EXPECT_EQ(sheet.RowCount(), 4) << r.name;
+    }
 }
 
 TEST(GridFile, AFailedSaveLeavesTheOldFile)

@@ -1,0 +1,532 @@
+// Loading the grid file. A reader made for this one format: the general JSON
+// document model spent most of a load building and freeing values.
+//
+// It accepts the JSON the grid file has always been read with: strict syntax,
+// white space of space, tab, CR and LF only, an optional UTF-8 byte order mark,
+// at most 1024 levels of nesting, valid UTF-8 in strings (raw control bytes
+// allowed), \uXXXX escapes taken unit by unit (so a lone surrogate survives),
+// a backslash before any other byte standing for that byte's own character,
+// the last of duplicate keys winning, and numbers that overflow or underflow
+// to zero refused.
+#include "platform/GridFile.h"
+
+#include "platform/Sheet.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace {
+constexpr int MaxDepth = 1024;
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes the UTF-8 sequence at p (a lead byte of 0x80 or more); gives its
+// length, or 0 for an overlong form, a surrogate, a code above U+10FFFF or a
+// cut sequence.
+int DecodeUtf8(const char* p, const char* end, char32_t& code)
+{
+    const auto b = static_cast<unsigned char>(*p);
+    int length = 0;
+    char32_t least = 0;
+    if (b < 0xC2) {
+        return 0;
+    } else if (b < 0xE0) {
+        length = 2, least = 0x80, code = b & 0x1F;
+    } else if (b < 0xF0) {
+        length = 3, least = 0x800, code = b & 0x0F;
+    } else if (b < 0xF5) {
+        length = 4, least = 0x10000, code = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(p[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return 0;
+    return length;
+}
+
+// The UTF-16 unit of a two-byte escape; the \u form is read by the caller.
+char16_t EscapedUnit(char c)
+{
+    switch (c) {
+    case 'b': return u'\b';
+    case 'f': return u'\f';
+    case 'n': return u'\n';
+    case 'r': return u'\r';
+    case 't': return u'\t';
+    default: return static_cast<unsigned char>(c);
+    }
+}
+
+// The contents of a string that StringBytes has checked.
+QString DecodeString(std::string_view raw, bool escaped)
+{
+    if (!escaped)
+        return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+    QString text(static_cast<qsizetype>(raw.size()), Qt::Uninitialized);  // never more units than bytes
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const char* p = raw.data();
+    const char* const end = p + raw.size();
+    while (p < end) {
+        if (*p == '\\' && p[1] == 'u') {
+            char16_t unit = 0;
+            for (int i = 2; i < 6; ++i)
+                unit = static_cast<char16_t>(unit << 4 | HexValue(p[i]));
+            *out++ = unit;
+            p += 6;
+        } else if (*p == '\\') {
+            *out++ = EscapedUnit(p[1]);
+            p += 2;
+        } else if (static_cast<unsigned char>(*p) < 0x80) {
+            *out++ = static_cast<unsigned char>(*p++);
+        } else {
+            char32_t code = 0;
+            p += DecodeUtf8(p, end, code);
+            if (QChar::requiresSurrogates(code)) {
+                *out++ = QChar::highSurrogate(code);
+                *out++ = QChar::lowSurrogate(code);
+            } else {
+                *out++ = static_cast<char16_t>(code);
+            }
+        }
+    }
+    text.truncate(out - reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
+// Reads JSON values from a piece of text, checking as it goes.
+class JsonCursor {
+public:
+    explicit JsonCursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    const char* Position() const { return p_; }
+    void SkipByteOrderMark()
+    {
+        if (std::string_view(p_, end_ - p_).starts_with("\xEF\xBB\xBF"))
+            p_ += 3;
+    }
+    // True when something other than white space follows.
+    bool SkipSpace()
+    {
+        while (p_ < end_ && IsSpace(*p_))
+            ++p_;
+        return p_ < end_;
+    }
+    bool AtEnd() { return !SkipSpace(); }
+    // The next character; only after SkipSpace found one.
+    char Peek() const { return *p_; }
+    bool Next(char c) { return SkipSpace() && *p_ == c; }
+    bool Eat(char c)
+    {
+        if (!Next(c))
+            return false;
+        ++p_;
+        return true;
+    }
+
+    // A string's raw bytes between its quotes; escaped says whether any
+    // escape needs decoding.
+    bool StringBytes(std::string_view& raw, bool& escaped);
+    bool String(QString& text)
+    {
+        std::string_view raw;
+        bool escaped = false;
+        if (!Next('"') || !StringBytes(raw, escaped))
+            return false;
+        text = DecodeString(raw, escaped);
+        return true;
+    }
+    bool Number(double& value);
+    // Any value, checked but not kept; depth counts the containers around it.
+    bool SkipValue(int depth);
+    // Calls member(key, escaped) with the cursor before each member's value;
+    // member must read the value.
+    template <typename F> bool Members(F&& member);
+    // Calls element() with the cursor before each element; it must read it.
+    template <typename F> bool Elements(F&& element);
+
+private:
+    bool Literal(std::string_view word);
+    bool SkipContainer(int depth);
+
+    const char* p_;
+    const char* end_;
+};
+
+bool JsonCursor::StringBytes(std::string_view& raw, bool& escaped)
+{
+    const char* const start = ++p_;  // past the opening quote
+    escaped = false;
+    while (p_ < end_) {
+        const char c = *p_;
+        if (c == '"') {
+            raw = std::string_view(start, p_ - start);
+            ++p_;
+            return true;
+        }
+        if (c == '\\') {
+            escaped = true;
+            if (end_ - p_ < 2)
+                return false;
+            if (p_[1] == 'u') {
+                if (end_ - p_ < 6)
+                    return false;
+                for (int i = 2; i < 6; ++i)
+                    if (HexValue(p_[i]) < 0)
+                        return false;
+                p_ += 6;
+            } else {
+                p_ += 2;
+            }
+        } else if (static_cast<unsigned char>(c) < 0x80) {
+            ++p_;
+        } else {
+            char32_t code = 0;
+            const int length = DecodeUtf8(p_, end_, code);
+            if (length == 0)
+                return false;
+            p_ += length;
+        }
+    }
+    return false;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool JsonCursor::Number(double& value)
+{
+    const char* const start = p_;
+    const bool negative = p_ < end_ && *p_ == '-';
+    p_ += negative;
+    if (p_ < end_ && *p_ == '0')
+        ++p_;
+    else
+        while (p_ < end_ && IsDigit(*p_))
+            ++p_;
+    const char* const intEnd = p_;
+    // Zeros after the point keep a number an integer, as an exponent does not.
+    bool integer = true;
+    if (p_ < end_ && *p_ == '.')
+        for (++p_; p_ < end_ && IsDigit(*p_); ++p_)
+            integer = integer && *p_ == '0';
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+        integer = false;
+        ++p_;
+        if (p_ < end_ && (*p_ == '-' || *p_ == '+'))
+            ++p_;
+        while (p_ < end_ && IsDigit(*p_))
+            ++p_;
+    }
+    const qsizetype digits = intEnd - start - negative;
+    if (p_ == intEnd && digits > 0 && digits <= 15) {
+        long long n = 0;
+        for (const char* d = start + negative; d < intEnd; ++d)
+            n = n * 10 + (*d - '0');
+        value = static_cast<double>(negative ? -n : n);
+        return true;
+    }
+    // Rare forms go through the same conversions the format was always read
+    // with, so they are accepted, refused and rounded alike.
+    const QByteArray text = QByteArray::fromRawData(start, p_ - start);
+    bool ok = false;
+    if (integer) {
+        const qlonglong n = text.toLongLong(&ok);
+        if (ok) {
+            value = static_cast<double>(n);
+            return true;
+        }
+    }
+    value = text.toDouble(&ok);
+    return ok;
+}
+
+bool JsonCursor::Literal(std::string_view word)
+{
+    if (!std::string_view(p_, end_ - p_).starts_with(word))
+        return false;
+    p_ += word.size();
+    return true;
+}
+
+bool JsonCursor::SkipValue(int depth)
+{
+    if (!SkipSpace())
+        return false;
+    switch (*p_) {
+    case '"': {
+        std::string_view raw;
+        bool escaped = false;
+        return StringBytes(raw, escaped);
+    }
+    case '[':
+    case '{': return SkipContainer(depth + 1);
+    case 't': return Literal("true");
+    case 'f': return Literal("false");
+    case 'n': return Literal("null");
+    case ',':
+    case ':':
+    case ']':
+    case '}': return false;
+    default: {
+        double unused = 0;
+        return Number(unused);
+    }
+    }
+}
+
+bool JsonCursor::SkipContainer(int depth)
+{
+    if (depth > MaxDepth)
+        return false;
+    const auto skip = [&] { return SkipValue(depth); };
+    if (*p_ == '[')
+        return Elements(skip);
+    return Members([&](std::string_view, bool) { return skip(); });
+}
+
+template <typename F> bool JsonCursor::Elements(F&& element)
+{
+    if (!Eat('['))
+        return false;
+    if (Eat(']'))
+        return true;
+    do {
+        if (!element())
+            return false;
+    } while (Eat(','));
+    return Eat(']');
+}
+
+template <typename F> bool JsonCursor::Members(F&& member)
+{
+    if (!Eat('{'))
+        return false;
+    if (Eat('}'))
+        return true;
+    do {
+        std::string_view key;
+        bool escaped = false;
+        if (!Next('"') || !StringBytes(key, escaped) || !Eat(':') || !member(key, escaped))
+            return false;
+    } while (Eat(','));
+    return Eat('}');
+}
+
+// The top-level keys the reader uses, and where each one's value is.
+enum Key { Format, Version, Rows, Columns, RowHeights, ColumnWidths, Merges, Styles, Cells, KeyCount };
+constexpr std::array<std::string_view, KeyCount> KeyNames = {
+    "format", "version", "rows", "columns", "rowHeights", "columnWidths", "merges", "styles", "cells"};
+using Values = std::array<std::string_view, KeyCount>;
+
+int KeyIndex(std::string_view raw, bool escaped)
+{
+    const QString decoded = escaped ? DecodeString(raw, true) : QString();
+    for (int k = 0; k < KeyCount; ++k)
+        if (escaped ? decoded == QLatin1String(KeyNames[k].data(), KeyNames[k].size()) : raw == KeyNames[k])
+            return k;
+    return KeyCount;
+}
+
+// Checks the whole document and finds the top-level values (for a key given
+// twice, the last).
+bool FindValues(std::string_view text, Values& values)
+{
+    JsonCursor in(text);
+    in.SkipByteOrderMark();
+    const bool ok = in.Members([&](std::string_view key, bool escaped) {
+        if (!in.SkipSpace())
+            return false;
+        const char* const start = in.Position();
+        if (!in.SkipValue(1))
+            return false;
+        if (const int k = KeyIndex(key, escaped); k < KeyCount)
+            values[k] = std::string_view(start, in.Position() - start);
+        return true;
+    });
+    return ok && in.AtEnd();
+}
+
+// A whole number from low to high, however the file writes it.
+bool Int(JsonCursor& in, int low, int high, int& out)
+{
+    double d = 0;
+    if (!in.SkipSpace() || std::string_view("\"[{tfn").find(in.Peek()) != std::string_view::npos ||
+        !in.Number(d))
+        return false;
+    // Range first: converting a double outside the integer range is undefined.
+    if (!(d >= low && d <= high) || d != std::trunc(d))
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+bool Int(std::string_view value, int low, int high, int& out)
+{
+    JsonCursor in(value);
+    return Int(in, low, high, out);
+}
+
+struct Range {
+    int low;
+    int high;
+};
+
+// An array of exactly N whole numbers; range(i) bounds the i-th and may use
+// the ones before it.
+template <size_t N, typename R> bool Ints(JsonCursor& in, std::array<int, N>& out, R&& range)
+{
+    size_t field = 0;
+    return in.Elements([&] {
+        if (field >= N)
+            return false;
+        const Range r = range(field);
+        return Int(in, r.low, r.high, out[field++]);
+    }) && field == N;
+}
+
+bool ReadStyles(std::string_view value, std::vector<CellStyle>& styles)
+{
+    static constexpr Range Ranges[] = {{0, 0xFFFFFF}, {-1, 0xFFFFFF}, {0, 1000}, {0, 1000},
+                                       {0, 1000},     {0, 1},         {0, 1000}, {0, BorderEdge::All}};
+    JsonCursor in(value);
+    return in.Elements([&] {
+        std::array<int, 8> v{};
+        if (!Ints(in, v, [](size_t i) { return Ranges[i]; }))
+            return false;
+        styles.push_back({v[0], v[1], v[2], v[3], v[4], v[5] == 1, v[6], v[7]});
+        return true;
+    });
+}
+
+// Fills cells (row by row, rows x cols) from the cell list; a later entry for
+// the same cell wins.
+bool ReadCells(std::string_view value, int rows, int cols, const std::vector<CellStyle>& styles,
+               std::vector<SheetCell>& cells)
+{
+    JsonCursor in(value);
+    const int lastStyle = static_cast<int>(styles.size()) - 1;
+    return in.Elements([&] {
+        int field = 0, r = 0, c = 0, s = 0;
+        QString text;
+        const bool ok = in.Elements([&] {
+            switch (field++) {
+            case 0: return Int(in, 1, rows, r);
+            case 1: return Int(in, 1, cols, c);
+            case 2: return in.String(text) && text.size() <= GridFileLimits::MaxTextLength;
+            case 3: return Int(in, 0, lastStyle, s);
+            default: return false;
+            }
+        });
+        if (!ok || field != 4)
+            return false;
+        SheetCell& cell = cells[static_cast<size_t>(r - 1) * cols + (c - 1)];
+        cell.text = std::move(text);
+        cell.style = styles[s];
+        return true;
+    });
+}
+
+bool ReadMerges(std::string_view value, Sheet& sheet)
+{
+    JsonCursor in(value);
+    const int rows = sheet.RowCount(), cols = sheet.ColumnCount();
+    return in.Elements([&] {
+        std::array<int, 4> m{};
+        const auto range = [&](size_t i) -> Range {
+            switch (i) {
+            case 0: return {1, rows};
+            case 1: return {1, cols};
+            case 2: return {1, rows - m[0] + 1};
+            default: return {1, cols - m[1] + 1};
+            }
+        };
+        if (!Ints(in, m, range))
+            return false;
+        sheet.Merge({m[0], m[1], m[2], m[3]});
+        return true;
+    });
+}
+
+bool ReadSizes(std::string_view value, int count, Sheet& sheet, void (Sheet::*set)(int, int))
+{
+    JsonCursor in(value);
+    return in.Elements([&] {
+        std::array<int, 2> v{};
+        if (!Ints(in, v, [&](size_t i) { return i == 0 ? Range{1, count} : Range{0, 100000}; }))
+            return false;
+        (sheet.*set)(v[0], v[1]);
+        return true;
+    });
+}
+
+bool IsArray(std::string_view value)
+{
+    return value.starts_with('[');
+}
+}  // namespace
+
+bool LoadGridFile(Sheet& sheet, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > GridFileLimits::MaxBytes)
+        return false;
+    const QByteArray bytes = file.readAll();
+    Values values;
+    if (!FindValues(std::string_view(bytes.constData(), bytes.size()), values))
+        return false;
+
+    QString format;
+    JsonCursor formatIn(values[Format]);
+    int version = 0, rows = 0, cols = 0;
+    if (!formatIn.String(format) || format != QLatin1String(GridFileFormat::Name) ||
+        !Int(values[Version], 1, GridFileFormat::Version, version) ||
+        !Int(values[Rows], 1, GridFileLimits::MaxRows, rows) ||
+        !Int(values[Columns], 1, GridFileLimits::MaxColumns, cols))
+        return false;
+    if (static_cast<qint64>(rows) * cols > GridFileLimits::MaxCells)
+        return false;
+    for (const Key k : {RowHeights, ColumnWidths, Merges, Styles, Cells})
+        if (!IsArray(values[k]))
+            return false;
+
+    std::vector<CellStyle> styles;
+    std::vector<SheetCell> cells(static_cast<size_t>(rows) * cols);
+    if (!ReadStyles(values[Styles], styles) || !ReadCells(values[Cells], rows, cols, styles, cells))
+        return false;
+    Sheet loaded(rows, cols);
+    loaded.ReplaceCells(std::move(cells));
+    if (!ReadMerges(values[Merges], loaded) ||
+        !ReadSizes(values[RowHeights], rows, loaded, &Sheet::SetRowHeight) ||
+        !ReadSizes(values[ColumnWidths], cols, loaded, &Sheet::SetColumnWidth))
+        return false;
+    sheet.Assign(loaded);
+    return true;
+}
