@@ -1,6 +1,7 @@
 #include "control/CoordinateConversionWindow.h"
 
 #include "platform/Numbers.h"
+#include "platform/Pictures.h"
 #include "platform/Sheet.h"
 #include "toolframe/FigureLayout.h"
 
@@ -42,7 +43,7 @@ CoordinateConversionWindow::CoordinateConversionWindow(ProgramState& state, Ui& 
 {
     figure_ = new QLabel(Client());
     figure_->setObjectName(QStringLiteral("图片框1"));
-    figure_->setPixmap(QPixmap(QStringLiteral(":/pictures/figures/CoordinateConversionFigure.png")));
+    figure_->setPixmap(QPixmap::fromImage(ReadPicture(QStringLiteral(":/pictures/figures/CoordinateConversionFigure.png"), "PNG")));
     siteToSurvey_ = new QPushButton(QStringLiteral("厂区转大地坐标计算"), Client());
     siteToSurvey_->setObjectName(QStringLiteral("按钮1"));
     surveyToSite_ = new QPushButton(QStringLiteral("大地转厂区坐标计算"), Client());

@@ -1,5 +1,7 @@
 #include "platform/PictureButton.h"
 
+#include "platform/Pictures.h"
+
 #include <QPainter>
 
 PictureButton::PictureButton(const QString& group, const QString& pictureName, const QString& controlName,
@@ -9,7 +11,7 @@ PictureButton::PictureButton(const QString& group, const QString& pictureName, c
     setObjectName(controlName);
     setMouseTracking(true);
     base_ = QStringLiteral(":/pictures/%1/%2_").arg(group, pictureName);
-    normal_.load(base_ + QStringLiteral("normal.png"));
+    normal_ = QPixmap::fromImage(ReadPicture(base_ + QStringLiteral("normal.png"), "PNG"));
     if (!normal_.isNull())
         resize(normal_.size());
 }
@@ -19,7 +21,7 @@ PictureButton::PictureButton(const QString& group, const QString& pictureName, c
 const QPixmap& PictureButton::Loaded(QPixmap& picture, const char* state)
 {
     if (picture.isNull() && !normal_.isNull())
-        picture.load(base_ + QLatin1String(state));
+        picture = QPixmap::fromImage(ReadPicture(base_ + QLatin1String(state), "PNG"));
     return picture.isNull() ? normal_ : picture;
 }
 

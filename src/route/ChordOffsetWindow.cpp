@@ -1,6 +1,7 @@
 #include "route/ChordOffsetWindow.h"
 
 #include "platform/Numbers.h"
+#include "platform/Pictures.h"
 #include "platform/Sheet.h"
 #include "toolframe/FigureLayout.h"
 
@@ -16,7 +17,7 @@ ChordOffsetWindow::ChordOffsetWindow(ProgramState& state, Ui& ui, QWidget* paren
     figureFrame_->setObjectName(QStringLiteral("画板1"));
     figure_ = new QLabel(figureFrame_);
     figure_->setObjectName(QStringLiteral("图片框1"));
-    figure_->setPixmap(QPixmap(QStringLiteral(":/pictures/figures/ChordOffsetFigure.png")));
+    figure_->setPixmap(QPixmap::fromImage(ReadPicture(QStringLiteral(":/pictures/figures/ChordOffsetFigure.png"), "PNG")));
     compute_ = new QPushButton(QStringLiteral("点此计算"), Client());
     compute_->setObjectName(QStringLiteral("按钮1"));
     connect(compute_, &QPushButton::clicked, this, [this] { RunCommand(QStringLiteral("OnComputeClicked")); });

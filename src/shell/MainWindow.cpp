@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "platform/PictureButton.h"
+#include "platform/Pictures.h"
 #include "platform/Sheet.h"
 #include "platform/Ui.h"
 #include "shell/RippleLink.h"
@@ -59,7 +60,7 @@ MainWindow::MainWindow(ProgramState& state, Ui& ui, QWidget* parent) : QWidget(p
     setWindowTitle(QStringLiteral("岚禾公路测量软件"));
     setGeometry(50, 50, 519, 354);
     setMouseTracking(true);
-    background_.load(QStringLiteral(":/pictures/launcher/background.bmp"));
+    background_ = ReadPicture(QStringLiteral(":/pictures/launcher/background.bmp"), "BMP");
     if (background_.isNull()) {
         background_ = QImage(560, 350, QImage::Format_RGB32);
         background_.fill(QColor(0x2E, 0x5E, 0x8E));

@@ -2,6 +2,7 @@
 // library and turns the window's timer and mouse events into library calls.
 #include "shell/MainWindow.h"
 
+#include "platform/Pictures.h"
 #include "platform/Ui.h"
 #include "shell/RippleLink.h"
 
@@ -49,8 +50,7 @@ void MainWindow::InitRipple()
     if (std::unique_ptr<RippleLink> link = RippleLink::Install(RippleLink::PrivateFolder()))
         ripple_ = std::move(link);
     timer_->start(10);
-    QImage picture;
-    picture.load(ui_.ProgramDirectory() + QStringLiteral("/qwrf.bmp"), "BMP");
+    const QImage picture = ReadPicture(ui_.ProgramDirectory() + QStringLiteral("/qwrf.bmp"), "BMP");
     if (ripple_)
         ripple_->Init(picture);
 }
