@@ -2,20 +2,27 @@
 // a bare Qt window of the same size started the same way, in one run. Both
 // are probe programs (LauncherProbe.cpp, BareWindowProbe.cpp) run with
 // private user folders, so the ripple library lands in a temporary folder.
+// The two start in turn and the ratio is of their medians, so a change in
+// the machine's load during the run weighs on both alike.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <vector>
 
 namespace {
 
-void StartProbe(benchmark::State& state, const char* program)
+struct Probe {
+    QString program;
+    std::vector<double> milliseconds;
+};
+
+QProcessEnvironment PrivateEnvironment(const QTemporaryDir& home)
 {
-    QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -23,35 +30,58 @@ void StartProbe(benchmark::State& state, const char* program)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const QString probe = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(program);
-    for (auto _ : state) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(probe, {});
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0)
-            state.SkipWithError("the probe did not start and end cleanly");
-    }
+    return env;
 }
 
-void LauncherStartup(benchmark::State& state) { StartProbe(state, "startup_launcher_probe"); }
-BENCHMARK(LauncherStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+bool Run(Probe& probe, const QProcessEnvironment& env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(probe.program, {});
+    const bool clean = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+                       process.exitCode() == 0;
+    probe.milliseconds.push_back(clock.nsecsElapsed() / 1e6);
+    return clean;
+}
 
-void BareWindowStartup(benchmark::State& state) { StartProbe(state, "startup_bare_window_probe"); }
-BENCHMARK(BareWindowStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+double launcherMedian = 0;
+double bareMedian = 0;
+
+void LauncherAgainstBareWindow(benchmark::State& state)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment env = PrivateEnvironment(home);
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    Probe launcher{folder + QStringLiteral("startup_launcher_probe"), {}};
+    Probe bare{folder + QStringLiteral("startup_bare_window_probe"), {}};
+    bool launcherFirst = true;
+    for (auto _ : state) {
+        // Each goes first every other time: neither finds the caches the
+        // other warmed more often.
+        Probe& one = launcherFirst ? launcher : bare;
+        Probe& other = launcherFirst ? bare : launcher;
+        launcherFirst = !launcherFirst;
+        if (!Run(one, env) || !Run(other, env)) {
+            state.SkipWithError("a probe did not start and end cleanly");
+            return;
+        }
     }
-    std::map<std::string, double> times;
-};
+    launcherMedian = Median(launcher.milliseconds);
+    bareMedian = Median(bare.milliseconds);
+    state.counters["launcher_ms"] = launcherMedian;
+    state.counters["bare_ms"] = bareMedian;
+}
+BENCHMARK(LauncherAgainstBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4);
 
 }  // namespace
 
@@ -59,13 +89,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.times.count("LauncherStartup") && reporter.times.count("BareWindowStartup")) {
-        const double launcher = reporter.times["LauncherStartup"];
-        const double bare = reporter.times["BareWindowStartup"];
-        std::printf("start-up: launcher shown and idle %.1f ms, bare Qt window %.1f ms\n", launcher, bare);
-        std::printf("launcher / bare window: %.2f (target <= 1.5)\n", launcher / bare);
+    benchmark::RunSpecifiedBenchmarks();
+    if (bareMedian > 0) {
+        std::printf("start-up: launcher shown and idle %.1f ms, bare Qt window %.1f ms (medians, started in turn)\n",
+                    launcherMedian, bareMedian);
+        std::printf("launcher / bare window: %.2f (target <= 1.5)\n", launcherMedian / bareMedian);
     }
     benchmark::Shutdown();
     return 0;

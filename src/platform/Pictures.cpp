@@ -1,27 +1,23 @@
 #include "platform/Pictures.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 
-#include <cstring>
-
 namespace {
 
-// Larger files, and every other kind of BMP, go to Qt's reader.
-constexpr qint64 MaxPlainBmpBytes = 64 * 1024 * 1024;
 constexpr int MaxPlainBmpSide = 16384;
 
 // An uncompressed 32-bit BMP (what the launcher's pictures are) is its rows
-// as they stand: copying them is far cheaper than Qt's pixel-by-pixel reader.
-// Anything else gives a null image.
-QImage PlainBmp(const QByteArray& bytes)
+// as they stand: reading them straight into the image is far cheaper than
+// Qt's pixel-by-pixel reader. Anything else gives a null image.
+QImage PlainBmp(QIODevice& in)
 {
-    if (bytes.size() < 54 || !bytes.startsWith("BM"))
+    const QByteArray head = in.peek(54);
+    if (head.size() < 54 || !head.startsWith("BM"))
         return {};
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(head.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(head.constData() + at); };
     const qint64 offset = u32(10);
     const qint64 header = u32(14);
     const qint64 width = qint32(u32(18));
@@ -32,7 +28,7 @@ QImage PlainBmp(const QByteArray& bytes)
     if (width < 1 || width > MaxPlainBmpSide || rows < 1 || rows > MaxPlainBmpSide)
         return {};
     const qint64 stride = width * 4;
-    if (offset < 14 + header || offset + stride * rows > bytes.size())
+    if (offset < 14 + header || offset + stride * rows > in.size() || !in.seek(offset))
         return {};
     QImage image(int(width), int(rows), QImage::Format_RGB32);
     if (image.isNull())
@@ -41,18 +37,12 @@ QImage PlainBmp(const QByteArray& bytes)
     // a pixel is unused.
     for (qint64 y = 0; y < rows; ++y) {
         auto* line = reinterpret_cast<quint32*>(image.scanLine(int(height > 0 ? rows - 1 - y : y)));
-        std::memcpy(line, bytes.constData() + offset + y * stride, size_t(stride));
+        if (in.read(reinterpret_cast<char*>(line), stride) != stride)
+            return {};
         for (qint64 x = 0; x < width; ++x)
             line[x] |= 0xFF000000u;
     }
     return image;
-}
-
-QImage QtRead(QIODevice* device, const char* format)
-{
-    QImageReader reader(device, format);
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
 }
 
 }  // namespace
@@ -62,14 +52,12 @@ QImage ReadPicture(const QString& path, const char* format)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    if (qstricmp(format, "BMP") == 0 && file.size() <= MaxPlainBmpBytes) {
-        QByteArray bytes = file.readAll();
-        const QImage plain = PlainBmp(bytes);
-        if (!plain.isNull())
+    if (qstricmp(format, "BMP") == 0) {
+        const QImage plain = PlainBmp(file);
+        if (!plain.isNull() || !file.seek(0))
             return plain;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        return QtRead(&buffer, format);
     }
-    return QtRead(&file, format);
+    QImageReader reader(&file, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }

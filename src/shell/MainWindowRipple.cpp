@@ -45,8 +45,8 @@ bool MainWindow::RippleMarkerPresent() const
 
 void MainWindow::InitRipple()
 {
-    // Every start writes the library afresh; if that fails, a copy loaded
-    // before goes on serving.
+    // Every start makes sure the private copy is this program's library;
+    // if that fails, a copy loaded before goes on serving.
     if (std::unique_ptr<RippleLink> link = RippleLink::Install(RippleLink::PrivateFolder()))
         ripple_ = std::move(link);
     timer_->start(10);

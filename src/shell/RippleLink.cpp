@@ -9,6 +9,7 @@
 #include <QtDebug>
 
 #include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,10 +48,40 @@ bool WriteAll(int file, const unsigned char* data, std::size_t size)
     return true;
 }
 
-// Replaces the library file whole: a copy that is loaded already keeps its
-// own file, which a write in place would change under it.
+// True when the folder's library file is ours, private and byte for byte
+// the library this program carries: then it need not be written again.
+bool HoldsLibrary(int folder)
+{
+    const int file = openat(folder, RippleLink::FileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat info;
+    bool same = fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
+        && (info.st_mode & 077) == 0 && std::size_t(info.st_size) == RippleLibraryByteCount;
+    if (same) {
+        QByteArray bytes(qsizetype(RippleLibraryByteCount), Qt::Uninitialized);
+        std::size_t got = 0;
+        while (got < RippleLibraryByteCount) {
+            const ssize_t n = read(file, bytes.data() + got, RippleLibraryByteCount - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        same = got == RippleLibraryByteCount && std::memcmp(bytes.constData(), RippleLibraryBytes, got) == 0;
+    }
+    close(file);
+    return same;
+}
+
+// Replaces the library file whole unless it holds this library already: a
+// copy that is loaded keeps its own file, which a write in place would
+// change under it.
 bool WriteLibrary(int folder)
 {
+    if (HoldsLibrary(folder))
+        return true;
     const QByteArray temporary = QByteArray(RippleLink::FileName) + '.' + QByteArray::number(getpid());
     const char* temporaryName = temporary.constData();
     unlinkat(folder, temporaryName, 0);

@@ -4,6 +4,7 @@
 #include "platform/ScriptedUi.h"
 #include "shell/MainWindow.h"
 #include "shell/RippleLink.h"
+#include "shell/ripple/RippleBytes.h"
 #include "toolframe/ProgramState.h"
 
 #include <QAction>
@@ -280,23 +281,46 @@ TEST(RippleLinkInstall, TightensItsOwnFolderAndRefusesOneItCannotTrust)
     EXPECT_EQ(RippleLink::Install(QString()), nullptr);
 }
 
-// A copy that is loaded must not see its file rewritten under it: the new
-// copy replaces the file whole, and the loaded one goes on working.
-TEST(RippleLinkInstall, ReinstallingWhileLoadedReplacesTheFileWhole)
+// The private copy is written only when it is not this program's library,
+// and then replaced whole: a copy that is loaded must not see its file
+// rewritten under it.
+TEST(RippleLinkInstall, KeepsItsOwnCopyAndReplacesAnyOtherWhole)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("WaterDll.dll"));
+    const auto inode = [&] {
+        struct stat info {};
+        stat(QFile::encodeName(file).constData(), &info);
+        return info.st_ino;
+    };
+    const auto replaceWith = [&](const QByteArray& bytes) {
+        QFile other(folder.filePath(QStringLiteral("other")));
+        other.open(QIODevice::WriteOnly);
+        other.write(bytes);
+        other.close();
+        other.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(file).constData());
+        return inode();
+    };
+
+    const ino_t stranger = replaceWith("an older or damaged library");
     std::unique_ptr<RippleLink> first = RippleLink::Install(folder.path());
     ASSERT_NE(first, nullptr);
-    const QFileInfo before(file);
-    struct stat original {};
-    stat(QFile::encodeName(file).constData(), &original);
+    const ino_t own = inode();
+    EXPECT_NE(own, stranger);
+    EXPECT_EQ(QFileInfo(file).size(), qint64(RippleLibraryByteCount));
 
-    std::unique_ptr<RippleLink> second = RippleLink::Install(folder.path());
-    ASSERT_NE(second, nullptr);
-    struct stat replaced {};
-    stat(QFile::encodeName(file).constData(), &replaced);
-    EXPECT_NE(original.st_ino, replaced.st_ino);
+    EXPECT_NE(RippleLink::Install(folder.path()), nullptr);
+    EXPECT_EQ(inode(), own);
+
+    chmod(QFile::encodeName(file).constData(), 0644);
+    EXPECT_NE(RippleLink::Install(folder.path()), nullptr);
+    EXPECT_NE(inode(), own);
+    EXPECT_EQ(Mode(file), 0600u);
+
+    const ino_t changed = replaceWith(QByteArray(qsizetype(RippleLibraryByteCount), 'x'));
+    EXPECT_NE(RippleLink::Install(folder.path()), nullptr);
+    EXPECT_NE(inode(), changed);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("WaterDll.dll")});
 
     const QImage picture = Gradient();
