@@ -27,6 +27,11 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -149,8 +154,8 @@ public:
         return true;
     }
 
-    // A string's raw bytes between its quotes; escaped says whether any
-    // escape needs decoding.
+    // The string whose opening quote is at the cursor: its raw bytes between
+    // the quotes; escaped says whether any escape needs decoding.
     bool StringBytes(std::string_view& raw, bool& escaped);
     bool String(QString& text)
     {
@@ -214,11 +219,6 @@ bool JsonCursor::StringBytes(std::string_view& raw, bool& escaped)
         }
     }
     return false;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 bool JsonCursor::Number(double& value)
