@@ -24,12 +24,32 @@ function(lanhe_folder_tests name)
                ENVIRONMENT_MODIFICATION "LANHE_TEST_DATA=set:${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
 
-# A program module must resolve every name itself: it is loaded locally, so
-# it sees nothing of the program. (Sanitizer builds leave the runtime's names
-# to the executable.)
-function(lanhe_module_link_options name)
+# A program module: a shared library of our own the program loads on first
+# use, by full path from LANHE_MODULE_DIR (the same relative to bin/ in a build
+# and an installation). It exports only its entry point and must resolve every
+# name itself, since it is loaded locally and sees nothing of the program
+# (sanitizer builds leave the runtime's names to the executable). Whatever
+# links NEEDED_BY gets the module built beside it.
+function(lanhe_program_module name)
+  cmake_parse_arguments(ARG "" "NEEDED_BY" "SOURCES;LINK" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  set_target_properties(${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${LANHE_MODULE_DIR})
   target_link_options(${name} PRIVATE -Wl,-z,noexecstack)
   if(NOT LANHE_SANITIZE)
     target_link_options(${name} PRIVATE -Wl,-z,defs)
   endif()
+  install(TARGETS ${name} LIBRARY DESTINATION ${LANHE_MODULE_DIR})
+  add_dependencies(${ARG_NEEDED_BY} ${name})
+endfunction()
+
+# The static library a module is made from (and the tests link): position-
+# independent, its names hidden.
+function(lanhe_module_core name)
+  lanhe_folder_library(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
