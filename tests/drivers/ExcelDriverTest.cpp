@@ -110,7 +110,7 @@ class PartialApplication : public AutomationServer {
 public:
     PartialApplication(QString missing, QStringList& log) : missing_(std::move(missing)), log_(log) {}
 
-    AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override
+    AutomationVariant GetProperty(const QString& name, const AutomationArgs&) override
     {
         log_.append(name);
         if (name == missing_)

@@ -41,9 +41,11 @@ TEST(CompositeCurveFigureE2E, StakesTangentsAndTheDeflectionAngle)
     const QImage image(png);
     ASSERT_EQ(image.size(), QSize(592, 311));
     const auto points = FittedPositions(ExampleFigure(), image.width(), image.height());
-    for (size_t i = 0; i < points.size(); ++i)
-        if (i != 3)  // the stake 1060 and HY share one point
-            EXPECT_TRUE(CircleAt(image, points[i])) << "point " << i;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == 3)  // the stake 1060 and HY share one point
+            continue;
+        EXPECT_TRUE(CircleAt(image, points[i])) << "point " << i;
+    }
     const QPointF zh = points.front();
     const QPointF qz = points.back();
     // The first tangent, level with ZH up to QZ's x, and the second, 30° up from its end.

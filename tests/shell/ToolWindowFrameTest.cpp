@@ -89,9 +89,9 @@ TEST(ToolWindowFrame, ItemsWithoutAHandlerDoNothing)
     ScriptedUi ui;
     std::unique_ptr<ToolWindow> zone = Opened(WindowKind::ZoneChange, state, ui);
     zone->Grid().SetText(3, 1, "117.5");
-    for (const QString& path : {"文件/打开", "文件/保存", "文件/关闭", "编辑/复制", "编辑/粘贴", "编辑/清除内容"}) {
-        QAction* action = zone->MenuAction(path);
-        ASSERT_NE(action, nullptr) << path.toStdString();
+    for (const char* path : {"文件/打开", "文件/保存", "文件/关闭", "编辑/复制", "编辑/粘贴", "编辑/清除内容"}) {
+        QAction* action = zone->MenuAction(QString::fromUtf8(path));
+        ASSERT_NE(action, nullptr) << path;
         action->trigger();
     }
     EXPECT_TRUE(ui.events.isEmpty());
