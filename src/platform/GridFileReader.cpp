@@ -268,6 +268,34 @@ bool JsonCursor::Number(double& value)
     return ok;
 }
 
+template <typename F> bool JsonCursor::Elements(F&& element)
+{
+    if (!Eat('['))
+        return false;
+    if (Eat(']'))
+        return true;
+    do {
+        if (!element())
+            return false;
+    } while (Eat(','));
+    return Eat(']');
+}
+
+template <typename F> bool JsonCursor::Members(F&& member)
+{
+    if (!Eat('{'))
+        return false;
+    if (Eat('}'))
+        return true;
+    do {
+        std::string_view key;
+        bool escaped = false;
+        if (!Next('"') || !StringBytes(key, escaped) || !Eat(':') || !member(key, escaped))
+            return false;
+    } while (Eat(','));
+    return Eat('}');
+}
+
 bool JsonCursor::Literal(std::string_view word)
 {
     if (!std::string_view(p_, end_ - p_).starts_with(word))
@@ -310,34 +338,6 @@ bool JsonCursor::SkipContainer(int depth)
     if (*p_ == '[')
         return Elements(skip);
     return Members([&](std::string_view, bool) { return skip(); });
-}
-
-template <typename F> bool JsonCursor::Elements(F&& element)
-{
-    if (!Eat('['))
-        return false;
-    if (Eat(']'))
-        return true;
-    do {
-        if (!element())
-            return false;
-    } while (Eat(','));
-    return Eat(']');
-}
-
-template <typename F> bool JsonCursor::Members(F&& member)
-{
-    if (!Eat('{'))
-        return false;
-    if (Eat('}'))
-        return true;
-    do {
-        std::string_view key;
-        bool escaped = false;
-        if (!Next('"') || !StringBytes(key, escaped) || !Eat(':') || !member(key, escaped))
-            return false;
-    } while (Eat(','));
-    return Eat('}');
 }
 
 // The top-level keys the reader uses, and where each one's value is.
