@@ -101,7 +101,7 @@ int main(int argc, char** argv)
                     t["InsertRows/view:1"] / t["InsertRows/view:0"]);
     if (t.count("StyleChangeAndPaint/20000") && t.count("StyleChangeAndPaint/60"))
         std::printf("sheet view: style change and repaint at 20,000 rows / at 60 rows: %.2f "
-                    "(about 1: only the visible part is painted)\n",
+                    "(stays small: only the visible part is painted)\n",
                     t["StyleChangeAndPaint/20000"] / t["StyleChangeAndPaint/60"]);
     benchmark::Shutdown();
     return 0;
