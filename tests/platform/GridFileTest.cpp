@@ -73,6 +73,17 @@ QByteArray LongText(const QByteArray& unit, int count)
 {
     return "[[1,1,\"" + unit.repeated(count) + "\",0]]";
 }
+// A refused file leaves the sheet exactly as it was.
+void ExpectRefused(const QString& path, const QByteArray& content, const char* name)
+{
+    WriteAll(path, content);
+    Sheet sheet(4, 4);
+    sheet.SetText(2, 2, "keep");
+    EXPECT_FALSE(LoadGridFile(sheet, path)) << name;
+    EXPECT_EQ(sheet.Text(2, 2), "keep") << name;
+    EXPECT_EQ(sheet.RowCount(), 4) << name;
+}
+
 }  // namespace
 
 TEST(GridFile, LoadRestoresEverythingTheSaveWrote)
@@ -164,15 +175,8 @@ TEST(GridFile, RefusesDamagedFilesAndLeavesTheSheetAlone)
          QByteArray(R"({"format":"lanhe-grid","version":1,"rows":1000000,"columns":256,"rowHeights":[],)"
                     R"("columnWidths":[],"merges":[],"styles":[],"cells":[]})")},
     };
-    for (const auto& d : damaged) {
-        const QString path = dir.filePath("bad.grd");
-        WriteAll(path, d.content);
-        Sheet sheet(4, 4);
-        sheet.SetText(2, 2, "keep");
-        EXPECT_FALSE(LoadGridFile(sheet, path)) << d.name;
-        EXPECT_EQ(sheet.Text(2, 2), "keep") << d.name;
-        EXPECT_EQ(sheet.RowCount(), 4) << d.name;
-    }
+    for (const auto& d : damaged)
+        ExpectRefused(dir.filePath("bad.grd"), d.content, d.name);
     Sheet sheet(4, 4);
     EXPECT_FALSE(LoadGridFile(sheet, dir.filePath("missing.grd")));
 }
@@ -292,15 +296,8 @@ TEST(GridFile, RefusesEveryMalformedDocument)
         {"merges of null", Replaced(Document(), "[[2,1,1,3]]", "null")},
     };
     QTemporaryDir dir;
-    const QString path = dir.filePath("bad.grd");
-    for (const auto& r : refused) {
-        WriteAll(path, r.content);
-        Sheet sheet(4, 4);
-        sheet.SetText(2, 2, "keep");
-        EXPECT_FALSE(LoadGridFile(sheet, path)) << r.name;
-        EXPECT_EQ(sheet.Text(2, 2), "keep") << r.name;
-        EXPECT_EQ(sheet.RowCount(), 4) << r.name;
-    }
+    for (const auto& r : refused)
+        ExpectRefused(dir.filePath("bad.grd"), r.content, r.name);
 }
 
 TEST(GridFile, AFailedSaveLeavesTheOldFile)
