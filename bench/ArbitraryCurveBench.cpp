@@ -1,6 +1,7 @@
 // One arbitrary-alignment run of 10,000 stakes at N = 3 through the window and
 // its sheet, measured against the bare Simpson arithmetic of the same stakes
 // in the same run.
+#include "RatioReporter.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 #include "platform/VectorState.h"
@@ -87,20 +88,6 @@ void BareSimpson(benchmark::State& state)
     }
 }
 BENCHMARK(BareSimpson)->Unit(benchmark::kMillisecond);
-
-// Prints the run's time per stake and its ratio to the bare arithmetic;
-// with --benchmark_repetitions, of the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;  // in the benchmarks' unit, milliseconds
-};
 
 }  // namespace
 

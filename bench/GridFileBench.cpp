@@ -1,5 +1,6 @@
 // Saving and loading the grid file of a 10,000 x 10 sheet, against writing and
 // parsing the same cell texts as CSV with the standard library, in one run.
+#include "RatioReporter.h"
 #include "platform/GridFile.h"
 #include "platform/Sheet.h"
 
@@ -135,18 +136,6 @@ void CsvWriteParse(benchmark::State& state)
     }
 }
 BENCHMARK(CsvWriteParse)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // One ripple step on the launcher's 560 x 350 picture, measured against
 // copying as many bytes as a step works over (two fields, two images and the
 // surface: about 4 MB) in the same run.
+#include "RatioReporter.h"
 #include "shell/ripple/RippleApi.h"
 
 #include <benchmark/benchmark.h>
@@ -50,19 +51,6 @@ void CopyStepBytes(benchmark::State& state)
     }
 }
 BENCHMARK(CopyStepBytes);
-
-// Prints the step's time as a multiple of the copy's after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // written into a sheet with no view; and a style change (which re-syncs
 // sizes and merges) with the repaint, at 20,000 rows against 60. The view
 // must not materialise every row: both ratios stay small.
+#include "RatioReporter.h"
 #include "platform/Sheet.h"
 #include "platform/SheetView.h"
 
@@ -71,18 +72,6 @@ void StyleChangeAndPaint(benchmark::State& state)
     }
 }
 BENCHMARK(StyleChangeAndPaint)->Arg(60)->Arg(20000)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
