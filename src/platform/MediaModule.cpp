@@ -4,10 +4,7 @@
 
 MediaModule* LoadedMediaModule()
 {
-    static MediaModule* const module = [] {
-        const auto entry = reinterpret_cast<MediaModuleEntry>(
-            ProgramModuleEntry(QStringLiteral(LANHE_MEDIA_MODULE), LANHE_MEDIA_ENTRY));
-        return entry ? entry() : nullptr;
-    }();
+    static MediaModule* const module =
+        ProgramModuleInterface<MediaModule>(QStringLiteral(LANHE_MEDIA_MODULE), LANHE_MEDIA_ENTRY);
     return module;
 }

@@ -28,7 +28,6 @@ protected:
 // The module's file and its entry point.
 #define LANHE_MEDIA_MODULE "liblanhe_media.so"
 #define LANHE_MEDIA_ENTRY "LanheMediaModule"
-using MediaModuleEntry = MediaModule* (*)();
 
 // The module, loaded once; nullptr when it cannot be loaded (the program
 // then has no sound, and every video is reported as unplayable).

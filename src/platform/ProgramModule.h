@@ -15,3 +15,11 @@ QString ProgramModulePath(const QString& executableFolder, const QString& fileNa
 // The named entry point of a module of the running program; nullptr, with a
 // warning, when the module or the entry cannot be found. Modules stay loaded.
 QFunctionPointer ProgramModuleEntry(const QString& fileName, const char* entry);
+
+// What the module's entry point, a function without arguments, gives back;
+// nullptr when the module cannot be loaded.
+template <typename Interface> Interface* ProgramModuleInterface(const QString& fileName, const char* entry)
+{
+    const auto function = reinterpret_cast<Interface* (*)()>(ProgramModuleEntry(fileName, entry));
+    return function ? function() : nullptr;
+}

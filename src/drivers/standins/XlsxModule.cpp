@@ -5,11 +5,8 @@
 namespace {
 const XlsxModule* Loaded()
 {
-    static const XlsxModule* const module = [] {
-        const auto entry = reinterpret_cast<XlsxModuleEntry>(
-            ProgramModuleEntry(QStringLiteral(LANHE_XLSX_MODULE), LANHE_XLSX_ENTRY));
-        return entry ? entry() : nullptr;
-    }();
+    static const XlsxModule* const module =
+        ProgramModuleInterface<const XlsxModule>(QStringLiteral(LANHE_XLSX_MODULE), LANHE_XLSX_ENTRY);
     return module;
 }
 

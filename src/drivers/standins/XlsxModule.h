@@ -16,7 +16,6 @@ struct XlsxModule {
 // The module's file and its entry point.
 #define LANHE_XLSX_MODULE "liblanhe_xlsx.so"
 #define LANHE_XLSX_ENTRY "LanheXlsxModule"
-using XlsxModuleEntry = const XlsxModule* (*)();
 
 // As ReadXlsx and WriteXlsx, through the module; when it cannot be loaded
 // both fail with that as the reason.
