@@ -7,15 +7,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# What the program needs to build and run (xdg-utils opens the drawings and
+# workbooks with the desktop's default application).
 PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  fonts-noto-cjk fonts-wqy-microhei xvfb xauth
-  libxlsxwriter-dev libzip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils imagemagick librecad)
-# The sanitizer and fuzz builds, and the check of the installed desktop entry.
-CHECK_PACKAGES=(clang libclang-rt-14-dev desktop-file-utils)
+  fonts-noto-cjk fonts-wqy-microhei
+  libxlsxwriter-dev libzip-dev xdg-utils)
+# The tests, benchmarks and the real readers the tests hand files to.
+TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
+  poppler-utils imagemagick librecad python3-ezdxf libreoffice-calc-nogui
+  desktop-file-utils gstreamer1.0-tools)
+# The sanitizer and fuzz builds.
+CHECK_PACKAGES=(clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -34,8 +38,13 @@ install_missing() {
 
 BUILD_DIR="${BUILD_DIR:-build}"
 build() {
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "$@"
   cmake --build "$BUILD_DIR" -j"$(nproc)"
+}
+# The program and its modules only: no tests, benchmarks or test packages.
+build_program() {
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+  cmake --build "$BUILD_DIR" -j"$(nproc)" --target lanhe
 }
 
 ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-build-asan}"
@@ -53,17 +62,17 @@ headless_env() {
 case "${1:-run}" in
   run)
     install_missing
-    build
+    build_program
     exec "$BUILD_DIR/bin/lanhe"
     ;;
   test)
-    install_missing
+    install_missing "${TEST_PACKAGES[@]}"
     build
     headless_env
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 300
     ;;
   bench)
-    install_missing
+    install_missing "${TEST_PACKAGES[@]}"
     build -DCMAKE_BUILD_TYPE=Release
     headless_env
     for b in "$BUILD_DIR"/bin/bench_*; do
@@ -71,7 +80,7 @@ case "${1:-run}" in
     done
     ;;
   asan)
-    install_missing "${CHECK_PACKAGES[@]}"
+    install_missing "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
     headless_env
     sanitizer_env
     CC=clang CXX=clang++ cmake -S . -B "$ASAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANHE_FUZZ=ON

@@ -2,6 +2,8 @@
 // The grid file: a whole sheet (cell texts, presentation values, merges and
 // sizes) as a versioned JSON document; see docs/grid-file.md.
 
+#include "platform/SheetLimits.h"
+
 #include <QString>
 
 class Sheet;
@@ -20,9 +22,8 @@ constexpr int Version = 1;
 
 namespace GridFileLimits {
 constexpr qint64 MaxBytes = 256LL * 1024 * 1024;
-constexpr int MaxRows = 1000000;
-constexpr int MaxColumns = 256;
+constexpr int MaxRows = SheetLimits::MaxRows;
+constexpr int MaxColumns = SheetLimits::MaxColumns;
 constexpr int MaxTextLength = 65536;
-// Rows times columns: a few bytes of file must not claim gigabytes of sheet.
-constexpr qint64 MaxCells = 4'000'000;
+constexpr qint64 MaxCells = SheetLimits::MaxCells;
 }  // namespace GridFileLimits

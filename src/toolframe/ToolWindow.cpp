@@ -4,6 +4,7 @@
 #include "platform/PictureButton.h"
 #include "platform/QtCanvas.h"
 #include "platform/Sheet.h"
+#include "platform/SheetLimits.h"
 #include "platform/SheetView.h"
 #include "platform/VectorState.h"
 #include "toolframe/GridFileCommands.h"
@@ -213,6 +214,16 @@ QString SpacedTitle(const QString& title)
     for (QChar ch : title)
         letters << QString(ch);
     return letters.join(QLatin1Char(' '));
+}
+
+bool ToolWindow::CheckRowsToWrite(double lastRow)
+{
+    if (lastRow <= SheetLimits::MaxRows)   // false for NaN as well
+        return true;
+    ui_.PlaySound(Sound::Alert);
+    ui_.Message(QStringLiteral("桩数过多，表格最多 %1 行：请加大桩距或缩短计算长度").arg(SheetLimits::MaxRows),
+                MessageCode::Ok, QStringLiteral("提示"));
+    return false;
 }
 
 void ToolWindow::WriteTitle(const QString& title, int lastColumn, int colour)

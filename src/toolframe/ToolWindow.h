@@ -60,6 +60,11 @@ public:
     QMenu* MenuNamed(const QString& heading) const;
     PictureButton* Button(const QString& controlName) const;
 
+    // A run that would grow the grid to lastRow rows beyond the sheet's
+    // limit is refused with a message before anything is written; false then.
+    // Takes a double so a count from huge or non-finite inputs is judged too.
+    bool CheckRowsToWrite(double lastRow);
+
     // Angle text.
     QString ParseDmsCell(int row, int col);
     void SplitDms(float angle);
