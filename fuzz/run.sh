@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fuzz/run.sh TARGET [SECONDS]   build one fuzz target and fuzz it (default 600 s)
 # fuzz/run.sh list               the targets
-# TARGET is grid_file, parse_dms_cell, cell_number, xlsx_reader or dxf_writer.
+# TARGET is grid_file, sheet_round_trip, parse_dms_cell, cell_number, xlsx_reader
+# or dxf_writer.
 # It builds in the sanitizer build that ./run.sh asan made (ASAN_BUILD_DIR,
 # default build-asan). New inputs go to BUILD/fuzz-corpus/TARGET, crashes to
 # BUILD/fuzz-artifacts/; keep a crash as a seed in fuzz/corpus/TARGET once it
@@ -9,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(grid_file parse_dms_cell cell_number xlsx_reader dxf_writer)
+TARGETS=(grid_file sheet_round_trip parse_dms_cell cell_number xlsx_reader dxf_writer)
 target="${1:?usage: fuzz/run.sh TARGET [SECONDS] | list}"
 seconds="${2:-600}"
 if [ "$target" = list ]; then

@@ -2,13 +2,21 @@
 
 #include "platform/Sheet.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // The style's values as a hash key: a JSON text per cell would cost more
@@ -20,11 +28,17 @@ QByteArray StyleKey(const CellStyle& s)
     return QByteArray(reinterpret_cast<const char*>(values), sizeof values);
 }
 
-// Writes the compact JSON text straight into one buffer: building a
-// QJsonDocument first took nearly half the time of a save and load.
+// Writes the compact JSON text through one fixed buffer, flushed to the file
+// (or only counted) as it fills: the file is never held whole in memory, and
+// writing stops once it would outgrow what the loader reads.
 class JsonWriter {
 public:
-    explicit JsonWriter(qsizetype reserve) { Grow(reserve); }
+    // With no device the bytes are only counted.
+    explicit JsonWriter(QIODevice* device) : device_(device), buffer_(BufferBytes, Qt::Uninitialized)
+    {
+        p_ = buffer_.data();
+        end_ = p_ + buffer_.size();
+    }
     void Raw(std::string_view text)
     {
         Ensure(static_cast<qsizetype>(text.size()));
@@ -51,30 +65,40 @@ public:
         Char(']');
     }
     void String(const QString& text);
-    // Ends the writing: the buffer is cut to what was written.
-    QByteArray Take()
+    // False once a write failed or the text outgrew GridFileLimits::MaxBytes.
+    bool Ok() const { return ok_; }
+    bool Finish()
     {
-        bytes_.resize(p_ - bytes_.data());
-        return std::move(bytes_);
+        Flush();
+        return ok_;
     }
 
 private:
+    static constexpr qsizetype BufferBytes = 256 * 1024;
+    // Units of text encoded at a time: \uXXXX is the longest form of one.
+    static constexpr qsizetype StringSlice = BufferBytes / 6 - 1;
+
     void Ensure(qsizetype room)
     {
         if (end_ - p_ < room)
-            Grow(std::max(2 * bytes_.size(), bytes_.size() + room));
+            Flush();
     }
-    void Grow(qsizetype size)
+    void Flush()
     {
-        const qsizetype used = p_ ? p_ - bytes_.data() : 0;
-        bytes_.resize(size);
-        p_ = bytes_.data() + used;
-        end_ = bytes_.data() + bytes_.size();
+        const qsizetype size = p_ - buffer_.data();
+        p_ = buffer_.data();
+        total_ += size;
+        if (total_ > GridFileLimits::MaxBytes || (ok_ && device_ && device_->write(buffer_.constData(), size) != size))
+            ok_ = false;
     }
+    char* Encode(char* p, const char16_t* u, const char16_t* end);
 
-    QByteArray bytes_;
-    char* p_ = nullptr;
-    char* end_ = nullptr;
+    QIODevice* device_;
+    QByteArray buffer_;
+    char* p_;
+    char* end_;
+    qint64 total_ = 0;
+    bool ok_ = true;
 };
 
 char* WriteEscape(char* p, char16_t unit)
@@ -89,13 +113,8 @@ char* WriteEscape(char* p, char16_t unit)
 
 // UTF-8 with JSON escapes; a lone surrogate has no UTF-8 form, so it goes out
 // as \uXXXX, which the reader turns back into the same UTF-16 unit.
-void JsonWriter::String(const QString& text)
+char* JsonWriter::Encode(char* p, const char16_t* u, const char16_t* const end)
 {
-    Ensure(6 * text.size() + 2);  // \uXXXX is the longest form of one unit
-    char* p = p_;
-    *p++ = '"';
-    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
-    const char16_t* const end = u + text.size();
     while (u < end) {
         const char32_t c = *u++;
         if (c < 0x80) {
@@ -124,8 +143,25 @@ void JsonWriter::String(const QString& text)
             *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    *p++ = '"';
-    p_ = p;
+    return p;
+}
+
+// A long text goes out in slices that each fit the buffer; a slice never
+// ends between the two halves of a surrogate pair.
+void JsonWriter::String(const QString& text)
+{
+    Char('"');
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = u + text.size();
+    while (u < end && ok_) {
+        const char16_t* stop = end - u > StringSlice ? u + StringSlice : end;
+        if (stop < end && QChar::isHighSurrogate(stop[-1]))
+            --stop;
+        Ensure(6 * (stop - u));
+        p_ = Encode(p_, u, stop);
+        u = stop;
+    }
+    Char('"');
 }
 
 void WriteStyle(JsonWriter& out, const CellStyle& s)
@@ -154,16 +190,24 @@ bool IsStored(const SheetCell& cell)
     return !cell.text.isEmpty() || cell.style != CellStyle();
 }
 
-// Room for every stored cell's indices and worst-case text, so the buffer
-// rarely has to grow.
-qsizetype SizeEstimate(const Sheet& sheet)
+// What the file of the sheet can weigh, without encoding a text: at least a
+// byte per unit of text, at most six, plus the indices and a new style a cell.
+struct SizeBounds {
+    qint64 low = 0;
+    qint64 high = 4096;
+};
+
+SizeBounds Bounds(const Sheet& sheet)
 {
-    qsizetype bytes = 4096;
+    SizeBounds b;
+    b.high += 24LL * (sheet.RowCount() + sheet.ColumnCount()) + 48LL * sheet.Merges().size();
     for (int r = 1; r <= sheet.RowCount(); ++r)
         for (int c = 1; c <= sheet.ColumnCount(); ++c)
-            if (const SheetCell& cell = sheet.Cell(r, c); IsStored(cell))
-                bytes += 24 + 3 * cell.text.size();
-    return bytes;
+            if (const SheetCell& cell = sheet.Cell(r, c); IsStored(cell)) {
+                b.low += 10 + cell.text.size();
+                b.high += 140 + 6LL * cell.text.size();
+            }
+    return b;
 }
 
 void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& styles)
@@ -172,7 +216,7 @@ void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& sty
     int index = -1;
     out.Char('[');
     bool first = true;
-    for (int r = 1; r <= sheet.RowCount(); ++r) {
+    for (int r = 1; r <= sheet.RowCount() && out.Ok(); ++r) {
         for (int c = 1; c <= sheet.ColumnCount(); ++c) {
             const SheetCell& cell = sheet.Cell(r, c);
             if (!IsStored(cell))
@@ -203,11 +247,9 @@ void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& sty
     }
     out.Char(']');
 }
-}  // namespace
 
-bool SaveGridFile(const Sheet& sheet, const QString& path)
+void WriteDocument(JsonWriter& out, const Sheet& sheet)
 {
-    JsonWriter out(SizeEstimate(sheet));
     out.Raw("{\"format\":");
     out.String(QString::fromLatin1(GridFileFormat::Name));
     out.Raw(",\"version\":");
@@ -237,12 +279,83 @@ bool SaveGridFile(const Sheet& sheet, const QString& path)
         WriteStyle(out, s);
     }
     out.Raw("]}");
+}
 
+// Whether the loader could read the sheet's file back; only a sheet near the
+// limit is encoded (and only counted) to find out.
+bool FitsTheLoader(const Sheet& sheet)
+{
+    const SizeBounds bounds = Bounds(sheet);
+    if (bounds.low > GridFileLimits::MaxBytes)
+        return false;
+    if (bounds.high <= GridFileLimits::MaxBytes)
+        return true;
+    JsonWriter counter(nullptr);
+    WriteDocument(counter, sheet);
+    return counter.Finish();
+}
+
+// The file a save replaces: the target itself, or the end of its chain of
+// symbolic links, where the temporary file is made.
+QString FinalName(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.canonicalFilePath() : path;
+}
+
+// Only a regular file may be replaced: renaming over a device or a pipe
+// would swap the node itself.
+bool IsReplaceable(const QString& finalName)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(finalName).constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+// A file a killed save left behind: ours, beside the target under its name
+// and six letters, and empty or an unfinished grid file (a finished one may
+// be the user's copy and is kept).
+bool IsLeftover(const QFileInfo& info)
+{
+    if (!info.isFile() || info.isSymLink() || info.ownerId() != ::getuid())
+        return false;
+    if (info.size() == 0)
+        return true;
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static constexpr char Start[] = "{\"format\":\"lanhe-grid\"";
+    if (file.read(sizeof Start - 1) != Start || !file.seek(info.size() - 2))
+        return false;
+    return file.read(2) != "]}";
+}
+
+void RemoveLeftovers(const QString& finalName)
+{
+    const QFileInfo target(finalName);
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
+    const QFileInfoList found = target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                                                          QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& info : found)
+        if (temporary.match(info.fileName()).hasMatch() && IsLeftover(info))
+            QFile::remove(info.filePath());
+}
+}  // namespace
+
+bool SaveGridFile(const Sheet& sheet, const QString& path)
+{
+    const QString finalName = FinalName(path);
+    if (path.isEmpty() || !IsReplaceable(finalName) || !FitsTheLoader(sheet))
+        return false;
+    RemoveLeftovers(finalName);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = out.Take();
-    if (file.write(bytes) != bytes.size()) {
+    JsonWriter out(&file);
+    WriteDocument(out, sheet);
+    if (!out.Finish()) {
         file.cancelWriting();
         return false;
     }

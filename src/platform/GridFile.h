@@ -9,10 +9,13 @@
 class Sheet;
 
 // Writes through a temporary file renamed over the target, so a failure
-// leaves an existing file as it was.
+// leaves an existing file as it was. Refuses, writing nothing, a target that
+// is not a regular file and a sheet whose file the loader would refuse;
+// removes what an earlier, killed save of the same file left behind.
 bool SaveGridFile(const Sheet& sheet, const QString& path);
 // Reads and checks the whole file before touching the sheet; on any fault
-// the sheet is left unchanged and false is returned.
+// (also a target that is not a regular file) the sheet is left unchanged and
+// false is returned.
 bool LoadGridFile(Sheet& sheet, const QString& path);
 
 namespace GridFileFormat {
@@ -20,10 +23,13 @@ constexpr char Name[] = "lanhe-grid";
 constexpr int Version = 1;
 }  // namespace GridFileFormat
 
+// One set of limits for the saver and the loader: the loader accepts every
+// sheet within SheetLimits whose file is at most MaxBytes (texts of any
+// length), and the saver refuses, before it writes anything, a sheet whose
+// file would be larger.
 namespace GridFileLimits {
 constexpr qint64 MaxBytes = 256LL * 1024 * 1024;
 constexpr int MaxRows = SheetLimits::MaxRows;
 constexpr int MaxColumns = SheetLimits::MaxColumns;
-constexpr int MaxTextLength = 65536;
 constexpr qint64 MaxCells = SheetLimits::MaxCells;
 }  // namespace GridFileLimits

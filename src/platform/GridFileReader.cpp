@@ -14,10 +14,16 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int MaxDepth = 1024;
@@ -414,8 +420,10 @@ template <size_t N, typename R> bool Ints(JsonCursor& in, std::array<int, N>& ou
 
 bool ReadStyles(std::string_view value, std::vector<CellStyle>& styles)
 {
-    static constexpr Range Ranges[] = {{0, 0xFFFFFF}, {-1, 0xFFFFFF}, {0, 1000}, {0, 1000},
-                                       {0, 1000},     {0, 1},         {0, 1000}, {0, BorderEdge::All}};
+    using namespace SheetLimits;
+    static constexpr Range Ranges[] = {{0, MaxColour},     {-1, MaxColour}, {0, MaxStyleValue},
+                                       {0, MaxStyleValue}, {0, MaxStyleValue}, {0, 1},
+                                       {0, MaxStyleValue}, {0, BorderEdge::All}};
     JsonCursor in(value);
     return in.Elements([&] {
         std::array<int, 8> v{};
@@ -440,7 +448,7 @@ bool ReadCells(std::string_view value, int rows, int cols, const std::vector<Cel
             switch (field++) {
             case 0: return Int(in, 1, rows, r);
             case 1: return Int(in, 1, cols, c);
-            case 2: return in.String(text) && text.size() <= GridFileLimits::MaxTextLength;
+            case 2: return in.String(text);
             case 3: return Int(in, 0, lastStyle, s);
             default: return false;
             }
@@ -454,9 +462,12 @@ bool ReadCells(std::string_view value, int rows, int cols, const std::vector<Cel
     });
 }
 
+// The saver never writes merges that overlap, so a file that has them is
+// refused (replacing them one by one would cost a scan of the others each).
 bool ReadMerges(std::string_view value, Sheet& sheet)
 {
     JsonCursor in(value);
+    QList<SheetBlock> merges;
     const int rows = sheet.RowCount(), cols = sheet.ColumnCount();
     return in.Elements([&] {
         std::array<int, 4> m{};
@@ -470,9 +481,9 @@ bool ReadMerges(std::string_view value, Sheet& sheet)
         };
         if (!Ints(in, m, range))
             return false;
-        sheet.Merge({m[0], m[1], m[2], m[3]});
+        merges.push_back({m[0], m[1], m[2], m[3]});
         return true;
-    });
+    }) && sheet.ReplaceMerges(merges);
 }
 
 bool ReadSizes(std::string_view value, int count, Sheet& sheet, void (Sheet::*set)(int, int))
@@ -480,11 +491,44 @@ bool ReadSizes(std::string_view value, int count, Sheet& sheet, void (Sheet::*se
     JsonCursor in(value);
     return in.Elements([&] {
         std::array<int, 2> v{};
-        if (!Ints(in, v, [&](size_t i) { return i == 0 ? Range{1, count} : Range{0, 100000}; }))
+        if (!Ints(in, v, [&](size_t i) { return i == 0 ? Range{1, count} : Range{0, SheetLimits::MaxSize}; }))
             return false;
         (sheet.*set)(v[0], v[1]);
         return true;
     });
+}
+
+// The bytes of a regular file of at most MaxBytes. Opened without blocking,
+// so a pipe with no writer cannot hang the program, and read with a bound of
+// its own, as a device reports no size and a file may grow while it is read.
+bool ReadRegularFile(const QString& path, QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= GridFileLimits::MaxBytes;
+    qint64 size = 0;
+    if (ok)
+        bytes.resize(st.st_size + 1);
+    while (ok) {
+        if (size == bytes.size()) {
+            if (size > GridFileLimits::MaxBytes) {
+                ok = false;
+                break;
+            }
+            bytes.resize(std::min(2 * size, GridFileLimits::MaxBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+        if (got == 0)
+            break;
+        if (got < 0 && errno != EINTR)
+            ok = false;
+        size += std::max<ssize_t>(got, 0);
+    }
+    ::close(fd);
+    bytes.truncate(size);
+    return ok;
 }
 
 bool IsArray(std::string_view value)
@@ -495,10 +539,9 @@ bool IsArray(std::string_view value)
 
 bool LoadGridFile(Sheet& sheet, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > GridFileLimits::MaxBytes)
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes))
         return false;
-    const QByteArray bytes = file.readAll();
     Values values;
     if (!FindValues(std::string_view(bytes.constData(), bytes.size()), values))
         return false;

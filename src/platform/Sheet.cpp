@@ -1,20 +1,62 @@
 #include "platform/Sheet.h"
 
+#include "platform/SheetLimits.h"
+
 #include <QColor>
 #include <algorithm>
 #include <utility>
 
 namespace {
 const SheetCell EmptyCell;
+
+int Bounded(int value, int low, int high)
+{
+    return std::clamp(value, low, high);
 }
+
+// Presentation values as the sheet keeps them: within SheetLimits, so that
+// every sheet's file can be read back.
+CellStyle Bounded(CellStyle s)
+{
+    using namespace SheetLimits;
+    s.textColour = Bounded(s.textColour, 0, MaxColour);
+    s.backColour = Bounded(s.backColour, -1, MaxColour);
+    s.fontSize = Bounded(s.fontSize, 0, MaxStyleValue);
+    s.textStyle = Bounded(s.textStyle, 0, MaxStyleValue);
+    s.alignment = Bounded(s.alignment, 0, MaxStyleValue);
+    s.dataFormat = Bounded(s.dataFormat, 0, MaxStyleValue);
+    s.borders &= BorderEdge::All;
+    return s;
+}
+
+int ColumnsWithin(int cols)
+{
+    return Bounded(cols, 1, SheetLimits::MaxColumns);
+}
+
+int RowsWithin(int rows, int cols)
+{
+    return Bounded(rows, 1, static_cast<int>(std::min<qint64>(SheetLimits::MaxRows, SheetLimits::MaxCells / cols)));
+}
+
+bool Overlap(const SheetBlock& a, const SheetBlock& b)
+{
+    return !(a.lastRow() < b.row || a.row > b.lastRow() || a.lastCol() < b.col || a.col > b.lastCol());
+}
+}  // namespace
 
 Sheet::Sheet(int rows, int cols, QObject* parent)
     : QAbstractTableModel(parent),
-      cols_(std::max(cols, 1)),
-      cells_(static_cast<size_t>(std::max(rows, 1)) * std::max(cols, 1)),
-      rowHeights_(std::max(rows, 1), DefaultRowHeight),
-      colWidths_(std::max(cols, 1), DefaultColumnWidth)
+      cols_(ColumnsWithin(cols)),
+      cells_(static_cast<size_t>(RowsWithin(rows, cols_)) * cols_),
+      rowHeights_(RowsWithin(rows, cols_), DefaultRowHeight),
+      colWidths_(cols_, DefaultColumnWidth)
 {
+}
+
+int Sheet::MaxRowCount() const
+{
+    return RowsWithin(SheetLimits::MaxRows, cols_);
 }
 
 Sheet::UpdateBatch::UpdateBatch(Sheet& sheet) : sheet_(sheet)
@@ -71,29 +113,31 @@ const CellStyle& Sheet::Style(int row, int col) const
     return Cell(row, col).style;
 }
 
-void Sheet::GrowTo(int rows)
+bool Sheet::GrowTo(int rows)
 {
     const int old = RowCount();
     if (rows <= old)
-        return;
+        return true;
+    if (rows > MaxRowCount())
+        return false;
     beginInsertRows({}, old, rows - 1);
     cells_.resize(static_cast<size_t>(rows) * cols_);
     for (int r = old + 1; r <= rows; ++r)
         for (int c = 1; c <= cols_; ++c)
             cells_[Index(r, c)].style = cells_[Index(old, c)].style;
     rowHeights_.resize(rows, DefaultRowHeight);
+    if (!mergeOf_.empty())
+        mergeOf_.resize(cells_.size(), -1);
     endInsertRows();
+    return true;
 }
 
 void Sheet::SetText(int row, int col, QString text)
 {
     if (row < 1 || col < 1 || col > cols_)
         return;
-    if (row > RowCount()) {
-        if (text.isEmpty())
-            return;
-        GrowTo(row);
-    }
+    if (row > RowCount() && (text.isEmpty() || !GrowTo(row)))
+        return;
     QString& cell = cells_[Index(row, col)].text;
     if (cell == text)
         return;
@@ -103,6 +147,7 @@ void Sheet::SetText(int row, int col, QString text)
 
 void Sheet::InsertRows(int atRow, int count)
 {
+    count = std::min(count, MaxRowCount() - RowCount());
     if (count <= 0)
         return;
     // Noted changes name rows by their place before the shift.
@@ -119,8 +164,11 @@ void Sheet::InsertRows(int atRow, int count)
     for (SheetBlock& m : merges_)
         if (m.row >= atRow)
             m.row += count;
+    ReindexMerges();
     endInsertRows();
     emit ContentsChanged();
+    emit MergesChanged();
+    emit SizesChanged();
     emit LayoutValuesChanged();
 }
 
@@ -169,7 +217,10 @@ void Sheet::StyleChanged(const SheetBlock& block)
 #define LANHE_STYLE_SETTER(Name, field, Type)                                   \
     void Sheet::Name(const SheetBlock& block, Type value)                      \
     {                                                                           \
-        ForEachCell(block, [&](SheetCell& cell, int, int) { cell.style.field = value; }); \
+        ForEachCell(block, [&](SheetCell& cell, int, int) {                     \
+            cell.style.field = value;                                           \
+            cell.style = Bounded(cell.style);                                   \
+        });                                                                     \
         StyleChanged(block);                                                    \
     }
 LANHE_STYLE_SETTER(SetTextColour, textColour, int)
@@ -185,7 +236,7 @@ void Sheet::SetCellStyle(int row, int col, const CellStyle& style)
 {
     if (!Inside(row, col))
         return;
-    cells_[Index(row, col)].style = style;
+    cells_[Index(row, col)].style = Bounded(style);
     StyleChanged({row, col, 1, 1});
 }
 
@@ -193,7 +244,8 @@ void Sheet::SetRowHeight(int row, int height)
 {
     if (row < 1 || row > RowCount())
         return;
-    rowHeights_[row - 1] = height;
+    rowHeights_[row - 1] = Bounded(height, 0, SheetLimits::MaxSize);
+    emit SizesChanged();
     emit LayoutValuesChanged();
 }
 
@@ -201,7 +253,8 @@ void Sheet::SetColumnWidth(int col, int width)
 {
     if (col < 1 || col > cols_)
         return;
-    colWidths_[col - 1] = width;
+    colWidths_[col - 1] = Bounded(width, 0, SheetLimits::MaxSize);
+    emit SizesChanged();
     emit LayoutValuesChanged();
 }
 
@@ -220,18 +273,85 @@ void Sheet::Merge(const SheetBlock& block)
     const SheetBlock b = Clip(block);
     if (b.rows < 1 || b.cols < 1 || (b.rows == 1 && b.cols == 1))
         return;
-    // A new merge replaces any merge it overlaps.
-    merges_.removeIf([&](const SheetBlock& m) {
-        return !(m.lastRow() < b.row || m.row > b.lastRow() || m.lastCol() < b.col || m.col > b.lastCol());
-    });
+    // A new merge replaces any merge it overlaps; the index finds them
+    // within the block.
+    bool overlaps = false;
+    if (!mergeOf_.empty())
+        for (int r = b.row; r <= b.lastRow() && !overlaps; ++r)
+            for (int c = b.col; c <= b.lastCol() && !overlaps; ++c)
+                overlaps = mergeOf_[Index(r, c)] >= 0;
+    if (overlaps)
+        merges_.removeIf([&](const SheetBlock& m) { return Overlap(m, b); });
     merges_.append(b);
-    emit LayoutValuesChanged();
+    if (overlaps)
+        ReindexMerges();
+    else
+        IndexMerge(merges_.size() - 1);
+    EmitMergesChanged();
 }
 
 void Sheet::Unmerge(int row, int col)
 {
-    if (merges_.removeIf([&](const SheetBlock& m) { return m.contains(row, col); }) > 0)
-        emit LayoutValuesChanged();
+    const SheetBlock* m = MergeAt(row, col);
+    if (!m)
+        return;
+    merges_.remove(m - merges_.constData());
+    ReindexMerges();
+    EmitMergesChanged();
+}
+
+const SheetBlock* Sheet::MergeAt(int row, int col) const
+{
+    if (mergeOf_.empty() || !Inside(row, col))
+        return nullptr;
+    const int i = mergeOf_[Index(row, col)];
+    return i >= 0 ? &merges_[i] : nullptr;
+}
+
+bool Sheet::ReplaceMerges(const QList<SheetBlock>& merges)
+{
+    std::vector<int> index;
+    QList<SheetBlock> kept;
+    for (const SheetBlock& m : merges) {
+        if (m.rows < 1 || m.cols < 1 || Clip(m) != m)
+            return false;
+        if (m.rows == 1 && m.cols == 1)
+            continue;
+        index.resize(cells_.size(), -1);
+        for (int r = m.row; r <= m.lastRow(); ++r)
+            for (int c = m.col; c <= m.lastCol(); ++c) {
+                int& owner = index[Index(r, c)];
+                if (owner >= 0)
+                    return false;
+                owner = static_cast<int>(kept.size());
+            }
+        kept.append(m);
+    }
+    merges_ = std::move(kept);
+    mergeOf_ = std::move(index);
+    EmitMergesChanged();
+    return true;
+}
+
+void Sheet::IndexMerge(int i)
+{
+    mergeOf_.resize(cells_.size(), -1);
+    const SheetBlock& m = merges_[i];
+    for (int r = m.row; r <= m.lastRow(); ++r)
+        std::fill_n(mergeOf_.begin() + Index(r, m.col), m.cols, i);
+}
+
+void Sheet::ReindexMerges()
+{
+    mergeOf_.clear();
+    for (int i = 0; i < merges_.size(); ++i)
+        IndexMerge(i);
+}
+
+void Sheet::EmitMergesChanged()
+{
+    emit MergesChanged();
+    emit LayoutValuesChanged();
 }
 
 void Sheet::AddBorders(const SheetBlock& block, int code)
@@ -303,9 +423,12 @@ void Sheet::Assign(const Sheet& other)
     rowHeights_ = other.rowHeights_;
     colWidths_ = other.colWidths_;
     merges_ = other.merges_;
+    mergeOf_ = other.mergeOf_;
     selection_ = other.selection_;
     endResetModel();
     emit ContentsChanged();
+    emit MergesChanged();
+    emit SizesChanged();
     emit LayoutValuesChanged();
 }
 

@@ -79,9 +79,14 @@ public:
     // Reading outside the sheet gives the empty text.
     QString Text(int row, int col) const;
     // Writing beyond the last row grows the sheet (new rows take the style of
-    // the last row); a column outside the sheet or a row below 1 is ignored.
+    // the last row); a column outside the sheet, a row below 1 or beyond
+    // MaxRowCount() is ignored.
     void SetText(int row, int col, QString text);
 
+    // The most rows this sheet may have: SheetLimits::MaxRows, fewer for a
+    // wide sheet (SheetLimits::MaxCells).
+    int MaxRowCount() const;
+    // Inserts no more rows than MaxRowCount() leaves room for.
     void InsertRows(int atRow, int count);
     void ClearBlock(const SheetBlock& block);
 
@@ -101,6 +106,11 @@ public:
     // Undoes the merge that covers the cell, if any.
     void Unmerge(int row, int col);
     const QList<SheetBlock>& Merges() const { return merges_; }
+    // The merge covering the cell, or null.
+    const SheetBlock* MergeAt(int row, int col) const;
+    // Replaces every merge at once; single cells are left out. Nothing
+    // changes and false is returned when one leaves the sheet or two overlap.
+    bool ReplaceMerges(const QList<SheetBlock>& merges);
 
     // code 63: all lines of the block.
     void AddBorders(const SheetBlock& block, int code = BorderCodeAll);
@@ -137,6 +147,10 @@ signals:
     void ContentsChanged();
     // Presentation values, merges or sizes changed.
     void LayoutValuesChanged();
+    // Emitted besides LayoutValuesChanged when the merges, or the row
+    // heights and column widths, changed.
+    void MergesChanged();
+    void SizesChanged();
 
 private:
     int Index(int row, int col) const { return (row - 1) * cols_ + (col - 1); }
@@ -146,13 +160,19 @@ private:
     void StyleChanged(const SheetBlock& block);
     void TextsChanged(const SheetBlock& block);
     void FlushTextChanges();
-    void GrowTo(int rows);
+    bool GrowTo(int rows);
+    void IndexMerge(int index);
+    void ReindexMerges();
+    void EmitMergesChanged();
 
     int cols_;
     std::vector<SheetCell> cells_;
     std::vector<int> rowHeights_;
     std::vector<int> colWidths_;
     QList<SheetBlock> merges_;
+    // Per cell, the index in merges_ of the merge covering it, or -1; empty
+    // while there are no merges. Finding a cell's merge must not scan them all.
+    std::vector<int> mergeOf_;
     SheetBlock selection_;
     std::vector<std::vector<QString>> copied_;
     int batchDepth_ = 0;

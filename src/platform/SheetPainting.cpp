@@ -1,7 +1,10 @@
 #include "platform/SheetPainting.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 constexpr double PointsPerGridFontUnit = 10.0 / 44.0;
@@ -18,13 +21,13 @@ double BasePointSize(const QFont& base)
 int RowHeightPixels(const Sheet& sheet, int row)
 {
     const int h = sheet.RowHeight(row);
-    return h > 0 ? h : SheetLook::DefaultRowHeight;
+    return h > 0 ? std::min(h, SheetLook::MaxSectionPixels) : SheetLook::DefaultRowHeight;
 }
 
 int ColumnWidthPixels(const Sheet& sheet, int col)
 {
     const int w = sheet.ColumnWidth(col);
-    return w > 0 ? w : SheetLook::DefaultColumnWidth;
+    return w > 0 ? std::min(w, SheetLook::MaxSectionPixels) : SheetLook::DefaultColumnWidth;
 }
 
 double FontPointSize(int gridFontSize, double basePointSize)
@@ -43,16 +46,72 @@ QFont CellFont(const CellStyle& style, const QFont& base)
     return font;
 }
 
+namespace {
+bool Fits(QFont font, int pixels, const QRect& box, int flags, const QString& text)
+{
+    font.setPixelSize(pixels);
+    const QRect needed = QFontMetrics(font).boundingRect(box, flags, text);
+    return needed.width() <= box.width() && needed.height() <= box.height();
+}
+
+// The largest size from the font's own down to the smallest that fits, by
+// bisection (a size that fits is taken to fit at every smaller size).
+int FittedPixels(const QFont& font, const QRect& box, int flags, const QString& text)
+{
+    int low = SheetLook::MinimumTextPixels, high = font.pixelSize();
+    if (Fits(font, high, box, flags, text))
+        return high;
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (Fits(font, middle, box, flags, text) ? low : high) = middle;
+    }
+    return low;
+}
+
+struct FitKey {
+    QString font;
+    QSize box;
+    int flags;
+    QString text;
+    bool operator==(const FitKey&) const = default;
+};
+
+size_t qHash(const FitKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.font, k.box.width(), k.box.height(), k.flags, k.text);
+}
+}  // namespace
+
+// Every repaint asks again for the same cells: the sizes found are kept. A
+// text longer than the box shows at the smallest size fits at none.
 QFont FittedFont(const QFont& font, const QRect& box, int flags, const QString& text)
 {
-    QFont fitted = font;
-    while (fitted.pixelSize() > SheetLook::MinimumTextPixels) {
-        const QRect needed = QFontMetrics(fitted).boundingRect(box, flags, text);
-        if (needed.width() <= box.width() && needed.height() <= box.height())
-            break;
-        fitted.setPixelSize(fitted.pixelSize() - 1);
+    if (font.pixelSize() <= SheetLook::MinimumTextPixels)
+        return font;
+    QFont result = font;
+    if (ShownText(text, box).size() < text.size()) {
+        result.setPixelSize(SheetLook::MinimumTextPixels);
+        return result;
     }
-    return fitted;
+    static QHash<FitKey, int> fitted;
+    constexpr qsizetype MaxRemembered = 4096;
+    const FitKey key{font.key(), box.size(), flags, text};
+    auto it = fitted.constFind(key);
+    if (it == fitted.cend()) {
+        if (fitted.size() >= MaxRemembered)
+            fitted.clear();
+        it = fitted.insert(key, FittedPixels(font, box, flags, text));
+    }
+    result.setPixelSize(it.value());
+    return result;
+}
+
+QString ShownText(const QString& text, const QRect& box)
+{
+    constexpr int MaxBox = 2048;  // beyond any screen
+    const qint64 lines = std::clamp(box.height(), 0, MaxBox) / SheetLook::MinimumTextPixels + 1;
+    const qint64 perLine = std::clamp(box.width(), 0, MaxBox) / 2 + 1;
+    return text.size() <= lines * perLine ? text : text.left(lines * perLine);
 }
 
 Qt::Alignment CellAlignment(const CellStyle& style)
@@ -68,10 +127,8 @@ QColor ColourOf(int colourReference)
 
 SheetBlock AreaOf(const Sheet& sheet, int row, int col)
 {
-    for (const SheetBlock& m : sheet.Merges())
-        if (m.contains(row, col))
-            return m;
-    return {row, col, 1, 1};
+    const SheetBlock* merge = sheet.MergeAt(row, col);
+    return merge ? *merge : SheetBlock{row, col, 1, 1};
 }
 
 int VisibleEdges(const Sheet& sheet, const SheetBlock& area)
@@ -106,7 +163,7 @@ void PaintSheetArea(QPainter& painter, const QRect& rect, const Sheet& sheet, co
         painter.setFont(FittedFont(CellFont(cell.style, base), inner, flags, cell.text));
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
-        painter.drawText(inner, flags, cell.text);
+        painter.drawText(inner, flags, ShownText(cell.text, inner));
         painter.restore();
     }
     const int edges = VisibleEdges(sheet, area);

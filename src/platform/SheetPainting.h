@@ -17,9 +17,13 @@ constexpr int DefaultColumnWidth = 100;
 constexpr int TextPadding = 3;
 // The smallest size a text is shrunk to so that it fits its cell.
 constexpr int MinimumTextPixels = 8;
+// The tallest row and widest column drawn: the view's geometry is in int
+// pixels, and every row of the largest sheet at this height still fits.
+constexpr int MaxSectionPixels = 4096;
 }  // namespace SheetLook
 
-// Row height and column width in pixels (the grid's own values are pixels).
+// Row height and column width in pixels (the grid's own values are pixels),
+// at most SheetLook::MaxSectionPixels.
 int RowHeightPixels(const Sheet& sheet, int row);
 int ColumnWidthPixels(const Sheet& sheet, int col);
 
@@ -30,8 +34,13 @@ double FontPointSize(int gridFontSize, double basePointSize);
 // transform; text style 1 is bold, 2 semi-bold.
 QFont CellFont(const CellStyle& style, const QFont& base);
 // The font, made smaller down to SheetLook::MinimumTextPixels when needed,
-// with which the text fits the box when drawn with the flags.
+// with which the text (what ShownText keeps of it) fits the box when drawn
+// with the flags.
 QFont FittedFont(const QFont& font, const QRect& box, int flags, const QString& text);
+// The start of the text that a box can show at the smallest size (at most
+// two pixels a character, eight a line): drawing or measuring more of a long
+// text only costs time.
+QString ShownText(const QString& text, const QRect& box);
 // Alignment value 5 centres the text, 4 and the default put it left, both
 // vertically centred.
 Qt::Alignment CellAlignment(const CellStyle& style);

@@ -53,14 +53,15 @@ SheetView::SheetView(Sheet* sheet, QWidget* parent) : QTableView(parent), sheet_
     verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setDefaultSectionSize(SheetLook::DefaultColumnWidth);
     verticalHeader()->setDefaultSectionSize(SheetLook::DefaultRowHeight);
-    connect(sheet_, &Sheet::LayoutValuesChanged, this, &SheetView::SyncLayout);
-    connect(sheet_, &QAbstractItemModel::modelReset, this, &SheetView::SyncLayout);
+    connect(sheet_, &Sheet::MergesChanged, this, &SheetView::SyncSpans);
+    connect(sheet_, &Sheet::SizesChanged, this, &SheetView::SyncSizes);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &SheetView::SyncSelection);
     // Whole rows of scroll range would overshoot the hidden part; pixels match it.
     setVerticalScrollMode(ScrollPerPixel);
     if (parentWidget())
         parentWidget()->installEventFilter(this);
-    SyncLayout();
+    SyncSpans();
+    SyncSizes();
 }
 
 void SheetView::scrollTo(const QModelIndex& index, ScrollHint hint)
@@ -137,17 +138,29 @@ void SheetView::SyncSelection()
     sheet_->SetSelection({top + 1, left + 1, bottom - top + 1, right - left + 1});
 }
 
-void SheetView::SyncLayout()
+void SheetView::SyncSpans()
 {
     clearSpans();
     for (const SheetBlock& m : sheet_->Merges())
         setSpan(m.row - 1, m.col - 1, m.rows, m.cols);
-    QHeaderView* rows = verticalHeader();
-    for (int r = 1; r <= sheet_->RowCount(); ++r)
-        if (const int h = RowHeightPixels(*sheet_, r); rows->sectionSize(r - 1) != h)
-            rows->resizeSection(r - 1, h);
-    QHeaderView* cols = horizontalHeader();
-    for (int c = 1; c <= sheet_->ColumnCount(); ++c)
-        if (const int w = ColumnWidthPixels(*sheet_, c); cols->sectionSize(c - 1) != w)
-            cols->resizeSection(c - 1, w);
+}
+
+namespace {
+// A shown header works out every section's place again after each resize;
+// with its updates off that happens once, when they are turned back on.
+void SyncSections(QHeaderView& header, int count, const Sheet& sheet, int (*pixels)(const Sheet&, int))
+{
+    const bool updates = header.updatesEnabled();
+    header.setUpdatesEnabled(false);
+    for (int i = 1; i <= count; ++i)
+        if (const int size = pixels(sheet, i); header.sectionSize(i - 1) != size)
+            header.resizeSection(i - 1, size);
+    header.setUpdatesEnabled(updates);
+}
+}  // namespace
+
+void SheetView::SyncSizes()
+{
+    SyncSections(*verticalHeader(), sheet_->RowCount(), *sheet_, RowHeightPixels);
+    SyncSections(*horizontalHeader(), sheet_->ColumnCount(), *sheet_, ColumnWidthPixels);
 }

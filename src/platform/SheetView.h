@@ -28,7 +28,8 @@ protected:
 
 private:
     void SyncSelection();
-    void SyncLayout();
+    void SyncSpans();
+    void SyncSizes();
     int HiddenHeight() const;
     int VisibleViewportHeight() const;
 

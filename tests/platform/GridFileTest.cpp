@@ -1,13 +1,21 @@
 #include "platform/GridFile.h"
 #include "platform/Sheet.h"
+#include "support/SheetFromBytes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
 
 using namespace std::string_view_literals;
 
@@ -74,14 +82,38 @@ QByteArray LongText(const QByteArray& unit, int count)
     return "[[1,1,\"" + unit.repeated(count) + "\",0]]";
 }
 // A refused file leaves the sheet exactly as it was.
-void ExpectRefused(const QString& path, const QByteArray& content, const char* name)
+void ExpectLoadRefused(const QString& path, const char* name)
 {
-    WriteAll(path, content);
     Sheet sheet(4, 4);
     sheet.SetText(2, 2, "keep");
     EXPECT_FALSE(LoadGridFile(sheet, path)) << name;
     EXPECT_EQ(sheet.Text(2, 2), "keep") << name;
     EXPECT_EQ(sheet.RowCount(), 4) << name;
+}
+
+void ExpectRefused(const QString& path, const QByteArray& content, const char* name)
+{
+    WriteAll(path, content);
+    ExpectLoadRefused(path, name);
+}
+
+void MakeFifo(const QString& path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+bool IsFifo(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// One text shared by every cell, as a workbook import leaves it.
+void FillWith(Sheet& sheet, const QString& text)
+{
+    for (int r = 1; r <= sheet.RowCount(); ++r)
+        for (int c = 1; c <= sheet.ColumnCount(); ++c)
+            sheet.SetText(r, c, text);
 }
 
 }  // namespace
@@ -213,8 +245,8 @@ TEST(GridFile, AcceptsEveryJsonFormOfTheFormat)
          Document(R"([[1,1,"x",1]])", R"(,"note":[1.,.5,-.5,99999999999999999999,1e-320,true,false,null,{"a":{}},"\u00e9"])"),
          1, 1, "x"},
         {"1024 levels of nesting", Document(R"([[1,1,"x",1]])", ",\"deep\":" + Nested(1023)), 1, 1, "x"},
-        {"the longest text, in UTF-16 units", Document(LongText(emoji.toUtf8(), 32768)), 1, 1,
-         emoji.repeated(32768)},
+        {"a text of any length: only the file's size is bounded", Document(LongText(emoji.toUtf8(), 40000)), 1,
+         1, emoji.repeated(40000)},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("ok.grd");
@@ -283,8 +315,6 @@ TEST(GridFile, RefusesEveryMalformedDocument)
         {"a row that is true", Document(R"([[true,1,"x",1]])")},
         {"a fractional column", Document(R"([[1,1.5,"x",1]])")},
         {"a cell that is an object", Document(R"([{"row":1}])")},
-        {"a text one unit too long", Document(LongText("\\u0061", 65537))},
-        {"a text one unit too long in emoji", Document(LongText("\xF0\x9F\x98\x80", 32769))},
         {"a style of nine values", Replaced(Document(), "[0,-1,0,0,0,0,0,0]", "[0,-1,0,0,0,0,0,0,0]")},
         {"a back colour below none", Replaced(Document(), "[0,-1,0,0,0,0,0,0]", "[0,-2,0,0,0,0,0,0]")},
         {"word wrap of 2", Replaced(Document(), "[0,-1,0,0,0,0,0,0]", "[0,-1,0,0,0,2,0,0]")},
@@ -313,4 +343,133 @@ TEST(GridFile, AFailedSaveLeavesTheOldFile)
     second.SetText(2, 2, "second");
     EXPECT_FALSE(SaveGridFile(second, dir.filePath("no/such/folder/a.grd")));
     EXPECT_EQ(ReadAll(path), before);
+}
+
+// Whatever the path names, a load neither blocks nor reads without end:
+// only a regular file within the size limit is read.
+TEST(GridFile, OpenRefusesSpecialAndOversizedFiles)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.grd");
+    MakeFifo(fifo);
+    const QString oversized = dir.filePath("big.grd");
+    {
+        QFile f(oversized);  // sparse: no disk is used
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(GridFileLimits::MaxBytes + 1));
+    }
+    const struct {
+        const char* name;
+        QString target;  // what the opened name links to, if not itself
+        QString opened;
+    } hostile[] = {
+        {"a link to /dev/zero", "/dev/zero", dir.filePath("zero.grd")},
+        {"a link to /dev/urandom", "/dev/urandom", dir.filePath("random.grd")},
+        {"a pipe with no writer", {}, fifo},
+        {"a link to the pipe", fifo, dir.filePath("pipe-link.grd")},
+        {"a folder", {}, dir.path()},
+        {"a file over the size limit", {}, oversized},
+        {"a missing file", {}, dir.filePath("missing.grd")},
+        {"an empty name", {}, {}},
+    };
+    for (const auto& h : hostile) {
+        if (!h.target.isEmpty()) {
+            ASSERT_TRUE(QFile::link(h.target, h.opened)) << h.name;
+        }
+        ExpectLoadRefused(h.opened, h.name);
+    }
+}
+
+// A save that cannot be done writes nothing: no node is replaced, the old
+// file keeps its bytes and no temporary file is left.
+TEST(GridFile, SaveRefusesWhatItCannotWriteAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath("old.grd");
+    Sheet first(5, 5);
+    first.SetText(2, 2, "first");
+    ASSERT_TRUE(SaveGridFile(first, old));
+    const QByteArray oldBytes = ReadAll(old);
+    const QString fifo = dir.filePath("pipe.grd");
+    MakeFifo(fifo);
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("pipe-link.grd")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.grd"));
+
+    Sheet small(5, 5);
+    small.SetText(2, 2, "second");
+    // 60,000 rows of 9 cells of one 32,767-character text, from a 186 KB
+    // workbook: 17.7 billion characters, refused before anything is encoded.
+    Sheet workbook(60000, 9);
+    FillWith(workbook, QString(32767, u'x'));
+    // Within the limit by its length but not once encoded: three bytes a unit.
+    Sheet multibyte(1400, 1);
+    FillWith(multibyte, QString(65536, QChar(0x6C49)));
+    const struct {
+        const char* name;
+        const Sheet& sheet;
+        QString target;
+    } refused[] = {
+        {"onto a pipe", small, fifo},
+        {"onto a link to a pipe", small, dir.filePath("pipe-link.grd")},
+        {"onto a folder", small, dir.filePath("folder.grd")},
+        {"a file the loader would refuse, by its texts' length", workbook, old},
+        {"a file the loader would refuse, by its encoded size", multibyte, old},
+    };
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const auto& r : refused) {
+        EXPECT_FALSE(SaveGridFile(r.sheet, r.target)) << r.name;
+        EXPECT_EQ(ReadAll(old), oldBytes) << r.name;
+        EXPECT_TRUE(IsFifo(fifo)) << r.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << r.name;
+    }
+}
+
+// What a killed save left beside the file goes with the next save of it; a
+// finished grid file or another file of a like name stays.
+TEST(GridFile, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.grd");
+    Sheet sheet(5, 5);
+    sheet.SetText(2, 2, "x");
+    ASSERT_TRUE(SaveGridFile(sheet, path));
+    const QByteArray whole = ReadAll(path);
+    const struct {
+        const char* name;
+        QString file;
+        QByteArray content;
+        bool removed;
+    } files[] = {
+        {"killed while writing", "a.grd.kQzTrw", whole.left(whole.size() / 2), true},
+        {"killed before writing", "a.grd.PbXcae", {}, true},
+        {"a finished copy of the user's", "a.grd.backup", whole, false},
+        {"another file of a like name", "a.grd.before", "notes", false},
+        {"another grid's leftover", "b.grd.kQzTrw", whole.left(10), false},
+    };
+    for (const auto& f : files)
+        WriteAll(dir.filePath(f.file), f.content);
+    ASSERT_TRUE(SaveGridFile(sheet, path));
+    for (const auto& f : files)
+        EXPECT_EQ(!QFileInfo::exists(dir.filePath(f.file)), f.removed) << f.name;
+    EXPECT_EQ(ReadAll(path), whole);
+}
+
+// Any sheet the program can reach through the sheet's own operations, with
+// any values, saves and loads back the same.
+TEST(GridFile, AnySheetTheProgramCanHoldRoundTrips)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("round.grd");
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<uint8_t> bytes(static_cast<size_t>(random() % 4000));
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>(random());
+        SheetBytes in(bytes.data(), bytes.size());
+        Sheet sheet(1 + in.Below(60), 1 + in.Below(12));
+        RunSheetBytes(sheet, in);
+        Sheet loaded(1, 1);
+        ASSERT_TRUE(SaveGridFile(sheet, path)) << seed;
+        ASSERT_TRUE(LoadGridFile(loaded, path)) << seed;
+        ASSERT_TRUE(SameSheet(loaded, sheet)) << seed;
+    }
 }

@@ -1,7 +1,11 @@
 #include "platform/Sheet.h"
+#include "platform/SheetLimits.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
 
 TEST(Sheet, ReadsBackWhatWasWrittenAndNothingElse)
 {
@@ -159,4 +163,109 @@ TEST(SheetBatch, InsertedRowsDoNotShiftTheChangesReportedBeforeThem)
     ASSERT_EQ(told.data.count(), 1);
     EXPECT_EQ(told.Block(0), (SheetBlock{2, 1, 1, 1}));
     EXPECT_EQ(sheet.Text(4, 1), "x");
+}
+
+// No path grows a sheet past its limits: writes, inserts and pastes beyond
+// them are cut off, and a wide sheet has fewer rows to grow into.
+TEST(Sheet, NeverGrowsPastItsLimits)
+{
+    const int last = SheetLimits::MaxRows;
+    const struct {
+        const char* name;
+        int cols;
+        std::function<void(Sheet&)> grow;
+        int rows;
+    } cases[] = {
+        {"a write one row beyond", 1, [&](Sheet& s) { s.SetText(last + 1, 1, "x"); }, 3},
+        {"a write into the last row", 1, [&](Sheet& s) { s.SetText(last, 1, "x"); }, last},
+        {"an insert of every int", 1, [](Sheet& s) { s.InsertRows(2, INT_MAX); }, last},
+        {"a paste over the last row",
+         1,
+         [&](Sheet& s) {
+             s.CopyBlock({1, 1, 3, 1});
+             s.InsertRows(2, last - 4);
+             s.PasteAt(last, 1);
+         },
+         last},
+        {"a wide sheet's write beyond its cells", 256,
+         [](Sheet& s) { s.SetText(static_cast<int>(SheetLimits::MaxCells / 256) + 1, 1, "x"); }, 3},
+        {"more columns than any sheet", 100000, [](Sheet&) {}, 3},
+    };
+    for (const auto& c : cases) {
+        Sheet sheet(3, c.cols);
+        sheet.SetText(1, 1, "a");
+        sheet.SetText(2, 1, "b");
+        c.grow(sheet);
+        EXPECT_EQ(sheet.RowCount(), c.rows) << c.name;
+        EXPECT_LE(sheet.ColumnCount(), SheetLimits::MaxColumns) << c.name;
+        EXPECT_EQ(sheet.Text(1, 1), "a") << c.name;
+    }
+    Sheet full(SheetLimits::MaxRows * 2, 1);
+    EXPECT_EQ(full.RowCount(), SheetLimits::MaxRows);
+}
+
+// The merge index answers for every cell after each kind of change.
+TEST(Sheet, FindsTheMergeOfEveryCellAfterEachChange)
+{
+    Sheet sheet(8, 6);
+    sheet.Merge({1, 1, 1, 6});
+    sheet.Merge({3, 2, 3, 2});
+    const auto mergeOf = [&](int r, int c) {
+        const SheetBlock* m = sheet.MergeAt(r, c);
+        return m ? *m : SheetBlock{r, c, 0, 0};
+    };
+    EXPECT_EQ(mergeOf(1, 6), (SheetBlock{1, 1, 1, 6}));
+    EXPECT_EQ(mergeOf(5, 3), (SheetBlock{3, 2, 3, 2}));
+    EXPECT_EQ(mergeOf(2, 2), (SheetBlock{2, 2, 0, 0}));
+    sheet.Merge({4, 3, 1, 3});  // replaces the block it overlaps
+    EXPECT_EQ(mergeOf(5, 3), (SheetBlock{5, 3, 0, 0}));
+    EXPECT_EQ(mergeOf(4, 5), (SheetBlock{4, 3, 1, 3}));
+    sheet.InsertRows(2, 2);
+    EXPECT_EQ(mergeOf(6, 5), (SheetBlock{6, 3, 1, 3}));
+    EXPECT_EQ(mergeOf(1, 4), (SheetBlock{1, 1, 1, 6}));
+    EXPECT_EQ(mergeOf(4, 5), (SheetBlock{4, 5, 0, 0}));
+    sheet.Unmerge(1, 3);
+    EXPECT_EQ(mergeOf(1, 1), (SheetBlock{1, 1, 0, 0}));
+    EXPECT_EQ(mergeOf(6, 3), (SheetBlock{6, 3, 1, 3}));
+    Sheet copy(1, 1);
+    copy.Assign(sheet);
+    ASSERT_NE(copy.MergeAt(6, 4), nullptr);
+    EXPECT_EQ(*copy.MergeAt(6, 4), (SheetBlock{6, 3, 1, 3}));
+}
+
+TEST(Sheet, ReplacingMergesRefusesOverlapsAndBlocksOutside)
+{
+    Sheet sheet(5, 5);
+    sheet.Merge({1, 1, 1, 5});
+    const QList<SheetBlock> before = sheet.Merges();
+    EXPECT_FALSE(sheet.ReplaceMerges({{2, 1, 2, 2}, {3, 2, 1, 2}}));
+    EXPECT_FALSE(sheet.ReplaceMerges({{4, 4, 2, 3}}));
+    EXPECT_FALSE(sheet.ReplaceMerges({{2, 2, 0, 2}}));
+    EXPECT_EQ(sheet.Merges(), before);
+    ASSERT_NE(sheet.MergeAt(1, 5), nullptr);
+    EXPECT_TRUE(sheet.ReplaceMerges({{2, 1, 2, 2}, {3, 3, 1, 1}, {5, 4, 1, 2}}));
+    EXPECT_EQ(sheet.Merges(), (QList<SheetBlock>{{2, 1, 2, 2}, {5, 4, 1, 2}}));
+    EXPECT_EQ(sheet.MergeAt(1, 5), nullptr);
+}
+
+// Presentation values stay within what a grid file holds.
+TEST(Sheet, KeepsPresentationValuesWithinTheirLimits)
+{
+    Sheet sheet(3, 3);
+    sheet.SetTextColour({1, 1, 1, 1}, -5);
+    sheet.SetBackColour({1, 1, 1, 1}, INT_MIN);
+    sheet.SetFontSize({1, 1, 1, 1}, INT_MAX);
+    sheet.SetRowHeight(1, -1);
+    sheet.SetColumnWidth(1, INT_MAX);
+    CellStyle odd;
+    odd.borders = -1;
+    odd.alignment = -9;
+    sheet.SetCellStyle(2, 2, odd);
+    EXPECT_EQ(sheet.Style(1, 1).textColour, 0);
+    EXPECT_EQ(sheet.Style(1, 1).backColour, -1);
+    EXPECT_EQ(sheet.Style(1, 1).fontSize, SheetLimits::MaxStyleValue);
+    EXPECT_EQ(sheet.RowHeight(1), 0);
+    EXPECT_EQ(sheet.ColumnWidth(1), SheetLimits::MaxSize);
+    EXPECT_EQ(sheet.Style(2, 2).borders, BorderEdge::All);
+    EXPECT_EQ(sheet.Style(2, 2).alignment, 0);
 }
