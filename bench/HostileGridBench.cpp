@@ -96,7 +96,7 @@ QByteArray HugeMergedText()
 {
     return GridDocument(20000, 20, "[0,-1,1000,0,5,1,0,15]", None,
                         [](QByteArray& out) { out += "[1,1,20000,20]"; },
-                        [](QByteArray& out) { out += "[[1,1,\"" + QByteArray("字 ").repeated(5'000'000) + "\",0]"; });
+                        [](QByteArray& out) { out += "[1,1,\"" + QByteArray("字 ").repeated(5'000'000) + "\",0]"; });
 }
 
 const struct Case {

@@ -570,6 +570,6 @@ bool LoadGridFile(Sheet& sheet, const QString& path)
         !ReadSizes(values[RowHeights], rows, loaded, &Sheet::SetRowHeight) ||
         !ReadSizes(values[ColumnWidths], cols, loaded, &Sheet::SetColumnWidth))
         return false;
-    sheet.Assign(loaded);
+    sheet.Assign(std::move(loaded));
     return true;
 }

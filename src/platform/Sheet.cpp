@@ -412,24 +412,35 @@ void Sheet::ReplaceCells(std::vector<SheetCell> cells)
     StyleChanged(all);
 }
 
-void Sheet::Assign(const Sheet& other)
+// Copies or moves the other sheet's values, as Other is a reference or not.
+template <typename Other> void Sheet::Take(Other&& other)
 {
     if (&other == this)
         return;
     beginResetModel();
     changedTexts_.reset();  // the reset and ContentsChanged below cover them
     cols_ = other.cols_;
-    cells_ = other.cells_;
-    rowHeights_ = other.rowHeights_;
-    colWidths_ = other.colWidths_;
-    merges_ = other.merges_;
-    mergeOf_ = other.mergeOf_;
+    cells_ = std::forward<Other>(other).cells_;
+    rowHeights_ = std::forward<Other>(other).rowHeights_;
+    colWidths_ = std::forward<Other>(other).colWidths_;
+    merges_ = std::forward<Other>(other).merges_;
+    mergeOf_ = std::forward<Other>(other).mergeOf_;
     selection_ = other.selection_;
     endResetModel();
     emit ContentsChanged();
     emit MergesChanged();
     emit SizesChanged();
     emit LayoutValuesChanged();
+}
+
+void Sheet::Assign(const Sheet& other)
+{
+    Take(other);
+}
+
+void Sheet::Assign(Sheet&& other)
+{
+    Take(std::move(other));
 }
 
 int Sheet::rowCount(const QModelIndex& parent) const

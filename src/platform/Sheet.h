@@ -133,6 +133,8 @@ public:
     void ReplaceCells(std::vector<SheetCell> cells);
     // Replaces the whole sheet (size, cells, merges, sizes) with another's.
     void Assign(const Sheet& other);
+    // The same, taking the other's values: it is only fit to be destroyed.
+    void Assign(Sheet&& other);
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -160,6 +162,7 @@ private:
     void StyleChanged(const SheetBlock& block);
     void TextsChanged(const SheetBlock& block);
     void FlushTextChanges();
+    template <typename Other> void Take(Other&& other);
     bool GrowTo(int rows);
     void IndexMerge(int index);
     void ReindexMerges();
