@@ -282,7 +282,7 @@ void ArbitraryCurveWindow::OnComputeClicked()
     const bool emptyArea = grid.Text(FirstResultRow, 1).isEmpty() && grid.Text(FirstResultRow, 2).isEmpty();
     const int firstRow = FirstResultRow + (emptyArea ? 0 : nextRow);
     // At most count + 2 rows, the last of them cleared again.
-    if (!CheckRowsToWrite(firstRow + count + 1.0) || !CheckWork(count, in.refinement))
+    if (!CheckRowsToWrite(static_cast<double>(firstRow) + count + 1) || !CheckWork(count, in.refinement))
         return;
     UI().PlaySound(Sound::Click);
     ResizeNodeArrays(State().arbitraryCurveNodeArrays, in.refinement);
