@@ -1,6 +1,7 @@
 #include "drivers/standins/DrawingProgram.h"
 #include "support/DrawingEntities.h"
 #include "support/DxfTestReader.h"
+#include "RefusedRun.h"
 #include "support/ScriptSession.h"
 
 #include <QDir>
@@ -135,12 +136,6 @@ TEST(ArbitraryCurveE2E, HugeInputsAreRefusedAndTheSheetStays)
         SCOPED_TRACE(c.message);
         QString script = QStringLiteral("open ArbitraryCurveWindow\n") + c.inputs;
         script.replace(QStringLiteral("click 点此计算\n"), QStringLiteral("dump\nclick 点此计算\ndump\n"));
-        const ScriptResult r = RunScript(script);
-        ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
-        ASSERT_EQ(r.Messages().size(), 1);
-        EXPECT_TRUE(r.Messages()[0].toObject()["text"].toString().startsWith(QString::fromUtf8(c.message)));
-        const QJsonArray dumps = r.transcript["dumps"].toArray();
-        ASSERT_EQ(dumps.size(), 2);
-        EXPECT_EQ(dumps[0], dumps[1]);
+        ExpectRefusedWithTheSheetAsItWas(RunScript(script), c.message);
     }
 }

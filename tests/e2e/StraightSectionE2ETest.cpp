@@ -1,3 +1,4 @@
+#include "RefusedRun.h"
 #include "support/ScriptSession.h"
 
 #include <gtest/gtest.h>
@@ -67,13 +68,8 @@ TEST(StraightSectionE2E, HugeInputsAreRefusedAndTheSheetStays)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inputs);
-        const ScriptResult r = RunScript(QStringLiteral("open StraightSectionWindow\n") + c.inputs +
-                                         "dump\nclick 点此计算\ndump\n");
-        ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
-        ASSERT_EQ(r.Messages().size(), 1);
-        EXPECT_TRUE(r.Messages()[0].toObject()["text"].toString().startsWith(QString::fromUtf8(c.message)));
-        const QJsonArray dumps = r.transcript["dumps"].toArray();
-        ASSERT_EQ(dumps.size(), 2);
-        EXPECT_EQ(dumps[0], dumps[1]);
+        ExpectRefusedWithTheSheetAsItWas(
+            RunScript(QStringLiteral("open StraightSectionWindow\n") + c.inputs + "dump\nclick 点此计算\ndump\n"),
+            c.message);
     }
 }

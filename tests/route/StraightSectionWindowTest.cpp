@@ -1,6 +1,7 @@
 #include "route/StraightSectionWindow.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
+#include "RefusedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -176,25 +177,22 @@ TEST(StraightSection, ChainagesKeepTheirDigitsAndTheirKilometre)
 // refused before anything is written.
 TEST(StraightSection, HugeInputsAreRefusedBeforeAnythingIsWritten)
 {
-    const QString rows = QStringLiteral("桩数过多");
-    const QString range = QStringLiteral("数值太大");
-    const QStringList alert{"AlertSound"};
-    const QStringList clickAlert{"ClickSound", "AlertSound"};
+    using namespace RefusedRun;
     const struct {
         const char* name;
         StraightInput input;
         QString message;
         QStringList sounds;
     } cases[] = {
-        {"2,147,483,647 stakes", {"0", "0", "0°0′0″", "0", "20", "2147483647", "", ""}, rows, alert},
-        {"1e308 stakes", {"0", "0", "0°0′0″", "0", "20", "1e308", "", ""}, rows, alert},
+        {"2,147,483,647 stakes", {"0", "0", "0°0′0″", "0", "20", "2147483647", "", ""}, TooManyRows, Alert},
+        {"1e308 stakes", {"0", "0", "0°0′0″", "0", "20", "1e308", "", ""}, TooManyRows, Alert},
         // Stake rows 5 to 300,001.
-        {"one row past the sheet's limit", {"0", "0", "0°0′0″", "0", "20", "299996", "", ""}, rows, alert},
-        {"every input 1e308", {"1e308", "1e308", "°′″", "1e308", "1e308", "1e308", "1e308", "1e308"}, rows, alert},
-        {"a chainage past single precision", {"0", "0", "0°0′0″", "1e308", "20", "3", "", ""}, range, clickAlert},
-        {"an interval past the range of numbers", {"0", "0", "0°0′0″", "0", "1e308", "3", "", ""}, range, clickAlert},
-        {"a side stake past the range of numbers", {"1e308", "0", "90°0′0″", "0", "20", "3", "1e308", ""}, range,
-         clickAlert},
+        {"one row past the sheet's limit", {"0", "0", "0°0′0″", "0", "20", "299996", "", ""}, TooManyRows, Alert},
+        {"every input 1e308", {"1e308", "1e308", "°′″", "1e308", "1e308", "1e308", "1e308", "1e308"}, TooManyRows, Alert},
+        {"a chainage past single precision", {"0", "0", "0°0′0″", "1e308", "20", "3", "", ""}, OutOfRange, ClickAlert},
+        {"an interval past the range of numbers", {"0", "0", "0°0′0″", "0", "1e308", "3", "", ""}, OutOfRange, ClickAlert},
+        {"a side stake past the range of numbers", {"1e308", "0", "90°0′0″", "0", "20", "3", "1e308", ""}, OutOfRange,
+         ClickAlert},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,12 +201,6 @@ TEST(StraightSection, HugeInputsAreRefusedBeforeAnythingIsWritten)
         Sheet before(1, 1);
         before.Assign(f.grid());
         f.Run("OnComputeClicked");
-        EXPECT_EQ(f.ui.sounds, c.sounds);
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_TRUE(f.ui.messages[0].text.startsWith(c.message)) << f.ui.messages[0].text.toStdString();
-        ASSERT_EQ(f.grid().RowCount(), before.RowCount());
-        for (int r = 1; r <= f.grid().RowCount(); ++r)
-            for (int col = 1; col <= f.grid().ColumnCount(); ++col)
-                ASSERT_EQ(f.grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
+        ExpectRefused(f.ui, c.message, c.sounds, f.grid(), before);
     }
 }
