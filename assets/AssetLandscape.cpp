@@ -197,17 +197,19 @@ bool WriteBackground(const QString& path)
     return false;
 }
 
-bool WriteIcon(const QString& path)
+bool WriteIcon(const QString& path, int size)
 {
-    const QImage scene = Landscape(QSize(128, 128));
-    QImage icon(128, 128, QImage::Format_ARGB32_Premultiplied);
+    // Drawn on a 128-unit tile at the icon's own resolution.
+    const QImage scene = Landscape(QSize(size, size));
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 128.0, size / 128.0);
     QPainterPath tile;
     tile.addRoundedRect(QRectF(4, 4, 120, 120), 24, 24);
     painter.setClipPath(tile);
-    painter.drawImage(0, 0, scene);
+    painter.drawImage(QRectF(0, 0, 128, 128), scene);
 
     // A road sweeping over the near bank towards the water.
     QPainterPath bank(QPointF(0, 128));

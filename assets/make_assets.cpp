@@ -25,10 +25,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "make_assets: cannot create %s in %s\n", folder, argv[1]);
             return 1;
         }
-    const bool written = WriteSounds(root + QStringLiteral("/sounds"))
+    bool written = WriteSounds(root + QStringLiteral("/sounds"))
         && WriteButtons(QString::fromLocal8Bit(argv[2]), root)
         && WriteBackground(root + QStringLiteral("/pictures/launcher/background.bmp"))
-        && WriteFigures(root + QStringLiteral("/pictures/figures"))
-        && WriteIcon(root + QStringLiteral("/icons/lanhe.png"));
+        && WriteFigures(root + QStringLiteral("/pictures/figures"));
+    for (int size : IconSizes)
+        written = written && WriteIcon(root + QStringLiteral("/icons/lanhe-%1.png").arg(size), size);
     return written ? 0 : 1;
 }

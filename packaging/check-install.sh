@@ -2,9 +2,10 @@
 # packaging/check-install.sh [BUILD_DIR]
 # Installs a built tree into a temporary prefix, checks that the program, its
 # media module, its data, the desktop entry and the icon are in the standard
-# places, then starts the installed program from another folder with private
-# user folders and checks that it keeps running and writes nothing outside
-# them.
+# places, that the desktop entry is valid and starts the installed program
+# with `gio launch`, then starts the installed program from another folder
+# with private user folders and checks that it keeps running and writes
+# nothing outside them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -20,9 +21,50 @@ done
 # The sound and video module, loaded by the program from beside it.
 ls "$prefix"/lib*/lanhe/liblanhe_media.so > /dev/null 2>&1 ||
   { echo "not installed: the media module" >&2; exit 1; }
-if command -v desktop-file-validate > /dev/null; then
-  desktop-file-validate "$prefix/share/applications/lanhe.desktop"
+
+# --- Desktop entry and icons ---------------------------------------------
+# The icon at every size of the theme, each a PNG of its own size.
+for size in 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/lanhe.png"
+  [ -f "$icon" ] || { echo "not installed: the ${size} px icon" >&2; exit 1; }
+  read -r w0 w1 w2 w3 h0 h1 h2 h3 < <(od -An -tu1 -j16 -N8 "$icon")
+  [ $(((w0 << 24) + (w1 << 16) + (w2 << 8) + w3))x$(((h0 << 24) + (h1 << 16) + (h2 << 8) + h3)) = "${size}x${size}" ] ||
+    { echo "the ${size} px icon has another size" >&2; exit 1; }
+done
+entry="$prefix/share/applications/lanhe.desktop"
+desktop-file-validate "$entry"
+# The menu starts the program by its installed path, not by a PATH search.
+grep -qxF "Exec=\"$prefix/bin/lanhe\"" "$entry" ||
+  { echo "the desktop entry does not name $prefix/bin/lanhe: $(grep '^Exec=' "$entry")" >&2; exit 1; }
+for key in 'Name[zh_CN]' 'GenericName[zh_CN]' 'Comment[zh_CN]'; do
+  grep -qF "$key=" "$entry" || { echo "the desktop entry has no $key" >&2; exit 1; }
+done
+# Started as the desktop starts it, with the prefix's bin not on PATH; the
+# program is found by its path and ended once it is seen running.
+if command -v gio > /dev/null; then
+  mkdir -p "$work/launch-home"
+  chmod 700 "$work/launch-home"
+  (cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/launch-home" XDG_DATA_HOME="$work/launch-home/data" \
+      XDG_CONFIG_HOME="$work/launch-home/config" XDG_CACHE_HOME="$work/launch-home/cache" \
+      XDG_RUNTIME_DIR="$work/launch-home" QT_QPA_PLATFORM=offscreen gio launch "$entry") ||
+    { echo "gio launch of the installed entry failed" >&2; exit 1; }
+  launched=""
+  for _ in $(seq 50); do
+    for exe in /proc/[0-9]*/exe; do
+      [ "$(readlink "$exe" 2> /dev/null)" = "$prefix/bin/lanhe" ] && launched="${exe%/exe}" && launched="${launched#/proc/}"
+    done
+    [ -n "$launched" ] && break
+    sleep 0.1
+  done
+  [ -n "$launched" ] || { echo "the entry started with gio launch is not running" >&2; exit 1; }
+  sleep 1
+  kill -0 "$launched" 2> /dev/null || { echo "the program started from the menu ended early" >&2; exit 1; }
+  kill "$launched"
+  for _ in $(seq 50); do kill -0 "$launched" 2> /dev/null || break; sleep 0.1; done
+else
+  echo "gio not installed: the menu start was not checked" >&2
 fi
+# ---------------------------------------------------------------------------
 
 mkdir -p "$work/elsewhere" "$work/home"
 chmod 700 "$work/home"
@@ -38,4 +80,4 @@ set -e
 [ "$before" = "$(find "$prefix" -printf '%p %s %T@\n' | sort)" ] ||
   { echo "the installed program wrote into its prefix" >&2; exit 1; }
 [ -z "$(ls -A "$work/elsewhere")" ] || { echo "the installed program wrote into its working folder" >&2; exit 1; }
-echo "installation: program, data, desktop entry and icon in place; the program starts from $prefix"
+echo "installation: program, data, desktop entry and icons in place; the program starts from $prefix and from its menu entry"

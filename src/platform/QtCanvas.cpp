@@ -5,6 +5,18 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstdlib>
+
+int WheelNotches::Add(int angle)
+{
+    if ((angle > 0 && rest_ < 0) || (angle < 0 && rest_ > 0))
+        rest_ = 0;
+    const long long total = static_cast<long long>(rest_) + angle;
+    rest_ = static_cast<int>(total % Notch);
+    return static_cast<int>(std::clamp<long long>(total / Notch, -MostAtOnce, MostAtOnce));
+}
+
 QtCanvas::QtCanvas(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
@@ -36,8 +48,9 @@ void QtCanvas::mousePressEvent(QMouseEvent* event)
 
 void QtCanvas::wheelEvent(QWheelEvent* event)
 {
-    const int delta = event->angleDelta().y();
-    if (delta != 0)
-        emit Wheel(delta, event->modifiers(), event->position().toPoint());
+    const int notches = notches_.Add(event->angleDelta().y());
+    for (int i = 0; i < std::abs(notches); ++i)
+        emit Wheel(notches > 0 ? WheelNotches::Notch : -WheelNotches::Notch, event->modifiers(),
+                   event->position().toPoint());
     event->accept();
 }

@@ -6,6 +6,20 @@
 
 #include <QWidget>
 
+// Touchpads and high-resolution wheels report one notch in many small
+// steps: the angle is added up and counted in whole notches.
+class WheelNotches {
+public:
+    static constexpr int Notch = 120;       // a notch in the wheel's eighths of a degree
+    static constexpr int MostAtOnce = 10;   // a bound on what one report may do
+    // The whole notches (signed) the angle reaches with what was left
+    // before; turning back drops what was left.
+    int Add(int angle);
+
+private:
+    int rest_ = 0;
+};
+
 class QtCanvas : public QWidget, public ImageCanvas {
     Q_OBJECT
 public:
@@ -18,7 +32,7 @@ public:
 
 signals:
     void LeftPressed(QPoint position);
-    // delta > 0 forward; fired once per wheel event.
+    // delta = ±120, > 0 forward; fired once per whole notch of the wheel.
     void Wheel(int delta, Qt::KeyboardModifiers modifiers, QPoint position);
 
 protected:
@@ -28,4 +42,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    WheelNotches notches_;
 };

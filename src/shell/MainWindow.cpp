@@ -124,7 +124,12 @@ void MainWindow::ShowTip(WindowKind kind)
 void MainWindow::OpenTool(WindowKind kind)
 {
     ui_.PlaySound(ButtonFor(kind).launchSound);
+    // The tool window covers the launcher while it is open.
+    covered_ = true;
+    FollowVisibility();
     OpenToolWindow(kind, state_, ui_);
+    covered_ = false;
+    FollowVisibility();
 }
 
 bool MainWindow::ConfirmClose()

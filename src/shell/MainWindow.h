@@ -42,6 +42,9 @@ public:
     void OnRightPressed(QPoint globalPosition);
     void OnShowRippleSelected();
     void OnHideRippleSelected();
+    // The water is stepped only while it moves and the launcher can be seen.
+    bool RippleShown() const;
+    bool WaterMoving() const { return waterMoving_; }
     // "a": in the program's directory when writable, else the per-user data folder.
     QString RippleMarkerFile() const;
     bool RippleMarkerPresent() const;
@@ -54,12 +57,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // ClickSound, the half-second wait and the traverse window's check.
     bool ConfirmClose();
     void BuildButtons();
     void BuildRippleMenu();
+    // A stroke or a restart sets the water moving; the timer runs while the
+    // launcher is shown.
+    void WakeRipple();
+    // Stops or resumes the timer as the launcher is hidden or shown again.
+    void FollowVisibility();
 
     ProgramState& state_;
     Ui& ui_;
@@ -69,4 +81,7 @@ private:
     QMenu* rippleMenu_ = nullptr;  // "水波纹"
     std::unique_ptr<RippleLink> ripple_;
     bool closing_ = false;
+    bool waterMoving_ = false;
+    bool covered_ = false;   // a tool window lies over the launcher
+    int quietTicks_ = 0;     // steps in a row that left the picture as it was
 };

@@ -9,8 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QEvent>
 #include <QMenu>
-#include <QStandardPaths>
+#include <QWindow>
 
 namespace {
 
@@ -24,6 +25,10 @@ struct RippleStroke {
 constexpr RippleStroke Stir{5, 80};
 constexpr RippleStroke Splash{60, 500};
 
+// The library draws its first field, which moves every second step: this
+// many steps in a row without a change of the picture mean calm water.
+constexpr int RestTicks = 8;
+
 // Present means the effect is off; the content is the int 1.
 const QByteArray MarkerContent("\x01\x00\x00\x00", 4);
 
@@ -33,9 +38,8 @@ QString MainWindow::RippleMarkerFile() const
 {
     const QString programDirectory = ui_.ProgramDirectory();
     const bool writable = !programDirectory.isEmpty() && QFileInfo(programDirectory).isWritable();
-    const QString folder =
-        writable ? programDirectory : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return folder + QStringLiteral("/a");
+    const QString folder = writable ? programDirectory : RippleLink::UserDataFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/a");
 }
 
 bool MainWindow::RippleMarkerPresent() const
@@ -49,24 +53,59 @@ void MainWindow::InitRipple()
     // if that fails, a copy loaded before goes on serving.
     if (std::unique_ptr<RippleLink> link = RippleLink::Install(RippleLink::PrivateFolder()))
         ripple_ = std::move(link);
-    timer_->start(10);
+    timer_->setInterval(10);
     const QImage picture = ReadPicture(ui_.ProgramDirectory() + QStringLiteral("/qwrf.bmp"), "BMP");
     if (ripple_)
         ripple_->Init(picture);
+    // Steps until the calm picture stands.
+    WakeRipple();
 }
 
 void MainWindow::OnTimerTick()
 {
-    if (!RippleMarkerPresent())
+    if (!RippleMarkerPresent()) {
         TickRipple();
+        return;
+    }
+    // The effect is off: the next stroke tests the marker again.
+    timer_->stop();
 }
 
 void MainWindow::TickRipple()
 {
-    if (!ripple_)
+    if (!ripple_) {
+        timer_->stop();
         return;
+    }
+    const QImage before = surface_;
     ripple_->Timer(surface_, RippleOrigin);
     update();
+    quietTicks_ = surface_ == before ? quietTicks_ + 1 : 0;
+    if (quietTicks_ >= RestTicks) {
+        waterMoving_ = false;
+        timer_->stop();
+    }
+}
+
+bool MainWindow::RippleShown() const
+{
+    const QWindow* window = windowHandle();
+    return isVisible() && !isMinimized() && !covered_ && window && window->isExposed();
+}
+
+void MainWindow::WakeRipple()
+{
+    waterMoving_ = true;
+    quietTicks_ = 0;
+    FollowVisibility();
+}
+
+void MainWindow::FollowVisibility()
+{
+    if (RippleShown() && waterMoving_ && ripple_)
+        timer_->start();
+    else
+        timer_->stop();
 }
 
 void MainWindow::OnMouseMoved(QPoint position)
@@ -81,6 +120,7 @@ void MainWindow::StirRipple(QPoint position)
         return;
     ripple_->MouseAction(surface_, RippleOrigin, position, Stir.radius, Stir.height);
     update();
+    WakeRipple();
 }
 
 void MainWindow::OnLeftPressed(QPoint position)
@@ -95,6 +135,7 @@ void MainWindow::SplashRipple(QPoint position)
         return;
     ripple_->MouseAction(surface_, RippleOrigin, position, Splash.radius, Splash.height);
     update();
+    WakeRipple();
 }
 
 void MainWindow::OnRightPressed(QPoint globalPosition)
@@ -120,4 +161,33 @@ void MainWindow::OnHideRippleSelected()
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(MarkerContent);
     OnCreated();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // Minimising and covering reach the launcher as its window's exposure.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    QWidget::showEvent(event);
+    FollowVisibility();
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    FollowVisibility();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        FollowVisibility();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        FollowVisibility();
+    return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 
 int InitGlobals(ProgramState& state)
 {
@@ -39,6 +40,14 @@ void SetApplicationFont()
     QApplication::setFont(font);
 }
 
+void SetApplicationIcon()
+{
+    QIcon icon;
+    for (int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/lanhe-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
+
 int ProgramEntry(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
@@ -47,6 +56,7 @@ int ProgramEntry(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("lanhe"));
     QApplication::setOrganizationName(QStringLiteral("lanhe"));
     SetApplicationFont();
+    SetApplicationIcon();
 
     ProgramState state;
     InitGlobals(state);

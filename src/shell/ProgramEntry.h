@@ -12,3 +12,5 @@ int RunStartupRoutine();
 void StartupRoutine();
 // The application font: explicit CJK families so Chinese glyphs are chosen.
 void SetApplicationFont();
+// Every window's icon: the program's, at each of its drawn sizes.
+void SetApplicationIcon();

@@ -48,13 +48,13 @@ bool WriteAll(int file, const unsigned char* data, std::size_t size)
     return true;
 }
 
-// True when the folder's library file is ours, private and byte for byte
-// the library this program carries: then it need not be written again.
-bool HoldsLibrary(int folder)
+// A descriptor of the folder's library file when it is ours, private and
+// byte for byte the library this program carries; -1 otherwise.
+int OpenOwnLibrary(int folder)
 {
     const int file = openat(folder, RippleLink::FileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (file < 0)
-        return false;
+        return -1;
     struct stat info;
     bool same = fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
         && (info.st_mode & 077) == 0 && std::size_t(info.st_size) == RippleLibraryByteCount;
@@ -71,17 +71,17 @@ bool HoldsLibrary(int folder)
         }
         same = got == RippleLibraryByteCount && std::memcmp(bytes.constData(), RippleLibraryBytes, got) == 0;
     }
-    close(file);
-    return same;
+    if (!same) {
+        close(file);
+        return -1;
+    }
+    return file;
 }
 
-// Replaces the library file whole unless it holds this library already: a
-// copy that is loaded keeps its own file, which a write in place would
-// change under it.
+// Replaces the library file whole: a copy that is loaded keeps its own
+// file, which a write in place would change under it.
 bool WriteLibrary(int folder)
 {
-    if (HoldsLibrary(folder))
-        return true;
     const QByteArray temporary = QByteArray(RippleLink::FileName) + '.' + QByteArray::number(getpid());
     const char* temporaryName = temporary.constData();
     unlinkat(folder, temporaryName, 0);
@@ -95,6 +95,16 @@ bool WriteLibrary(int folder)
     return false;
 }
 
+// A checked descriptor of the folder's library, written first unless it
+// holds this library already; -1 when that cannot be had.
+int InstalledLibrary(int folder)
+{
+    const int own = OpenOwnLibrary(folder);
+    if (own >= 0 || !WriteLibrary(folder))
+        return own;
+    return OpenOwnLibrary(folder);
+}
+
 RippleSurface SurfaceOf(QImage& image)
 {
     if (image.format() != QImage::Format_RGB32)
@@ -105,9 +115,21 @@ RippleSurface SurfaceOf(QImage& image)
 
 }  // namespace
 
+QString RippleLink::UserDataFolder()
+{
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (generic.isEmpty() || !own.startsWith(generic))
+        return QString();
+    // The base-directory rules ignore a relative XDG_DATA_HOME; taken as it
+    // is, it would name a folder under whatever the working folder is.
+    const QString base = QDir::isAbsolutePath(generic) ? generic : QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + own.mid(generic.size()));
+}
+
 QString RippleLink::PrivateFolder()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString data = UserDataFolder();
     return data.isEmpty() ? QString() : data + QStringLiteral("/ripple");
 }
 
@@ -121,12 +143,15 @@ std::unique_ptr<RippleLink> RippleLink::Install(const QString& folder)
     const int descriptor = OpenPrivateFolder(QFile::encodeName(path));
     if (descriptor < 0)
         return nullptr;
-    const bool written = WriteLibrary(descriptor);
+    const int library = InstalledLibrary(descriptor);
     close(descriptor);
-    if (!written)
+    if (library < 0)
         return nullptr;
-    const QByteArray file = QFile::encodeName(path + QLatin1Char('/') + QLatin1String(FileName));
+    // Loaded through the descriptor that was checked: a path would be looked
+    // up again, through folders that others may own and swap meanwhile.
+    const QByteArray file = "/proc/self/fd/" + QByteArray::number(library);
     void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    close(library);
     if (!handle) {
         qWarning("ripple library not loaded: %s", dlerror());
         return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The ripple library as the launcher uses it: the program's own copy of the
-// library written into a private folder and loaded from there by its full
-// path, so no other file of that name can stand in for it.
+// library written into a private folder, checked, and loaded through the
+// descriptor it was checked by, so no other file can stand in for it.
 
 #include "shell/ripple/RippleApi.h"
 
@@ -14,6 +14,8 @@ class RippleLink {
 public:
     static constexpr const char* FileName = "WaterDll.dll";
 
+    // The program's per-user data folder (a relative XDG_DATA_HOME ignored).
+    static QString UserDataFolder();
     // The per-user folder the launcher installs the library into.
     static QString PrivateFolder();
     // Writes the library into `folder` (created owner-only) and loads it;

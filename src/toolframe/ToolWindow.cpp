@@ -14,12 +14,43 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 constexpr int CanvasButtonLeft = 14;
 constexpr int CanvasButtonTops[] = {62, 98, 134, 170, 206, 242, 278};
 const char* const StackButtons[] = {"点此计算", "清数", "退出窗口"};
 constexpr int StackButtonTops[] = {202, 240, 278};
+// The layout's margin at the grid's left, kept at the client's right and
+// bottom edges too.
+constexpr int ClientMargin = 5;
+// What the grid shows at least, below its top, with its scroll bars.
+constexpr int GridLeastHeight = 120;
+
+// The controls' surface, which tells the window when it is shown and when
+// its size changes (the first size comes while it is not yet shown).
+class ClientSurface : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> resized;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (resized)
+            resized();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (resized)
+            resized();
+    }
+};
 }  // namespace
 
 ToolWindow::ToolWindow(WindowKind kind, ProgramState& state, Ui& ui, QWidget* parent)
@@ -53,8 +84,14 @@ WindowFileState& ToolWindow::FileState()
 
 void ToolWindow::BuildControls()
 {
-    client_ = new QWidget(this);
-    setCentralWidget(client_);
+    auto* client = new ClientSurface;
+    client->resized = [this] { FitGrid(); };
+    client_ = client;
+    clientArea_ = new QScrollArea(this);
+    clientArea_->setFrameShape(QFrame::NoFrame);
+    clientArea_->setWidgetResizable(true);
+    clientArea_->setWidget(client_);
+    setCentralWidget(clientArea_);
     sheet_ = new Sheet(Traits().sheetRows, Traits().sheetColumns, this);
     sheet_->setObjectName(QStringLiteral("数据源1"));
 
@@ -120,6 +157,8 @@ void ToolWindow::Create()
     creating_ = true;
     OnCreated();
     creating_ = false;
+    // The created handlers place their own controls after the common layout.
+    FitClient();
 }
 
 void ToolWindow::BindCommand(const QString& name, std::function<void()> handler)
@@ -174,8 +213,41 @@ PictureButton* ToolWindow::Button(const QString& controlName) const
 
 void ToolWindow::Place(QWidget* control, int left, int top, int width, int height)
 {
-    if (control)
-        control->setGeometry(left, top, width, height);
+    if (!control)
+        return;
+    control->setGeometry(left, top, width, height);
+    FitClient();
+}
+
+void ToolWindow::PlaceGrid(int left, int top, int width, int height)
+{
+    gridBox_ = QRect(left, top, width, height);
+    view_->setGeometry(gridBox_);
+    FitClient();
+}
+
+void ToolWindow::FitClient()
+{
+    QRect controls;
+    for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != view_ && !child->isHidden())
+            controls |= child->geometry();
+    const int width = std::max(controls.right(), gridBox_.right()) + 1 + ClientMargin;
+    const int height = std::max(controls.bottom() + 1, gridBox_.top() + GridLeastHeight) + ClientMargin;
+    client_->setMinimumSize(width, height);
+    // A smaller least size reaches the scroll area only with a new size.
+    if (clientArea_->isVisible())
+        client_->resize(clientArea_->viewport()->size().expandedTo(client_->minimumSize()));
+    FitGrid();
+}
+
+void ToolWindow::FitGrid()
+{
+    // Until the window is shown the client has no size of its own yet.
+    if (gridBox_.isEmpty() || !client_->isVisible())
+        return;
+    const QRect client(0, 0, client_->width() - ClientMargin, client_->height() - ClientMargin);
+    view_->setGeometry(gridBox_.intersected(client));
 }
 
 void ToolWindow::ApplyCommonLayout()
@@ -187,7 +259,7 @@ void ToolWindow::ApplyCommonLayout()
     resize(W, H - 30);
     auto child = [this](const char* name) { return client_->findChild<QWidget*>(QString::fromUtf8(name)); };
     if (!Traits().hasCanvas) {
-        Place(view_, 5, 5, W - 10, H - 50);
+        PlaceGrid(5, 5, W - 10, H - 50);
         return;
     }
     Place(canvasWidget_, W / 4 - 50, 11, W / 2 + 80, H / 2 - 73);
@@ -205,7 +277,7 @@ void ToolWindow::ApplyCommonLayout()
     for (int i = 0; i < 3; ++i)
         if (PictureButton* button = Button(QString::fromUtf8(StackButtons[i])))
             button->move(W - 150, StackButtonTops[i]);
-    Place(view_, 5, H / 2 - 50, W - 10, H - 50);
+    PlaceGrid(5, H / 2 - 50, W - 10, H - 50);
 }
 
 QString SpacedTitle(const QString& title)

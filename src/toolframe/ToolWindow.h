@@ -17,6 +17,7 @@ class Canvas;
 class PictureButton;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QtCanvas;
 class Sheet;
 class SheetView;
@@ -40,7 +41,12 @@ public:
     QtCanvas* CanvasWidget() { return canvasWidget_; }
     // Tests may draw on a recording canvas instead of the widget's picture.
     void UseCanvas(Canvas* canvas) { canvas_ = canvas; }
+    // The controls' surface; it scrolls when the window is smaller than
+    // the layout.
     QWidget* Client() { return client_; }
+    QScrollArea* ClientArea() { return clientArea_; }
+    // The grid's box by the layout; the part shown ends at the client area.
+    QRect GridBox() const { return gridBox_; }
     WindowFileState& FileState();
     FileDialogSettings& FileDialog() { return fileDialog_; }
 
@@ -125,6 +131,7 @@ public:
 protected:
     // Common layout of the canvas windows, and of the windows without one.
     void ApplyCommonLayout();
+    // Moves a control and keeps every control within reach.
     void Place(QWidget* control, int left, int top, int width, int height);
     // Grid template helpers.
     void WriteTitle(const QString& title, int lastColumn, int colour = 0);
@@ -132,6 +139,12 @@ protected:
 
 private:
     void BuildControls();
+    void PlaceGrid(int left, int top, int width, int height);
+    // The client is never smaller than the controls on it, so the scroll
+    // area reaches them all.
+    void FitClient();
+    // Shows the part of the grid's box that lies within the client area.
+    void FitGrid();
     void BuildMenus();
     // Bind the shared commands of menus and buttons (one file each).
     void BindSharedCommands();   // ToolWindowCommands.cpp: edit, print, buttons, dialogs, demo
@@ -141,6 +154,8 @@ private:
     ProgramState& state_;
     Ui& ui_;
     QWidget* client_ = nullptr;
+    QScrollArea* clientArea_ = nullptr;
+    QRect gridBox_;
     Sheet* sheet_ = nullptr;
     SheetView* view_ = nullptr;
     QtCanvas* canvasWidget_ = nullptr;

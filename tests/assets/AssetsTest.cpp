@@ -121,7 +121,10 @@ TEST(Pictures, FiguresAndIconHaveTheirSizes)
     const Picture pictures[] = {
         {QStringLiteral(":/pictures/figures/CoordinateConversionFigure.png"), QSize(394, 357)},
         {QStringLiteral(":/pictures/figures/ChordOffsetFigure.png"), QSize(707, 517)},
-        {QStringLiteral(":/icons/lanhe.png"), QSize(128, 128)},
+        {QStringLiteral(":/icons/lanhe-48.png"), QSize(48, 48)},
+        {QStringLiteral(":/icons/lanhe-64.png"), QSize(64, 64)},
+        {QStringLiteral(":/icons/lanhe-128.png"), QSize(128, 128)},
+        {QStringLiteral(":/icons/lanhe-256.png"), QSize(256, 256)},
     };
     for (const Picture& picture : pictures) {
         SCOPED_TRACE(picture.path.toStdString());

@@ -13,12 +13,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +73,9 @@ protected:
         ASSERT_TRUE(picture.save(programDirectory.filePath(QStringLiteral("qwrf.bmp")), "BMP"));
         window = std::make_unique<MainWindow>(state, ui);
         background = window->Surface();
+        // The water is stepped only where it can be seen.
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     void TearDown() override
     {
@@ -113,6 +123,28 @@ protected:
     QImage background;
 };
 
+// A Ui whose modal run lets the test look at the launcher meanwhile.
+struct WatchingUi : ScriptedUi {
+    std::function<void()> whileOpen;
+    void RunModal(QWidget* window) override
+    {
+        ScriptedUi::RunModal(window);
+        if (whileOpen)
+            whileOpen();
+    }
+};
+
+// Steps the water as its timer would, until the timer stops (or a bound).
+int TicksUntilTheTimerStops(MainWindow& window)
+{
+    int ticks = 0;
+    while (window.Timer()->isActive() && ticks < 5000) {
+        window.OnTimerTick();
+        ++ticks;
+    }
+    return ticks;
+}
+
 TEST_F(LauncherRipple, CreationInstallsThePrivateLibraryAndRipplesThePicture)
 {
     window->OnCreated();
@@ -138,6 +170,69 @@ TEST_F(LauncherRipple, CreationInstallsThePrivateLibraryAndRipplesThePicture)
     EXPECT_LE(changed.width(), 2 * 64);
     Settle();
     EXPECT_NE(Shown(), splashed);   // the water moves on
+}
+
+TEST_F(LauncherRipple, TheTimerRunsOnlyWhileTheWaterMoves)
+{
+    window->OnCreated();
+    ASSERT_TRUE(window->Timer()->isActive());
+    // Calm water after a restart: a few steps show the picture, then rest.
+    EXPECT_LE(TicksUntilTheTimerStops(*window), 10);
+    EXPECT_FALSE(window->WaterMoving());
+    EXPECT_EQ(Shown(), picture);
+
+    struct Stroke {
+        const char* name;
+        void (MainWindow::*handler)(QPoint);
+        QPoint at;
+    };
+    for (const Stroke& stroke : {Stroke{"a mouse move", &MainWindow::OnMouseMoved, {400, 300}},
+                                 Stroke{"a left press", &MainWindow::OnLeftPressed, {230, 250}}}) {
+        SCOPED_TRACE(stroke.name);
+        (window.get()->*stroke.handler)(stroke.at);
+        EXPECT_TRUE(window->Timer()->isActive());
+        const int ticks = TicksUntilTheTimerStops(*window);
+        EXPECT_GT(ticks, 100);    // the rings spread and die away first
+        EXPECT_LT(ticks, 5000);
+        EXPECT_EQ(Shown(), picture);   // and the water is calm again
+    }
+    window->OnMouseMoved(QPoint(560, 100));   // off the picture: the water stays still
+    EXPECT_LE(TicksUntilTheTimerStops(*window), 10);
+    EXPECT_EQ(Shown(), picture);
+}
+
+TEST_F(LauncherRipple, NoStepsWhileMinimisedHiddenOrCovered)
+{
+    window->OnCreated();
+    window->OnLeftPressed(QPoint(280, 175));
+    ASSERT_TRUE(window->Timer()->isActive());
+
+    window->showMinimized();
+    EXPECT_FALSE(window->Timer()->isActive());
+    window->showNormal();
+    EXPECT_TRUE(window->Timer()->isActive());   // the water still moves
+
+    window->hide();
+    EXPECT_FALSE(window->Timer()->isActive());
+    window->show();
+    EXPECT_TRUE(window->Timer()->isActive());
+
+    // A tool window opened from the launcher lies over it while it is open.
+    WatchingUi watching;
+    MainWindow launcher(state, watching);
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    launcher.OnCreated();
+    launcher.OnLeftPressed(QPoint(280, 175));
+    bool steppedWhileOpen = true;
+    watching.whileOpen = [&] {
+        steppedWhileOpen = launcher.Timer()->isActive();
+        if (auto* tool = watching.modalWindow.data())
+            tool->close();
+    };
+    launcher.OpenTool(WindowKind::ForwardCalc);
+    EXPECT_FALSE(steppedWhileOpen);
+    EXPECT_TRUE(launcher.Timer()->isActive());
 }
 
 TEST_F(LauncherRipple, MouseMovesStirSmallRings)
@@ -328,6 +423,95 @@ TEST(RippleLinkInstall, KeepsItsOwnCopyAndReplacesAnyOtherWhole)
     first->Init(picture);
     first->Timer(surface, QPoint(0, 0));
     EXPECT_EQ(surface, picture);
+}
+
+// Writes a file whole into the folder of a descriptor, as its owner would.
+bool WriteInto(int folder, const char* name, const QByteArray& bytes)
+{
+    const int file = openat(folder, "swap.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool written = file >= 0 && write(file, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (file >= 0)
+        close(file);
+    return written && renameat(folder, "swap.tmp", folder, name) == 0;
+}
+
+// Someone who owns a folder above the private one swaps it, over and over,
+// with a look-alike that holds their own library. However the swaps fall
+// between the checks and the load, the library loaded is the program's own.
+TEST(RippleLinkInstall, LoadsTheCopyItCheckedWhileAFolderAboveIsSwapped)
+{
+    QTemporaryDir root;
+    const QByteArray ancestor = QFile::encodeName(root.filePath(QStringLiteral("ancestor")));
+    const QByteArray other = QFile::encodeName(root.filePath(QStringLiteral("other")));
+    for (const QByteArray& folder : {ancestor, other}) {
+        ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+        ASSERT_EQ(mkdir((folder + "/ripple").constData(), 0700), 0);
+    }
+    const int otherFolder = open((other + "/ripple").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(otherFolder, 0);
+    QFile impostorFile(QStringLiteral(RIPPLE_IMPOSTOR));
+    ASSERT_TRUE(impostorFile.open(QIODevice::ReadOnly));
+    const QByteArray impostor = impostorFile.readAll();
+    if (renameat2(AT_FDCWD, ancestor.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) != 0)
+        GTEST_SKIP() << "no atomic exchange of folders here";
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop)
+            renameat2(AT_FDCWD, ancestor.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+    });
+    const QImage picture = Gradient();
+    int impostorsLoaded = 0;
+    int failed = 0;
+    for (int round = 0; round < 60; ++round) {
+        // The look-alike gets its library back each round, wherever it is now.
+        ASSERT_TRUE(WriteInto(otherFolder, RippleLink::FileName, impostor));
+        std::unique_ptr<RippleLink> link = RippleLink::Install(QFile::decodeName(ancestor + "/ripple"));
+        if (!link) {
+            ++failed;
+            continue;
+        }
+        QImage surface(picture.size(), QImage::Format_RGB32);
+        link->Init(picture);
+        link->Timer(surface, QPoint(0, 0));
+        impostorsLoaded += surface == picture ? 0 : 1;
+    }
+    stop = true;
+    swapper.join();
+    close(otherFolder);
+    EXPECT_EQ(impostorsLoaded, 0);
+    EXPECT_EQ(failed, 0);
+}
+
+// The base-directory rules ignore a relative XDG_DATA_HOME: it would put the
+// private folder under whatever folder the program was started in.
+TEST(RippleLinkInstall, IgnoresARelativeDataHome)
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const bool had = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    // Only the paths are asked for here; nothing is written.
+    const bool testMode = QStandardPaths::isTestModeEnabled();
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("XDG_DATA_HOME", "relative/data");
+    const QString folder = RippleLink::PrivateFolder();
+    const QString marker = [] {
+        ProgramState state;
+        ScriptedUi ui;   // no program directory: the marker goes to the data folder
+        return MainWindow(state, ui).RippleMarkerFile();
+    }();
+    qputenv("XDG_DATA_HOME", "/absolute/data");
+    const QString absolute = RippleLink::PrivateFolder();
+    if (had)
+        qputenv("XDG_DATA_HOME", saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    QStandardPaths::setTestModeEnabled(testMode);
+
+    EXPECT_TRUE(QDir::isAbsolutePath(folder)) << folder.toStdString();
+    EXPECT_TRUE(folder.startsWith(QDir::homePath() + QStringLiteral("/.local/share/"))) << folder.toStdString();
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/ripple")));
+    EXPECT_TRUE(marker.startsWith(QDir::homePath() + QStringLiteral("/.local/share/"))) << marker.toStdString();
+    EXPECT_TRUE(absolute.startsWith(QStringLiteral("/absolute/data/"))) << absolute.toStdString();
 }
 
 }  // namespace

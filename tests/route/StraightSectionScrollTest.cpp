@@ -1,4 +1,4 @@
-// The tool window's grid reaches below the window; its last row still scrolls into sight.
+// The layout's grid box reaches below the window; its last row still scrolls into sight.
 #include "platform/SheetView.h"
 #include "route/StraightSectionWindow.h"
 #include "support/WindowFixture.h"
@@ -11,7 +11,7 @@ TEST(StraightSectionScroll, LastRowScrollsAboveTheWindowsLowerEdge)
     WindowFixture<StraightSectionWindow> f;
     f.window->show();
     SheetView* view = f.window->GridView();
-    ASSERT_GT(view->geometry().bottom(), view->parentWidget()->height());
+    ASSERT_GT(f.window->GridBox().bottom(), view->parentWidget()->height());
     ASSERT_EQ(f.grid().RowCount(), 60);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     const QRect rect = view->visualRect(f.grid().index(59, 0));

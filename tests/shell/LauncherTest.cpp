@@ -2,10 +2,13 @@
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramEntry.h"
+#include "shell/ToolWindowFactory.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -119,4 +122,22 @@ TEST_F(Launcher, CloseAsksAboutUnsavedTraverseWorkAndCanBeCancelled)
     EXPECT_FALSE(main->isVisible());
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(traverse.modified, 0);
+}
+
+// The desktop shows the program's own icon on the launcher, every tool window
+// and their dialogs, sharp at each size it asks for.
+TEST(ProgramIcon, EveryWindowCarriesItAtEachDrawnSize)
+{
+    SetApplicationIcon();
+    ProgramState state;
+    ScriptedUi ui;
+    MainWindow launcher(state, ui);
+    std::unique_ptr<ToolWindow> tool = CreateToolWindow(WindowKind::TraverseAdjustment, state, ui);
+    for (QWidget* window : {static_cast<QWidget*>(&launcher), static_cast<QWidget*>(tool.get())}) {
+        const QIcon icon = window->windowIcon();
+        EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        for (int size : {48, 256})
+            EXPECT_EQ(icon.pixmap(size).size(), QSize(size, size));
+    }
+    QApplication::setWindowIcon(QIcon());
 }

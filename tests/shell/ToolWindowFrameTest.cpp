@@ -6,8 +6,12 @@
 #include "toolframe/ToolWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,7 +50,8 @@ TEST(ToolWindowFrame, CanvasLayoutOnA1024By768Screen)
         EXPECT_EQ(at("底框"), QRect(202, 7, 600, 322));
         EXPECT_EQ(at("横幅"), QRect(3, 7, 1009, 40));
         EXPECT_EQ(at("图形操作板"), QRect(3, 48, 1009, 281));
-        EXPECT_EQ(at("表格1"), QRect(5, 334, 1014, 718));
+        EXPECT_EQ(at("表格1"), QRect(5, 334, 1014, 718));   // not shown yet: the layout's box
+        EXPECT_EQ(w->GridBox(), QRect(5, 334, 1014, 718));
         EXPECT_EQ(at("透明标签1").topLeft(), QPoint(28, 7));
         EXPECT_EQ(at("透明标签2").topLeft(), QPoint(836, 7));
         EXPECT_EQ(at("点此计算").topLeft(), QPoint(874, 202));
@@ -98,3 +103,66 @@ TEST(ToolWindowFrame, ItemsWithoutAHandlerDoNothing)
     EXPECT_EQ(zone->Grid().Text(3, 1), "117.5");
     EXPECT_EQ(state.FileState(WindowKind::ZoneChange).currentFileName, "");
 }
+
+// The rectangle of a widget in another one's coordinates.
+QRect RectIn(const QWidget* widget, const QWidget* ancestor)
+{
+    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
+
+// The layout's grid box reaches below the window; the part shown ends at the
+// client area, so the last cell and both scroll bars are in reach. A window
+// made smaller than its layout scrolls to every control.
+class ToolWindowReach : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(ToolWindowReach, EveryCellAndEveryControlCanBeReached)
+{
+    ProgramState state;
+    ScriptedUi ui;
+    ui.screen = GetParam();
+    for (WindowKind kind : AllWindowKinds) {
+        SCOPED_TRACE(WindowClassName(kind).toStdString());
+        std::unique_ptr<ToolWindow> w = Opened(kind, state, ui);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QWidget* client = w->Client();
+        QWidget* viewport = w->ClientArea()->viewport();
+        SheetView* grid = w->GridView();
+
+        // At the layout's size the window does not scroll; the grid keeps
+        // its place and width and ends above the client's lower edge.
+        EXPECT_EQ(client->size(), viewport->size());
+        EXPECT_EQ(grid->pos(), w->GridBox().topLeft());
+        EXPECT_EQ(grid->width(), w->GridBox().width());
+        EXPECT_TRUE(client->rect().contains(grid->geometry()));
+        for (QScrollBar* bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()})
+            if (bar->isVisible())
+                EXPECT_TRUE(viewport->rect().contains(RectIn(bar, viewport)));
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        const QRect last = grid->visualRect(w->Grid().index(w->Grid().RowCount() - 1, w->Grid().ColumnCount() - 1));
+        ASSERT_FALSE(last.isEmpty());
+        EXPECT_TRUE(viewport->rect().contains(QRect(grid->viewport()->mapTo(viewport, last.topLeft()), last.size())));
+
+        // Un-maximised and smaller: the client scrolls to each control.
+        w->resize(480, 320);
+        QApplication::processEvents();
+        EXPECT_TRUE(client->rect().contains(grid->geometry()));
+        for (QWidget* control : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control == grid || control->isHidden())
+                continue;
+            // All of the client can be scrolled into sight.
+            EXPECT_TRUE(client->rect().contains(control->geometry())) << control->objectName().toStdString();
+            if (control->width() > viewport->width() || control->height() > viewport->height())
+                continue;
+            w->ClientArea()->ensureWidgetVisible(control, 0, 0);
+            EXPECT_TRUE(viewport->rect().contains(RectIn(control, viewport))) << control->objectName().toStdString();
+        }
+        w->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ToolWindowReach, ::testing::Values(QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });

@@ -1,5 +1,10 @@
 #include "CanvasTestWindow.h"
 
+#include "platform/QtCanvas.h"
+
+#include <QApplication>
+#include <QWheelEvent>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +124,53 @@ TEST(WheelZoom, AWindowThatDidNotPlotRedrawsTheLastFigureWithItsOwnLabels)
         f.window->OnCanvasWheel(120, QPoint(0, 0));
         EXPECT_EQ(f.Circles().size(), kind == WindowKind::CircularCurveDeflection ? 0u : 1u);
     }
+}
+
+// Wheels report their angle in eighths of a degree, 120 to a notch; touchpads
+// and fine wheels send a notch in many small steps.
+TEST(WheelZoom, CountsWholeNotchesOfTheWheelsAngle)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> angles;
+        std::vector<int> notches;  // after each report
+    };
+    const Case cases[] = {
+        {"a mouse wheel", {120, 120, -120}, {1, 1, -1}},
+        {"a touchpad's small steps", {15, 15, 15, 15, 15, 15, 15, 15, 15}, {0, 0, 0, 0, 0, 0, 0, 1, 0}},
+        {"a fast turn in one report", {360, -240}, {3, -2}},
+        {"turning back drops what was left", {100, -30, -90, 30}, {0, 0, -1, 0}},
+        {"a report without an angle", {0, 119, 0, 1}, {0, 0, 0, 1}},
+        {"an absurd angle is bounded", {INT_MAX, INT_MIN}, {WheelNotches::MostAtOnce, -WheelNotches::MostAtOnce}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WheelNotches wheel;
+        std::vector<int> got;
+        for (int angle : c.angles)
+            got.push_back(wheel.Add(angle));
+        EXPECT_EQ(got, c.notches);
+    }
+}
+
+TEST(WheelZoom, ATouchpadSwipeOfOneNotchZoomsOnce)
+{
+    Zoomed f(WindowKind::ForwardCalc);
+    QtCanvas* widget = f.window->CanvasWidget();
+    const auto swipe = [&](int steps, int angle) {
+        for (int i = 0; i < steps; ++i) {
+            QWheelEvent event(QPointF(170, 380), widget->mapToGlobal(QPointF(170, 380)), QPoint(0, angle / 4),
+                              QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+            QApplication::sendEvent(widget, &event);
+        }
+    };
+    swipe(7, 15);
+    EXPECT_TRUE(f.canvas.CallsOf("Rectangle").empty());
+    swipe(1, 15);
+    EXPECT_EQ(f.canvas.CallsOf("Rectangle").size(), 1u);
+    EXPECT_FLOAT_EQ(f.state.plot.horizontalCopy[1], 551.6f);   // one notch of 6 %
+    swipe(16, 15);
+    EXPECT_EQ(f.canvas.CallsOf("Rectangle").size(), 3u);
 }
 
 }  // namespace

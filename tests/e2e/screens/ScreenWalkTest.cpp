@@ -1,18 +1,24 @@
 // A newcomer's walk through every window at two screen sizes: the launcher,
 // then each tool opened from it with its worked example typed in, computed
-// and drawn. With LANHE_SCREENS_DIR set, each window is saved as a PNG under
-// <dir>/<W>x<H>/ (see take-screens.sh).
+// and drawn; every window's grid then scrolls to its last column and row,
+// which must lie within the window. With LANHE_SCREENS_DIR set, each window
+// is saved as a PNG under <dir>/<W>x<H>/ (see take-screens.sh), and the
+// whole screen once more with the traverse scrolled to its last columns.
 
 #include "ScriptRunner.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramEntry.h"
 #include "platform/QtCanvas.h"
+#include "platform/Sheet.h"
+#include "platform/SheetView.h"
 #include "toolframe/ToolWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
 #include <QJsonArray>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -98,7 +104,8 @@ protected:
         options_.programDirectory = QCoreApplication::applicationDirPath();
     }
 
-    // Saves the window's picture when a screenshot folder is given.
+    // Saves the window's picture (or, without a window, the whole screen
+    // with the window manager's frames) when a screenshot folder is given.
     void Keep(QWidget* window, const QString& name) const
     {
         const QString root = qEnvironmentVariable("LANHE_SCREENS_DIR");
@@ -106,7 +113,8 @@ protected:
             return;
         const QString folder = QStringLiteral("%1/%2x%3").arg(root).arg(GetParam().width()).arg(GetParam().height());
         ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG"));
+        const QPixmap shot = window ? window->grab() : QGuiApplication::primaryScreen()->grabWindow(0);
+        EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG"));
     }
 
     QTemporaryDir output_;
@@ -142,10 +150,26 @@ TEST_P(ScreenWalk, ToolWindows)
             EXPECT_GT(DarkPixels(canvas->grab().toImage()), 500);
         }
         Keep(window, QString::fromUtf8(walk.window));
+
+        // The last column and the last row scroll into the window.
+        SheetView* view = window->GridView();
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        Settle();
+        const Sheet& grid = window->Grid();
+        const QRect corner = view->visualRect(grid.index(grid.RowCount() - 1, grid.ColumnCount() - 1));
+        ASSERT_FALSE(corner.isEmpty());
+        const QRect inWindow(view->viewport()->mapTo(window, corner.topLeft()), corner.size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << "last cell at " << inWindow.x() << "," << inWindow.y();
+        if (QString::fromUtf8(walk.window) == QStringLiteral("TraverseAdjustmentWindow")) {
+            view->verticalScrollBar()->setValue(0);
+            Settle();
+            Keep(nullptr, QStringLiteral("TraverseAdjustmentWindow-last-columns"));
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenWalk, ::testing::Values(QSize(1024, 768), QSize(1920, 1080)),
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenWalk, ::testing::Values(QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
