@@ -47,6 +47,7 @@ int ProgramEntry(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("lanhe"));
     QApplication::setOrganizationName(QStringLiteral("lanhe"));
     SetApplicationFont();
+    InstallQtTranslations();
 
     ProgramState state;
     InitGlobals(state);

@@ -42,7 +42,9 @@ public:
     void UseCanvas(Canvas* canvas) { canvas_ = canvas; }
     QWidget* Client() { return client_; }
     WindowFileState& FileState();
+    // The grid file dialog and the picture dialog keep their settings apart.
     FileDialogSettings& FileDialog() { return fileDialog_; }
+    FileDialogSettings& PictureDialog() { return pictureDialog_; }
 
     // Runs the created handler as the window opens: layout and template. The
     // template writes do not count as changes of the grid.
@@ -146,6 +148,7 @@ private:
     QtCanvas* canvasWidget_ = nullptr;
     Canvas* canvas_ = nullptr;
     FileDialogSettings fileDialog_;
+    FileDialogSettings pictureDialog_;
     std::map<QString, std::function<void()>> commands_;
     std::map<QString, QMenu*> menus_;
     std::map<QString, PictureButton*> buttons_;
