@@ -57,7 +57,7 @@ TEST_F(QtDialogs, FileDialogsStartInTheUsersFoldersAndThenTheLastOneUsed)
         filters = dialog.nameFilters();
         EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
         dialog.selectFile(last.filePath("figure"));
-        dialog.accept();
+        static_cast<QDialog&>(dialog).accept();   // QFileDialog's own, as its button does
     });
     ASSERT_TRUE(ui.ShowFileDialog(nullptr, picture));
     EXPECT_EQ(QDir(startedIn), QDir(fallback));
@@ -91,7 +91,7 @@ TEST_F(QtDialogs, ReplacingAFileAsksInChineseAndNoKeepsIt)
         // The file dialog stays up after No: close it as the user would.
         WhenUp<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     });
-    WhenUp<QFileDialog>([](QFileDialog& dialog) { dialog.accept(); });
+    WhenUp<QFileDialog>([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); });
     EXPECT_FALSE(ui.ShowFileDialog(nullptr, settings));
     EXPECT_TRUE(question.contains("a.grd")) << question.toStdString();
     EXPECT_TRUE(HasChinese(question)) << question.toStdString();

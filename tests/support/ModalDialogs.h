@@ -7,13 +7,26 @@
 #include <QWidget>
 #include <functional>
 
+// The modal widget on top, else any shown window of the type (a window an
+// earlier test left open may sit on the modal stack).
+template <typename Dialog>
+Dialog* ShownDialog()
+{
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible())
+        return dialog;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<Dialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
+            return dialog;
+    return nullptr;
+}
+
 template <typename Dialog>
 void WhenUp(std::function<void(Dialog&)> handle)
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, handle] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        Dialog* dialog = ShownDialog<Dialog>();
+        if (!dialog)
             return;
         poll->stop();
         poll->deleteLater();

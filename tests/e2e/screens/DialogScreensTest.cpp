@@ -6,6 +6,7 @@
 
 #include "control/ForwardCalcWindow.h"
 #include "platform/QtUi.h"
+#include "platform/Sheet.h"
 #include "shell/ProgramEntry.h"
 #include "support/ModalDialogs.h"
 #include "toolframe/ProgramState.h"
@@ -26,17 +27,18 @@ bool HasChinese(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
 }
 
-// The texts of a dialog's buttons, all of which must be Chinese.
+// The worded buttons of a dialog (not "..."), all of which must be Chinese.
 void ExpectChineseButtons(QWidget& dialog)
 {
-    const QList<QAbstractButton*> buttons = dialog.findChildren<QAbstractButton*>();
-    int named = 0;
-    for (const QAbstractButton* button : buttons)
-        if (button->isVisible() && !button->text().isEmpty()) {
-            ++named;
-            EXPECT_TRUE(HasChinese(button->text())) << button->text().toStdString();
-        }
-    EXPECT_GT(named, 0);
+    int worded = 0;
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        const QString text = button->text();
+        if (!button->isVisible() || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+            continue;
+        ++worded;
+        EXPECT_TRUE(HasChinese(text)) << text.toStdString();
+    }
+    EXPECT_GT(worded, 0);
 }
 
 // The whole screen, frames included, as the user sees it.
