@@ -14,11 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool HasChinese(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
-}
-
 struct QtDialogs : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(InstallQtTranslations()); }
     QtUi ui;

@@ -3,9 +3,17 @@
 // widget of the given type is up and hands it over; the handler closes it.
 
 #include <QApplication>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+
+// Whether a text holds Chinese characters: Qt's translated texts do.
+inline bool HasChinese(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+}
 
 // The modal widget on top, else any shown window of the type (a window an
 // earlier test left open may sit on the modal stack).

@@ -22,11 +22,6 @@
 
 namespace {
 
-bool HasChinese(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
-}
-
 // The worded buttons of a dialog (not "..."), all of which must be Chinese.
 void ExpectChineseButtons(QWidget& dialog)
 {
