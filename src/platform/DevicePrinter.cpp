@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 
 namespace {
@@ -43,9 +44,12 @@ void DevicePrinter::SetDocumentName(const QString& name)
     documentName_ = name;
 }
 
-void DevicePrinter::Start()
+bool DevicePrinter::Start()
 {
     End();
+    // Without a printer Qt would quietly fall back to a PDF with no file.
+    if (pdfPath_.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty())
+        return false;
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!pdfPath_.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -57,7 +61,7 @@ void DevicePrinter::Start()
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
         printer_.reset();
-        return;
+        return false;
     }
     const QRect page = painter_->viewport();
     const double scale = std::min(double(page.width()) / UnitsWide, double(page.height()) / UnitsHigh);
@@ -65,6 +69,7 @@ void DevicePrinter::Start()
     QFont font = painter_->font();
     font.setPixelSize(TextUnits);
     painter_->setFont(font);
+    return true;
 }
 
 void DevicePrinter::DrawPicture(const QByteArray& picture, int left, int top, int width, int height,

@@ -19,7 +19,7 @@ public:
     ~DevicePrinter() override;
 
     void SetDocumentName(const QString& name) override;
-    void Start() override;
+    bool Start() override;
     void DrawPicture(const QByteArray& picture, int left, int top, int width, int height,
                      int transparentColour) override;
     void DrawText(int left, int top, const QString& text) override;

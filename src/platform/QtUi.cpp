@@ -12,14 +12,19 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWidget>
 
 QtUi::QtUi() = default;
@@ -59,12 +64,45 @@ QString QtFileFilter(const QString& filter)
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2)
         filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+    // A description without its pattern, as the picture dialog's "bmp".
+    static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (parts.size() % 2 == 1 && extension.match(parts.last()).hasMatch())
+        filters << QStringLiteral("%1 (*.%1)").arg(parts.last());
     return filters.join(QStringLiteral(";;"));
+}
+
+bool InstallQtTranslations()
+{
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString name = QStringLiteral("qtbase_zh_CN");
+    if (!app || app->findChild<QTranslator*>(name))
+        return app != nullptr;
+    auto* translator = new QTranslator(app);
+    translator->setObjectName(name);
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QString FileDialogStartFolder(const QString& ownFolder, const QString& lastFolder)
+{
+    for (const QString& folder :
+         {ownFolder, lastFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
 }
 
 bool QtUi::ShowFileDialog(QWidget* parent, FileDialogSettings& settings)
 {
-    QFileDialog dialog(parent, settings.title, settings.initialFolder, QtFileFilter(settings.filter));
+    QFileDialog dialog(parent, settings.title, FileDialogStartFolder(settings.initialFolder, lastFolder_),
+                       QtFileFilter(settings.filter));
+    // Qt's own dialog speaks the program's Chinese; a desktop's may not.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(settings.kind == 1 ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(settings.kind == 1 ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!settings.defaultExtension.isEmpty())
@@ -75,6 +113,7 @@ bool QtUi::ShowFileDialog(QWidget* parent, FileDialogSettings& settings)
         return false;
     settings.fileName = dialog.selectedFiles().first();
     settings.initialFolder = QFileInfo(settings.fileName).absolutePath();
+    lastFolder_ = settings.initialFolder;
     return true;
 }
 

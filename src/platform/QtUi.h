@@ -31,6 +31,7 @@ public:
 private:
     std::unique_ptr<PagePrinter> printer_;
     std::unique_ptr<SoundOutput> sound_;
+    QString lastFolder_;   // of the last confirmed file dialog, any window's
 };
 
 // The program's directory for an executable in the given folder: the folder
@@ -38,5 +39,15 @@ private:
 // holds the picture, else the folder.
 QString ProgramDirectoryOf(const QString& executableFolder);
 
-// "文件(*.grd)|*.grd" -> "文件(*.grd) (*.grd)" for QFileDialog.
+// "文件(*.grd)|*.grd" -> "文件(*.grd) (*.grd)" for QFileDialog; a bare
+// description such as "bmp" stands for its own extension: "bmp (*.bmp)".
 QString QtFileFilter(const QString& filter);
+
+// Qt's own dialogs (message boxes, file, print and preview dialogs) in
+// Chinese whatever the user's locale: the program speaks nothing else.
+// Returns false when Qt's Chinese translations are not installed.
+bool InstallQtTranslations();
+
+// Where a file dialog opens: its own folder, else the last one used, else
+// the user's documents (home when there is none).
+QString FileDialogStartFolder(const QString& ownFolder, const QString& lastFolder);

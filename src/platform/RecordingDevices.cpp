@@ -12,15 +12,17 @@ void RecordingPrinter::SetDocumentName(const QString& name)
     Record(QStringLiteral("document %1").arg(name));
 }
 
-void RecordingPrinter::Start()
+bool RecordingPrinter::Start()
 {
     Record(QStringLiteral("start"));
     device_.reset();
+    if (!available)
+        return false;
     if (pdfPath.isEmpty())
-        return;
+        return true;
     device_ = std::make_unique<DevicePrinter>(pdfPath);
     device_->SetDocumentName(documentName_);
-    device_->Start();
+    return device_->Start();
 }
 
 void RecordingPrinter::DrawPicture(const QByteArray& picture, int left, int top, int width, int height,

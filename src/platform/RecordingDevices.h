@@ -14,7 +14,7 @@ public:
     explicit RecordingPrinter(QStringList& events) : events_(events) {}
 
     void SetDocumentName(const QString& name) override;
-    void Start() override;
+    bool Start() override;
     void DrawPicture(const QByteArray& picture, int left, int top, int width, int height,
                      int transparentColour) override;
     void DrawText(int left, int top, const QString& text) override;
@@ -22,6 +22,8 @@ public:
 
     // When set, every job is also printed to this PDF file.
     QString pdfPath;
+    // False: there is no printer, and every Start fails.
+    bool available = true;
     // "document NAME", "start", "picture L T W H TRANSPARENT", "text L T TEXT", "end".
     QStringList calls;
     int endedJobs = 0;

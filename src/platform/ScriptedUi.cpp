@@ -1,5 +1,6 @@
 #include "platform/ScriptedUi.h"
 
+#include "platform/Sheet.h"
 #include "platform/SheetPrinter.h"
 
 #include <QAbstractButton>
@@ -76,6 +77,8 @@ int ScriptedUi::RunDialog(QDialog& dialog)
 bool ScriptedUi::PrintSheet(QWidget*, const Sheet& sheet)
 {
     events << QStringLiteral("print setup");
+    printSetupSheet = std::make_shared<Sheet>(1, 1);
+    printSetupSheet->Assign(sheet);
     std::optional<QString> answer;
     if (!printAnswers.empty()) {
         answer = printAnswers.front();

@@ -72,4 +72,5 @@ public:
     RecordingPrinter printer{events};
     QString previewPdf;               // when set, a preview is printed to this PDF
     int printedSheets = 0;
+    std::shared_ptr<Sheet> printSetupSheet;   // a copy of the sheet the last set-up was for
 };

@@ -385,21 +385,97 @@ void Sheet::SetSelection(const SheetBlock& block)
     selection_ = block;
 }
 
-void Sheet::CopyBlock(const SheetBlock& block)
+namespace {
+bool NeedsQuotes(const QString& text)
 {
-    const SheetBlock b = Clip(block);
-    copied_.assign(b.rows, std::vector<QString>(b.cols));
-    for (int r = 0; r < b.rows; ++r)
-        for (int c = 0; c < b.cols; ++c)
-            copied_[r][c] = Text(b.row + r, b.col + c);
+    return text.startsWith(QLatin1Char('"')) || text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
+           text.contains(QLatin1Char('\r'));
 }
 
-void Sheet::PasteAt(int row, int col)
+bool EndsField(const QString& text, qsizetype at)
+{
+    return at == text.size() || text[at] == QLatin1Char('\t') || text[at] == QLatin1Char('\n') ||
+           text[at] == QLatin1Char('\r');
+}
+
+// The quoted field that starts at `at`, and where it ends; nothing when the
+// quotes do not close right before a tab or a line break.
+std::optional<std::pair<QString, qsizetype>> QuotedField(const QString& text, qsizetype at)
+{
+    QString field;
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('"')) {
+            field += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+            field += QLatin1Char('"');
+            ++i;
+        } else {
+            if (!EndsField(text, i + 1))
+                return std::nullopt;
+            return std::make_pair(field, i + 1);
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+QString Sheet::BlockText(const SheetBlock& block) const
+{
+    const SheetBlock b = Clip(block);
+    QStringList rows;
+    for (int r = b.row; r <= b.lastRow(); ++r) {
+        QStringList cells;
+        for (int c = b.col; c <= b.lastCol(); ++c) {
+            QString text = Text(r, c);
+            if (NeedsQuotes(text))
+                text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            cells << text;
+        }
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+std::vector<QStringList> Sheet::TextRows(const QString& text)
+{
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString field;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (field.isEmpty() && text[i] == QLatin1Char('"')) {
+            if (const auto quoted = QuotedField(text, i)) {
+                field = quoted->first;
+                i = quoted->second;
+                continue;
+            }
+        }
+        const QChar ch = text[i++];
+        if (ch == QLatin1Char('\t')) {
+            row << field;
+            field.clear();
+        } else if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) {
+            if (ch == QLatin1Char('\r') && i < text.size() && text[i] == QLatin1Char('\n'))
+                ++i;
+            row << field;
+            field.clear();
+            rows.push_back(std::move(row));
+            row.clear();
+        } else {
+            field += ch;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows.push_back(row << field);
+    return rows;
+}
+
+void Sheet::PasteRows(int row, int col, const std::vector<QStringList>& rows)
 {
     UpdateBatch batch(*this);
-    for (size_t r = 0; r < copied_.size(); ++r)
-        for (size_t c = 0; c < copied_[r].size(); ++c)
-            SetText(row + static_cast<int>(r), col + static_cast<int>(c), copied_[r][c]);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < rows[r].size() && col + c <= cols_; ++c)
+            SetText(row + static_cast<int>(r), col + static_cast<int>(c), rows[r][c]);
 }
 
 void Sheet::ReplaceCells(std::vector<SheetCell> cells)

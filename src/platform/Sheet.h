@@ -1,13 +1,13 @@
 #pragma once
 // The data source behind a tool's grid: cell texts, presentation values,
-// merges, borders, selection and a block copy buffer. It is the model of
-// SheetView and the only way tools reach their cells. Rows and columns are
-// counted from 1.
+// merges, borders and the selection. It is the model of SheetView and the
+// only way tools reach their cells. Rows and columns are counted from 1.
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -123,10 +123,17 @@ public:
     SheetBlock Selection() const { return selection_; }
     void SetSelection(const SheetBlock& block);
 
-    // Block copy inside the grid: texts only.
-    void CopyBlock(const SheetBlock& block);
-    void PasteAt(int row, int col);
-    bool HasCopiedBlock() const { return !copied_.empty(); }
+    // Block copy and paste as text: rows of tab-separated cell texts, the
+    // form the clipboard carries between programs and spreadsheets. A cell
+    // holding a tab, a line break or a leading quote is quoted, its quotes
+    // doubled, as spreadsheets write it.
+    QString BlockText(const SheetBlock& block) const;
+    // The rows of cell texts in such a text; a final line break ends the
+    // last row rather than starting an empty one.
+    static std::vector<QStringList> TextRows(const QString& text);
+    // Writes the rows with their first cell at (row, col); cells beyond the
+    // last column are dropped.
+    void PasteRows(int row, int col, const std::vector<QStringList>& rows);
 
     // Replaces every cell at once, row by row; cells must hold exactly
     // RowCount() x ColumnCount() of them, otherwise nothing changes.
@@ -177,7 +184,6 @@ private:
     // while there are no merges. Finding a cell's merge must not scan them all.
     std::vector<int> mergeOf_;
     SheetBlock selection_;
-    std::vector<std::vector<QString>> copied_;
     int batchDepth_ = 0;
     std::optional<SheetBlock> changedTexts_;  // cells changed since the last signal
 };

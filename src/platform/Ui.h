@@ -50,8 +50,9 @@ class PagePrinter {
 public:
     virtual ~PagePrinter() = default;
     virtual void SetDocumentName(const QString& name) = 0;
-    // Starts a job; its page is drawn until End.
-    virtual void Start() = 0;
+    // Starts a job; its page is drawn until End. False when no printer can
+    // take it (none installed, or it cannot be opened): nothing is printed.
+    virtual bool Start() = 0;
     // Draws a picture (image file bytes, e.g. BMP) at a position and size.
     // Pixels of the colour reference transparentColour are left unprinted; a
     // negative value prints every pixel. Bytes that are no image draw nothing.

@@ -57,6 +57,7 @@ int ProgramEntry(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("lanhe"));
     SetApplicationFont();
     SetApplicationIcon();
+    InstallQtTranslations();
 
     ProgramState state;
     InitGlobals(state);

@@ -18,7 +18,8 @@ AddRowsDialog::AddRowsDialog(ProgramState& state, Ui& ui, QWidget* parent)
     PlaceControl(new QLabel(QStringLiteral("行"), this), QStringLiteral("标签2"), {208, 24, 32, 40});
     auto* ok = new QPushButton(QStringLiteral("确  定"), this);
     PlaceControl(ok, QStringLiteral("确定"), {88, 80, 136, 48});
-    ok->setAutoDefault(false);
+    // Enter in the edit box confirms, as the button does.
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &AddRowsDialog::OnOkClicked);
     OnCreated();
 }

@@ -67,3 +67,5 @@ void NorthMark(Canvas& canvas);
 void WarnNothingToDraw(Ui& ui);
 // The label commands' warning when there is no figure to label.
 void WarnNothingToLabel(Ui& ui);
+// The print commands' warning when no printer can take the page.
+void WarnNoPrinter(Ui& ui);

@@ -2,7 +2,9 @@
 #include "toolframe/ToolWindow.h"
 
 #include "platform/Sheet.h"
+#include "platform/SheetLimits.h"
 #include "toolframe/AddRowsDialog.h"
+#include "toolframe/CanvasFigure.h"
 #include "toolframe/GridTemplate.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/SharedCommandTables.h"
@@ -17,9 +19,13 @@ constexpr int MostRowsAdded = 10000;
 constexpr SheetBlock StraightTitleRows{1, 1, 3, 10};
 
 // The chord-offset figure on a page of its own, before the grid's set-up.
-void PrintFigurePage(PagePrinter& printer, const QLabel* box)
+void PrintFigurePage(Ui& ui, const QLabel* box)
 {
-    printer.Start();
+    PagePrinter& printer = ui.Printer();
+    if (!printer.Start()) {
+        WarnNoPrinter(ui);
+        return;
+    }
     const QPixmap picture = box ? box->pixmap() : QPixmap();
     if (!picture.isNull() && box->width() > 0) {
         QByteArray bytes;
@@ -36,16 +42,19 @@ void PrintFigurePage(PagePrinter& printer, const QLabel* box)
 
 void ToolWindow::OnPrintSelected()
 {
-    const PrintPreparation preparation = SharedMembersOf(kind_).print;
-    switch (preparation) {
+    // The black text is the page's only: a copy is printed, and the grid
+    // keeps its red and blue whether the set-up is confirmed or cancelled.
+    Sheet page(1, 1);
+    page.Assign(*sheet_);
+    switch (SharedMembersOf(kind_).print) {
     case PrintPreparation::WholeSheetBlack:
-        sheet_->SetTextColour({1, 1, sheet_->RowCount(), sheet_->ColumnCount()}, ColourBlack);
+        page.SetTextColour({1, 1, page.RowCount(), page.ColumnCount()}, ColourBlack);
         break;
-    case PrintPreparation::TitleRowsBlackThenRed:
-        sheet_->SetTextColour(StraightTitleRows, ColourBlack);
+    case PrintPreparation::TitleRowsBlack:
+        page.SetTextColour(StraightTitleRows, ColourBlack);
         break;
     case PrintPreparation::FigureFirst:
-        PrintFigurePage(ui_.Printer(), client_->findChild<QLabel*>(QStringLiteral("图片框1")));
+        PrintFigurePage(ui_, client_->findChild<QLabel*>(QStringLiteral("图片框1")));
         break;
     case PrintPreparation::ClickSound:
         ui_.PlaySound(Sound::Click);
@@ -53,9 +62,7 @@ void ToolWindow::OnPrintSelected()
     case PrintPreparation::None:
         break;
     }
-    ui_.PrintSheet(this, *sheet_);
-    if (preparation == PrintPreparation::TitleRowsBlackThenRed)
-        sheet_->SetTextColour(StraightTitleRows, ColourRed);
+    ui_.PrintSheet(this, page);
 }
 
 void ToolWindow::OnPrintPreviewSelected()
@@ -67,7 +74,8 @@ void ToolWindow::OnCopySelected()
 {
     if (SharedMembersOf(kind_).copySound)
         ui_.PlaySound(Sound::Click);
-    sheet_->CopyBlock(sheet_->Selection());
+    // The system clipboard, so rows travel to and from spreadsheets.
+    ui_.SetClipboardText(sheet_->BlockText(sheet_->Selection()));
 }
 
 void ToolWindow::OnPasteSelected()
@@ -75,7 +83,14 @@ void ToolWindow::OnPasteSelected()
     if (SharedMembersOf(kind_).copySound)
         ui_.PlaySound(Sound::Click);
     const SheetBlock at = sheet_->Selection();
-    sheet_->PasteAt(at.row, at.col);
+    const std::vector<QStringList> rows = Sheet::TextRows(ui_.ClipboardText());
+    if (at.row - 1 + static_cast<qint64>(rows.size()) > SheetLimits::MaxRows) {
+        ui_.PlaySound(Sound::Alert);
+        ui_.Message(QStringLiteral("粘贴的行数过多，表格最多 %1 行").arg(SheetLimits::MaxRows), MessageCode::Ok,
+                    QStringLiteral("提示"));
+        return;
+    }
+    sheet_->PasteRows(at.row, at.col, rows);
 }
 
 void ToolWindow::OnClearContentsSelected()

@@ -14,7 +14,7 @@ std::array<SharedCommandMembers, WindowKindCount> BuildMembers()
         {WindowKind::TraverseAdjustment, true, P::WholeSheetBlack, false, true, true,
          ClearDataMembers{Sound::Click, 2, 4, 6}, 0, FillUnitMembers{{8, 2, 43, 1}, false, true}, true, true, false,
          "平差技术说明.avi"},
-        {WindowKind::StraightSection, true, P::TitleRowsBlackThenRed, false, true, true,
+        {WindowKind::StraightSection, true, P::TitleRowsBlack, false, true, true,
          ClearDataMembers{Sound::Click, 5, 1, Every}, 300, FillUnitMembers{{3, 4, 1, 1}, false, true}, true, true,
          false, "直线技.avi"},
         {WindowKind::ForwardCalc, true, P::WholeSheetBlack, false, true, false,

@@ -11,8 +11,8 @@
 
 enum class PrintPreparation {
     None,
-    WholeSheetBlack,        // text colour black on the whole sheet, left so
-    TitleRowsBlackThenRed,  // rows 1-3 black for the print, then red again
+    WholeSheetBlack,        // the whole sheet prints in black text
+    TitleRowsBlack,         // rows 1-3 print in black text
     FigureFirst,            // the figure page, then the grid
     ClickSound,
 };

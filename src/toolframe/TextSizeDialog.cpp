@@ -17,7 +17,8 @@ TextSizeDialog::TextSizeDialog(ProgramState& state, Ui& ui, QWidget* parent)
     PlaceControl(new QLabel(QStringLiteral("号字"), this), QStringLiteral("标签1"), {200, 64, 48, 32});
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     PlaceControl(ok, QStringLiteral("按钮1"), {248, 144, 80, 32});
-    ok->setAutoDefault(false);
+    // Enter in the edit box confirms, as the button does.
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TextSizeDialog::OnOkClicked);
 }
 

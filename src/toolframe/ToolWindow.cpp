@@ -60,6 +60,9 @@ ToolWindow::ToolWindow(WindowKind kind, ProgramState& state, Ui& ui, QWidget* pa
     setWindowTitle(Traits().caption);
     fileDialog_.filter = Traits().fileFilter;
     fileDialog_.defaultExtension = Traits().fileDefaultExtension;
+    // A fresh grid belongs to no file yet: its first save must not write
+    // over the file of the last opening.
+    FileState().currentFileName.clear();
     BuildControls();
     BuildMenus();
 

@@ -48,7 +48,9 @@ public:
     // The grid's box by the layout; the part shown ends at the client area.
     QRect GridBox() const { return gridBox_; }
     WindowFileState& FileState();
+    // The grid file dialog and the picture dialog keep their settings apart.
     FileDialogSettings& FileDialog() { return fileDialog_; }
+    FileDialogSettings& PictureDialog() { return pictureDialog_; }
 
     // Runs the created handler as the window opens: layout and template. The
     // template writes do not count as changes of the grid.
@@ -161,6 +163,7 @@ private:
     QtCanvas* canvasWidget_ = nullptr;
     Canvas* canvas_ = nullptr;
     FileDialogSettings fileDialog_;
+    FileDialogSettings pictureDialog_;
     std::map<QString, std::function<void()>> commands_;
     std::map<QString, QMenu*> menus_;
     std::map<QString, PictureButton*> buttons_;

@@ -17,6 +17,19 @@ namespace {
 
 const char* const ComputePanel[] = {"点此计算", "清数", "透明标签1", "透明标签2"};
 
+// The printed picture: 2500 units wide at (100, 100), its height from the
+// canvas's proportions, but never reaching the footer at 1950.
+constexpr int PictureLeft = 100, PictureTop = 100, PictureWidth = 2500;
+constexpr int PictureMostHeight = 1800;
+
+QSize PrintedPictureSize(float ratio)
+{
+    const int height = TruncateToInt(ratio * static_cast<double>(PictureWidth));
+    if (height <= PictureMostHeight)
+        return {PictureWidth, height};
+    return {TruncateToInt(PictureMostHeight / static_cast<double>(ratio)), PictureMostHeight};
+}
+
 // The controls that full screen hides and its exit shows again.
 void ShowComputePanel(ToolWindow& window, bool visible)
 {
@@ -73,6 +86,12 @@ void WarnNothingToLabel(Ui& ui)
     ui.Message(QStringLiteral("还没画图呢，不能标注呀！！！"), MessageCode::Ok, QStringLiteral("提示:无图可标"));
 }
 
+void WarnNoPrinter(Ui& ui)
+{
+    ui.PlaySound(Sound::Alert);
+    ui.Message(QStringLiteral("没有找到可用的打印机，不能打印图形！"), MessageCode::Ok, QStringLiteral("提示：无法打印"));
+}
+
 void ToolWindow::BindCanvasCommands()
 {
     if (!canvasWidget_)
@@ -127,14 +146,15 @@ void ToolWindow::OnExitFullScreenClicked()
 void ToolWindow::OnSavePictureClicked()
 {
     ui_.PlaySound(Sound::Click);
-    fileDialog_.kind = 1;
-    fileDialog_.title = QStringLiteral("保存：保存为bmp");
-    fileDialog_.initialFolder = ui_.ProgramDirectory();
-    fileDialog_.defaultExtension = QStringLiteral("bmp");
-    fileDialog_.filter = QStringLiteral("bmp");
-    if (!ui_.ShowFileDialog(this, fileDialog_))
+    // Its own dialog, so the grid's keeps its filter and name; it starts in
+    // the user's folders, never in the installed program's data.
+    pictureDialog_.kind = 1;
+    pictureDialog_.title = QStringLiteral("保存：保存为bmp");
+    pictureDialog_.defaultExtension = QStringLiteral("bmp");
+    pictureDialog_.filter = QStringLiteral("bmp");
+    if (!ui_.ShowFileDialog(this, pictureDialog_))
         return;
-    if (WriteBytes(fileDialog_.fileName, canvas_->PictureBmp()))
+    if (WriteBytes(pictureDialog_.fileName, canvas_->PictureBmp()))
         ui_.Message(QStringLiteral("成功保存了文件"), MessageCode::Ok, QStringLiteral("提示：保存成功"));
     else
         ui_.Message(QStringLiteral("保存失败"), MessageCode::Ok, QStringLiteral("提示：保存失败"));
@@ -158,10 +178,14 @@ void ToolWindow::OnPrintPictureClicked()
 
     PagePrinter& printer = ui_.Printer();
     printer.SetDocumentName(QStringLiteral("岚禾公路测量软件打印图形"));
-    printer.Start();
+    if (!printer.Start()) {
+        WarnNoPrinter(ui_);
+        return;
+    }
     const int w = canvas_->Width();
     const float ratio = w > 0 ? static_cast<float>(static_cast<double>(canvas_->Height()) / w) : 0.0f;
-    printer.DrawPicture(picture, 100, 100, 2500, TruncateToInt(ratio * 2500.0), 1);
+    const QSize size = PrintedPictureSize(ratio);
+    printer.DrawPicture(picture, PictureLeft, PictureTop, size.width(), size.height(), 1);
     printer.DrawText(1000, 1950, QStringLiteral("岚禾公路测量软件    ") + QDate::currentDate().toString(Qt::ISODate));
     printer.End();
 }

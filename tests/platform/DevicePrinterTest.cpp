@@ -3,6 +3,7 @@
 #include "support/PdfPages.h"
 
 #include <QBuffer>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ QImage PrintOnePage(const QString& pdf, const std::function<void(PagePrinter&)>&
     {
         DevicePrinter printer(pdf);
         printer.SetDocumentName("岚禾公路测量软件打印图形");
-        printer.Start();
+        EXPECT_TRUE(printer.Start());
         draw(printer);
         printer.End();
     }
@@ -82,4 +83,14 @@ TEST(DevicePrinter, DrawingOutsideAJobOrFromNoImageDoesNothing)
     });
     EXPECT_EQ(CountPixels(page, IsRed), 0);
     EXPECT_TRUE(PdfText(pdf).contains("only the footer"));
+}
+
+TEST(DevicePrinter, WithoutAnyPrinterAJobDoesNotStart)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    DevicePrinter printer;
+    EXPECT_FALSE(printer.Start());
+    printer.DrawText(100, 100, "nowhere");   // and drawing then is harmless
+    printer.End();
 }

@@ -1,6 +1,7 @@
 // The real print set-up and print preview dialogs, closed by a timer.
 #include "platform/QtUi.h"
 #include "platform/Sheet.h"
+#include "support/ModalDialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,17 +13,10 @@ namespace {
 // Runs `inspect` on the modal dialog once it is up, then rejects it.
 void WhenTheDialogIsUp(const std::function<void(QDialog&)>& inspect)
 {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        inspect(*dialog);
-        dialog->reject();
+    WhenUp<QDialog>([inspect](QDialog& dialog) {
+        inspect(dialog);
+        dialog.reject();
     });
-    poll->start(20);
 }
 }  // namespace
 

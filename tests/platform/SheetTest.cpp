@@ -82,18 +82,49 @@ TEST(Sheet, RemovingBordersClearsTheSharedEdgesOfNeighbours)
     EXPECT_EQ(sheet.Style(1, 1).borders, BorderEdge::All);
 }
 
-TEST(Sheet, CopyAndPasteABlock)
+TEST(Sheet, ABlockCopiesAsTabSeparatedRowsAndPastesBack)
 {
     Sheet sheet(6, 3);
     sheet.SetText(2, 1, "a");
     sheet.SetText(3, 2, "b");
-    sheet.CopyBlock({2, 1, 2, 2});
-    sheet.PasteAt(5, 2);
+    EXPECT_EQ(sheet.BlockText({2, 1, 2, 2}), "a\t\n\tb");
+    // Beyond the sheet the block is clipped.
+    EXPECT_EQ(sheet.BlockText({6, 3, 2, 2}), "");
+    sheet.PasteRows(5, 2, Sheet::TextRows(sheet.BlockText({2, 1, 2, 2})));
     EXPECT_EQ(sheet.Text(5, 2), "a");
     EXPECT_EQ(sheet.Text(6, 3), "b");
-    // Pasting past the last row grows the sheet rather than losing cells.
-    sheet.PasteAt(6, 1);
-    EXPECT_EQ(sheet.Text(7, 2), "b");
+    // Past the last row the sheet grows rather than losing cells; past the
+    // last column the cells are dropped, never wrapped into another.
+    sheet.PasteRows(6, 2, {{"x", "y", "lost"}, {"z"}});
+    EXPECT_EQ(sheet.RowCount(), 7);
+    EXPECT_EQ(sheet.Text(6, 3), "y");
+    EXPECT_EQ(sheet.Text(7, 1), "");
+    EXPECT_EQ(sheet.Text(7, 2), "z");
+}
+
+TEST(Sheet, TextRowsReadWhatSpreadsheetsPutOnTheClipboard)
+{
+    const struct {
+        const char* text;
+        std::vector<QStringList> rows;
+    } cases[] = {
+        {"", {}},
+        {"1\t2\n3\t4", {{"1", "2"}, {"3", "4"}}},
+        {"1\t2\r\n3\t4\r\n", {{"1", "2"}, {"3", "4"}}},   // a spreadsheet's final line break
+        {"1\t\t3\n\n5", {{"1", "", "3"}, {""}, {"5"}}},
+        {"\"two\nlines\"\t\"say \"\"hi\"\"\"", {{"two\nlines", "say \"hi\""}}},
+        {"\"open\tx", {{"\"open", "x"}}},                  // quotes that never close are text
+        {"5\"\t\"a\"b", {{"5\"", "\"a\"b"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Sheet::TextRows(QString::fromUtf8(c.text)), c.rows) << c.text;
+    // What a block copy writes reads back cell for cell.
+    Sheet sheet(2, 3);
+    const QString odd[] = {"a\tb", "\"q\"", "line\nbreak", "", "°′″", "x"};
+    for (int i = 0; i < 6; ++i)
+        sheet.SetText(1 + i / 3, 1 + i % 3, odd[i]);
+    const std::vector<QStringList> rows = Sheet::TextRows(sheet.BlockText({1, 1, 2, 3}));
+    EXPECT_EQ(rows, (std::vector<QStringList>{{odd[0], odd[1], odd[2]}, {odd[3], odd[4], odd[5]}}));
 }
 
 namespace {

@@ -125,9 +125,32 @@ TEST(SavePicture, WritesTheCanvasAsABmpAndReportsSuccess)
     const FileDialogSettings& dialog = f.ui.fileDialogs.at(0);
     EXPECT_EQ(dialog.title, "保存：保存为bmp");
     EXPECT_EQ(dialog.kind, 1);
-    EXPECT_EQ(dialog.initialFolder, f.folder.path());
+    // Left to the Ui's choice of the user's folders, never the program's.
+    EXPECT_EQ(dialog.initialFolder, "");
     EXPECT_EQ(dialog.defaultExtension, "bmp");
     EXPECT_EQ(dialog.filter, "bmp");
+}
+
+TEST(SavePicture, ThePictureAndGridDialogsKeepTheirOwnSettings)
+{
+    CanvasFixture f(WindowKind::TraverseAdjustment);
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("figure.bmp");
+    f.ui.AnswerNextFileDialog(picture);
+    f.window->RunCommand("OnSavePictureClicked");
+    f.ui.CancelNextFileDialog();
+    f.window->RunCommand("OnSaveSelected");
+    f.ui.CancelNextFileDialog();
+    f.window->RunCommand("OnSavePictureClicked");
+
+    ASSERT_EQ(f.ui.fileDialogs.size(), 3u);
+    const FileDialogSettings& grid = f.ui.fileDialogs[1];
+    EXPECT_EQ(grid.title, "请输入欲保存到的文件名：");
+    EXPECT_EQ(grid.filter, "文件(*.grd)|*.grd");
+    EXPECT_EQ(grid.defaultExtension, "grd");
+    EXPECT_EQ(grid.fileName, "");
+    EXPECT_EQ(f.ui.fileDialogs[2].fileName, picture);
+    EXPECT_EQ(f.ui.fileDialogs[2].filter, "bmp");
 }
 
 TEST(SavePicture, ACancelledDialogWritesNothingAndSaysNothing)
@@ -204,11 +227,35 @@ TEST(PrintPicture, DrawsThePictureToTheCanvasProportionsWithTheFooter)
         EXPECT_FALSE(f.window->Button(name)->isHidden());
 }
 
-TEST(PrintPicture, AFullScreenCanvasPrintsTallerPicture)
+TEST(PrintPicture, ATallCanvasIsScaledDownAboveTheFooter)
 {
-    PrintFixture f(WindowKind::InverseCalc, 1004, 683);
+    const struct {
+        int width, height;
+        const char* picture;
+    } cases[] = {
+        {1004, 683, "picture 100 100 2500 1700 1"},    // full screen at 1024 x 768
+        {1260, 939, "picture 100 100 2415 1800 1"},    // full screen at 1280 x 1024
+        {300, 900, "picture 100 100 600 1800 1"},
+    };
+    for (const auto& c : cases) {
+        PrintFixture f(WindowKind::InverseCalc, c.width, c.height);
+        f.window->RunCommand("OnPrintPictureClicked");
+        EXPECT_TRUE(f.ui.printer.calls.contains(c.picture)) << f.ui.printer.calls.join("; ").toStdString();
+    }
+}
+
+TEST(PrintPicture, WithoutAPrinterSaysSo)
+{
+    PrintFixture f(WindowKind::CompositeCurve);
+    f.Plot({{0, 0}, {100, 100}});
+    f.ui.printer.available = false;
     f.window->RunCommand("OnPrintPictureClicked");
-    EXPECT_TRUE(f.ui.printer.calls.contains("picture 100 100 2500 1700 1"));
+    EXPECT_EQ(f.ui.printer.calls, (QStringList{"document 岚禾公路测量软件打印图形", "start"}));
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"没有找到可用的打印机，不能打印图形！", 0, "提示：无法打印"}));
+    EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "AlertSound"}));
+    for (const QString& name : f.window->Traits().canvasButtons)
+        EXPECT_FALSE(f.window->Button(name)->isHidden());
 }
 
 struct SourceCase {

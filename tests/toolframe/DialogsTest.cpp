@@ -116,6 +116,26 @@ TEST_F(Dialogs, TextSizeTakesTheNumberUnroundedWithoutRangeCheck)
     EXPECT_EQ(ui.sounds.size(), 5);
 }
 
+TEST_F(Dialogs, EnterInTheEditBoxConfirmsBothNumberDialogs)
+{
+    const auto typeAndEnter = [](QDialog& dialog, const char* text, Qt::Key key) {
+        dialog.show();
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+        QTest::keyClick(edit, key);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << text;
+        EXPECT_FALSE(dialog.isVisible()) << text;
+    };
+    AddRowsDialog rows(state, ui);
+    typeAndEnter(rows, "7", Qt::Key_Return);
+    TextSizeDialog size(state, ui);
+    typeAndEnter(size, "3.5", Qt::Key_Enter);
+    EXPECT_EQ(state.AddRowsCount, 7);
+    EXPECT_DOUBLE_EQ(state.DrawingTextHeight, 3.5);
+    EXPECT_EQ(ui.sounds, (QStringList{"ClickSound", "ClickSound"}));
+}
+
 TEST_F(Dialogs, ClosingByTheFrameKeepsTheValueAndReopeningStartsAfresh)
 {
     state.DrawingTextHeight = 5;

@@ -2,6 +2,8 @@
 // arbitrary-alignment window's rows and single-cell clipboard commands.
 #include "SharedWindowFixture.h"
 
+#include "platform/SheetLimits.h"
+
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -39,9 +41,13 @@ TEST(EditCommands, CopyAndPasteMoveTheSelectedBlock)
         g.SetText(3, 2, "b");
         g.SetText(4, 1, "c");
         g.SetSelection({3, 1, 2, 2});
+        f.ui.clipboard = "kept";
         ASSERT_EQ(f.Run("OnCopySelected"), c.copyPaste);
-        if (!c.copyPaste)
+        if (!c.copyPaste) {
+            EXPECT_EQ(f.ui.clipboard, "kept");
             continue;
+        }
+        EXPECT_EQ(f.ui.clipboard, "a\tb\nc\t");
         g.SetSelection({10, 5, 1, 1});
         f.Run("OnPasteSelected");
         EXPECT_EQ(g.Text(10, 5), "a");
@@ -50,6 +56,33 @@ TEST(EditCommands, CopyAndPasteMoveTheSelectedBlock)
         EXPECT_EQ(g.Text(11, 6), "");
         EXPECT_EQ(f.ui.sounds.size(), c.sound ? 2 : 0);
     }
+}
+
+TEST(EditCommands, PasteWritesRowsFromOutsideAtTheSelection)
+{
+    BareWindowFixture f(K::TraverseAdjustment);
+    Sheet& g = f.grid();
+    g.SetText(4, 4, "old");
+    g.SetSelection({4, 3, 3, 3});
+    f.ui.clipboard = "1000.000\t2000.000\r\n1200.5\t\r\n";
+    f.Run("OnPasteSelected");
+    EXPECT_EQ(g.Text(4, 3), "1000.000");
+    EXPECT_EQ(g.Text(4, 4), "2000.000");
+    EXPECT_EQ(g.Text(5, 3), "1200.5");
+    EXPECT_EQ(g.Text(5, 4), "");
+    EXPECT_EQ(g.Text(6, 3), "");
+    EXPECT_EQ(f.window->FileState().modified, 1);
+
+    // More rows than a sheet may hold are refused before anything is written.
+    const int rows = g.RowCount();
+    g.SetSelection({10, 1, 1, 1});
+    f.ui.clipboard = QString("x\n").repeated(SheetLimits::MaxRows);
+    f.Run("OnPasteSelected");
+    EXPECT_EQ(g.RowCount(), rows);
+    EXPECT_EQ(g.Text(10, 1), "");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, QString("粘贴的行数过多，表格最多 %1 行").arg(SheetLimits::MaxRows));
+    EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
 }
 
 TEST(EditCommands, ClearContentsAndBorderLinesActOnTheSelection)

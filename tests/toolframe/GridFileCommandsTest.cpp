@@ -148,15 +148,25 @@ TEST_F(FileCommands, OpenAsksAboutChangesFirst)
     EXPECT_EQ(g.ui.fileDialogs.size(), 1u);
 }
 
-TEST_F(FileCommands, NameAndFlagOutliveTheWindow)
+TEST_F(FileCommands, AReopenedWindowAsksForANameAndLeavesTheLastJobAlone)
 {
     TypeExample();
     f.ui.AnswerNextFileDialog(path("a.grd"));
     f.Run("OnSaveSelected");
-    f.Set(4, 1, "changed");
+    QFile saved(path("a.grd"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray job = saved.readAll();
+    saved.close();
+
+    f.window->close();
     f.Open();
+    EXPECT_EQ(file().currentFileName, "");
+    f.Set(3, 1, "7");
+    f.ui.CancelNextFileDialog();
+    f.Run("OnSaveSelected");
+    ASSERT_EQ(f.ui.fileDialogs.size(), 2u);
+    EXPECT_EQ(f.ui.fileDialogs.back().title, "请输入欲保存到的文件名：");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), job);
     EXPECT_EQ(file().modified, 1);
-    f.Run("OnSaveSelected");  // no dialog: the remembered name
-    EXPECT_EQ(f.ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(file().modified, 0);
 }

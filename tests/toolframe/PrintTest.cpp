@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,14 +30,14 @@ int ColourAt(BareWindowFixture& f, int r, int c)
 }
 }  // namespace
 
-TEST(Print, EachWindowsPreparationAndFollowUp)
+TEST(Print, EachWindowsPreparationColoursThePageButNeverTheGrid)
 {
     const struct {
         K kind;
         bool present;
-        int title;     // colour of (1,1) after a cancelled print
-        int row3;      // colour of (3,10)
-        int row4;      // colour of (4,10)
+        int title;     // page colour of (1,1)
+        int row3;      // of (3,10)
+        int row4;      // of (4,10) and the last row
         const char* firstEvent;
     } cases[] = {
         {K::TraverseAdjustment, true, ColourBlack, ColourBlack, ColourBlack, "print setup"},
@@ -44,60 +45,65 @@ TEST(Print, EachWindowsPreparationAndFollowUp)
         {K::ForwardCalc, true, ColourBlack, ColourBlack, ColourBlack, "print setup"},
         {K::InverseCalc, true, ColourBlack, ColourBlack, ColourBlack, "print setup"},
         {K::CircularCurveDeflection, true, ColourBlack, ColourBlack, ColourBlack, "print setup"},
-        {K::StraightSection, true, ColourRed, ColourRed, ColourBlue, "print setup"},
+        {K::StraightSection, true, ColourBlack, ColourBlack, ColourBlue, "print setup"},
         {K::CoordinateConversion, true, ColourBlue, ColourBlue, ColourBlue, "print setup"},
         {K::ArbitraryCurve, true, ColourBlue, ColourBlue, ColourBlue, "sound: ClickSound"},
         {K::ChordOffset, true, ColourBlue, ColourBlue, ColourBlue, "printer: start"},
-        {K::ZoneChange, false, ColourBlue, ColourBlue, ColourBlue, nullptr},
     };
-    for (const auto& c : cases) {
-        BareWindowFixture f(c.kind);
-        SCOPED_TRACE(WindowClassName(c.kind).toStdString());
-        ColourAllBlue(f.grid());
-        f.ui.CancelNextPrintSetup();
-        ASSERT_EQ(f.Run("OnPrintSelected"), c.present);
-        EXPECT_EQ(ColourAt(f, 1, 1), c.title);
-        EXPECT_EQ(ColourAt(f, 3, 10), c.row3);
-        EXPECT_EQ(ColourAt(f, 4, 10), c.row4);
-        EXPECT_EQ(ColourAt(f, f.grid().RowCount(), 1), c.row4);
-        if (c.firstEvent) {
+    for (const auto& c : cases)
+        for (const bool confirmed : {false, true}) {
+            BareWindowFixture f(c.kind);
+            SCOPED_TRACE(WindowClassName(c.kind).toStdString() + (confirmed ? " confirmed" : " cancelled"));
+            ColourAllBlue(f.grid());
+            if (confirmed)
+                f.ui.AnswerNextPrintSetup(QString());
+            ASSERT_EQ(f.Run("OnPrintSelected"), c.present);
             EXPECT_EQ(f.ui.events.value(0), QString::fromUtf8(c.firstEvent));
+            EXPECT_EQ(f.ui.printedSheets, confirmed ? 1 : 0);
+            ASSERT_TRUE(f.ui.printSetupSheet);
+            const Sheet& page = *f.ui.printSetupSheet;
+            EXPECT_EQ(page.Style(1, 1).textColour, c.title);
+            EXPECT_EQ(page.Style(3, 10).textColour, c.row3);
+            EXPECT_EQ(page.Style(4, 10).textColour, c.row4);
+            EXPECT_EQ(page.Style(page.RowCount(), 1).textColour, c.row4);
+            for (int r = 1; r <= f.grid().RowCount(); ++r)
+                for (int col = 1; col <= f.grid().ColumnCount(); ++col)
+                    ASSERT_EQ(ColourAt(f, r, col), ColourBlue) << r << "," << col;
         }
-        EXPECT_EQ(f.ui.printedSheets, 0);
-    }
+    BareWindowFixture zone(K::ZoneChange);
+    EXPECT_FALSE(zone.Run("OnPrintSelected"));
+    EXPECT_TRUE(zone.ui.events.isEmpty());
 }
 
-TEST(Print, StraightSectionRowsTurnRedEvenWhenThePrintIsConfirmed)
+std::vector<SheetCell> Cells(const Sheet& g)
 {
-    BareWindowFixture f(K::StraightSection);
-    ColourAllBlue(f.grid());
-    f.ui.AnswerNextPrintSetup(QString());
-    f.Run("OnPrintSelected");
-    EXPECT_EQ(f.ui.printedSheets, 1);
-    EXPECT_EQ(ColourAt(f, 2, 5), ColourRed);
-    EXPECT_EQ(ColourAt(f, 3, 10), ColourRed);
-    EXPECT_EQ(ColourAt(f, 4, 1), ColourBlue);
-}
-
-TEST(Print, CancellingTheStraightSectionSetUpLeavesRows1To3RedAndTheRestAsItWas)
-{
-    WindowFixture<StraightSectionWindow> f;
-    Sheet& g = f.grid();
-    g.SetTextColour({5, 1, 3, 10}, ColourBlue);
-    std::vector<int> before;
-    for (int r = 4; r <= g.RowCount(); ++r)
+    std::vector<SheetCell> cells;
+    for (int r = 1; r <= g.RowCount(); ++r)
         for (int c = 1; c <= g.ColumnCount(); ++c)
-            before.push_back(g.Style(r, c).textColour);
+            cells.push_back(g.Cell(r, c));
+    return cells;
+}
+
+template <typename Window>
+void ExpectPrintsLeaveTheGridAsItWas()
+{
+    WindowFixture<Window> f;
+    f.grid().SetTextColour({5, 1, 3, 10}, ColourBlue);
+    const std::vector<SheetCell> before = Cells(f.grid());
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(),
+                            [](const SheetCell& cell) { return cell.style.textColour == ColourRed; }));
     f.ui.CancelNextPrintSetup();
     f.Run("OnPrintSelected");
-    std::vector<int> after;
-    for (int r = 4; r <= g.RowCount(); ++r)
-        for (int c = 1; c <= g.ColumnCount(); ++c)
-            after.push_back(g.Style(r, c).textColour);
-    EXPECT_EQ(after, before);
-    for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 10; ++c)
-            EXPECT_EQ(g.Style(r, c).textColour, ColourRed) << r << "," << c;
+    EXPECT_TRUE(Cells(f.grid()) == before) << "after a cancelled set-up";
+    f.ui.AnswerNextPrintSetup(QString());
+    f.Run("OnPrintSelected");
+    EXPECT_TRUE(Cells(f.grid()) == before) << "after a print";
+}
+
+TEST(Print, TheTemplatesRedAndBlueSurviveAPrintAndACancelledSetUp)
+{
+    ExpectPrintsLeaveTheGridAsItWas<StraightSectionWindow>();
+    ExpectPrintsLeaveTheGridAsItWas<ForwardCalcWindow>();
 }
 
 TEST(Print, ChordOffsetPrintsTheFigurePageFirstEvenWhenTheGridIsCancelled)
@@ -136,7 +142,7 @@ TEST(Print, ChordOffsetWithoutAFigurePrintsAnEmptyFigurePage)
     EXPECT_EQ(f.ui.printer.calls, (QStringList{"start", "end"}));
 }
 
-TEST(Print, ForwardPageHoldsTitleAndValuesAndTheTextsStayBlack)
+TEST(Print, ForwardPageHoldsTitleAndValuesInBlack)
 {
     QTemporaryDir dir;
     WindowFixture<ForwardCalcWindow> f;
@@ -158,9 +164,7 @@ TEST(Print, ForwardPageHoldsTitleAndValuesAndTheTextsStayBlack)
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(CountPixels(page, IsRed), 0);
     EXPECT_EQ(CountPixels(page, IsBlue), 0);
-    for (int r = 1; r <= f.grid().RowCount(); ++r)
-        for (int c = 1; c <= f.grid().ColumnCount(); ++c)
-            ASSERT_EQ(f.grid().Style(r, c).textColour, ColourBlack) << r << "," << c;
+    EXPECT_EQ(f.grid().Style(3, 1).textColour, ColourRed);
 }
 
 TEST(Print, CoordinateConversionPrintsItsColoursAsTheyAre)

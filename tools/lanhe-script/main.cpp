@@ -3,6 +3,7 @@
 // prints the JSON transcript. Exit code 0, or 1 when a line failed.
 
 #include "ScriptRunner.h"
+#include "platform/QtUi.h"
 #include "shell/ProgramEntry.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lanhe"));
     SetApplicationFont();
+    InstallQtTranslations();
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -1,0 +1,95 @@
+// Qt's real message box and file dialog as the program shows them: in
+// Chinese, starting in the user's folders, asking before a file is replaced.
+#include "platform/QtUi.h"
+#include "support/ModalDialogs.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+struct QtDialogs : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(InstallQtTranslations()); }
+    QtUi ui;
+};
+}  // namespace
+
+TEST_F(QtDialogs, MessageBoxButtonsSpeakChinese)
+{
+    QStringList buttons;
+    WhenUp<QMessageBox>([&](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons())
+            buttons << button->text();
+        box.button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(ui.Message("文件已经被修改，是否保存？", MessageCode::YesNoCancel, "询问"), MessageAnswer::No);
+    ASSERT_EQ(buttons.size(), 3);
+    for (const QString& text : buttons)
+        EXPECT_TRUE(HasChinese(text)) << text.toStdString();
+}
+
+TEST_F(QtDialogs, FileDialogsStartInTheUsersFoldersAndThenTheLastOneUsed)
+{
+    QTemporaryDir own, last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    EXPECT_EQ(FileDialogStartFolder(own.path(), last.path()), own.path());
+    EXPECT_EQ(FileDialogStartFolder("", last.path()), last.path());
+    EXPECT_EQ(FileDialogStartFolder(own.filePath("gone"), ""), fallback);
+
+    // The picture dialog: its own filter and extension, in the user's folder.
+    FileDialogSettings picture{"保存：保存为bmp", 1, "bmp", "bmp", {}, {}};
+    QString startedIn;
+    QStringList filters;
+    WhenUp<QFileDialog>([&](QFileDialog& dialog) {
+        startedIn = dialog.directory().absolutePath();
+        filters = dialog.nameFilters();
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        dialog.selectFile(last.filePath("figure"));
+        static_cast<QDialog&>(dialog).accept();   // QFileDialog's own, as its button does
+    });
+    ASSERT_TRUE(ui.ShowFileDialog(nullptr, picture));
+    EXPECT_EQ(QDir(startedIn), QDir(fallback));
+    EXPECT_NE(QDir(startedIn), QDir(QCoreApplication::applicationDirPath()));
+    EXPECT_EQ(filters, QStringList{"bmp (*.bmp)"});
+    EXPECT_EQ(picture.fileName, last.filePath("figure.bmp"));
+
+    // A grid dialog of any window then opens where the user last went.
+    FileDialogSettings grid{"请输入欲打开的文件名：", 0, {}, {}, {}, {}};
+    WhenUp<QFileDialog>([&](QFileDialog& dialog) {
+        startedIn = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    EXPECT_FALSE(ui.ShowFileDialog(nullptr, grid));
+    EXPECT_EQ(QDir(startedIn), QDir(last.path()));
+}
+
+TEST_F(QtDialogs, ReplacingAFileAsksInChineseAndNoKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.grd");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("job");
+    file.close();
+    FileDialogSettings settings{"请输入欲保存到的文件名：", 1, "文件(*.grd)|*.grd", "grd", {}, path};
+    QString question;
+    WhenUp<QMessageBox>([&](QMessageBox& box) {
+        question = box.text();
+        box.button(QMessageBox::No)->click();
+        // The file dialog stays up after No: close it as the user would.
+        WhenUp<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    });
+    WhenUp<QFileDialog>([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); });
+    EXPECT_FALSE(ui.ShowFileDialog(nullptr, settings));
+    EXPECT_TRUE(question.contains("a.grd")) << question.toStdString();
+    EXPECT_TRUE(HasChinese(question)) << question.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "job");
+}
