@@ -6,14 +6,14 @@
 #include "platform/QtUi.h"
 #include "platform/ScriptedUi.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramEntry.h"
+#include "support/EventLoopWait.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QMediaPlayer>
-#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
@@ -52,36 +52,34 @@ public:
     }
 };
 
-// Runs the event loop as the program does until done() or the time is up.
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 30000)
+// A player answers in well under this.
+bool WaitUntil(const std::function<bool()>& done)
 {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    poll.start(10);
-    loop.exec();
-    return done();
+    return RunEventsUntil(done, 30000);
 }
 
-// A small grey picture of the window's part of a screen picture, so that
-// JPEG noise and single cells weigh little against the layout.
+// The moment at which every video shows its window just opened, before
+// anything is typed (make-demos holds that picture from 4.5 s to 6.5 s).
+constexpr qint64 WindowOpenedAt = 5500;
+
+// A small grey picture of the window's part of a screen picture (the tool
+// window fills the screen above the caption band), so that the coder's
+// noise along edges is smoothed away.
 QImage Thumbnail(const QImage& picture)
 {
-    return picture.copy(0, 0, 1024, 738).scaled(256, 184, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    return picture.copy(0, 0, 1024, 738)
+        .scaled(256, 184, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_Grayscale8);
 }
 
-double Difference(const QImage& a, const QImage& b)
+// Pixels of two thumbnails that differ by more than the coder's noise.
+int Differing(const QImage& a, const QImage& b)
 {
-    double sum = 0;
+    int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    return sum / (a.width() * a.height());
+            n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 32 ? 1 : 0;
+    return n;
 }
 
 int GreyLevels(const QImage& picture)
@@ -100,11 +98,17 @@ struct Session {
     MainWindow launcher{state, ui};
     Session()
     {
+        // The program's font, which the recording had: it sets the rows' height.
+        SetApplicationFont();
         ui.programDirectory = QtUi().ProgramDirectory();
         launcher.OnCreated();
         launcher.show();
     }
-    ~Session() { delete Window(); }
+    ~Session()
+    {
+        delete Window();
+        ReleaseProgramState(state);
+    }
     ToolWindow* Open(const Demo& demo)
     {
         WindowKind kind;
@@ -166,30 +170,24 @@ TEST(DemoPlayback, EveryWindowPlaysItsOwnRecordedVideoAndClosesIt)
         EXPECT_GE(player->duration(), 20000);
         EXPECT_LE(player->duration(), 40000);
 
-        // A frame from the middle of the video: a picture of this window, and
-        // of no other, at work.
+        // The frame the player shows once the window has opened in the video:
+        // not blank, and this window as it opens, unlike the other nine.
         QImage frame;
-        const qint64 middle = player->duration() / 2;
         QObject::connect(area->videoSink(), &QVideoSink::videoFrameChanged, area, [&](const QVideoFrame& f) {
-            if (f.isValid() && f.startTime() / 1000 >= middle - 500)
+            if (f.isValid() && f.startTime() >= WindowOpenedAt * 1000)
                 frame = f.toImage();
         });
         player->pause();
-        player->setPosition(middle);
+        player->setPosition(WindowOpenedAt);
         ASSERT_TRUE(WaitUntil([&] { return !frame.isNull(); }));
         ASSERT_EQ(frame.size(), QSize(1024, 768));
         EXPECT_GT(GreyLevels(frame), 32);
         const QImage shown = Thumbnail(frame);
-        QString nearest;
-        double nearestDifference = 1e9;
-        for (const auto& [name, picture] : OpenedWindows()) {
-            const double d = Difference(shown, picture);
-            if (d < nearestDifference) {
-                nearestDifference = d;
-                nearest = name;
-            }
-        }
-        EXPECT_EQ(nearest, QString::fromUtf8(demo.window));
+        const int own = Differing(shown, OpenedWindows().at(QString::fromUtf8(demo.window)));
+        EXPECT_LT(own, 100);
+        for (const auto& [name, picture] : OpenedWindows())
+            if (name != QString::fromUtf8(demo.window))
+                EXPECT_GT(Differing(shown, picture), own + 100) << name.toStdString();
 
         close->trigger();
         EXPECT_FALSE(area->isVisible());

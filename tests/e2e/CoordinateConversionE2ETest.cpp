@@ -5,8 +5,8 @@
 
 TEST(CoordinateConversionE2E, RoundTripThroughBothTables)
 {
-    const ScriptResult r = RunScript(WorkedExampleScript(QStringLiteral("CoordinateConversionWindow")) + QStringLiteral("dump
-"));
+    const ScriptResult r =
+        RunScript(WorkedExampleScript(QStringLiteral("CoordinateConversionWindow")) + QStringLiteral("dump\n"));
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     EXPECT_EQ(r.Cell(3, 6), "1061.603");
     EXPECT_EQ(r.Cell(3, 7), "2093.301");

@@ -5,8 +5,8 @@
 
 TEST(InverseCalcE2E, FourQuadrantsAndAnAxisDirection)
 {
-    const ScriptResult r = RunScript(WorkedExampleScript(QStringLiteral("InverseCalcWindow")) + QStringLiteral("dump
-"));
+    const ScriptResult r =
+        RunScript(WorkedExampleScript(QStringLiteral("InverseCalcWindow")) + QStringLiteral("dump\n"));
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     const struct {
         const char* azimuth;

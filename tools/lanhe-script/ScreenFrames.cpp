@@ -13,11 +13,18 @@ namespace {
 const QColor Desktop(58, 110, 143);
 const QColor MarkColour(230, 30, 30);
 
+// Where a window's picture goes: its frame's corner. Offscreen windows have
+// frame margins but no frame drawn, so a window placed at (0, 0) shows there.
+QPoint Origin(const QWidget* window)
+{
+    return window->pos();
+}
+
 // A rectangle of a widget in screen coordinates.
 QRect OnScreen(QWidget* widget, const QRect& rect)
 {
     QWidget* window = widget->window();
-    return QRect(widget->mapTo(window, rect.topLeft()) + window->geometry().topLeft(), rect.size());
+    return QRect(widget->mapTo(window, rect.topLeft()) + Origin(window), rect.size());
 }
 
 QRect CellOnScreen(SheetView& grid, int row, int col)
@@ -27,7 +34,7 @@ QRect CellOnScreen(SheetView& grid, int row, int col)
         return {};
     const QRect cell = grid.visualRect(index);
     QWidget* window = grid.window();
-    return QRect(grid.viewport()->mapTo(window, cell.topLeft()) + window->geometry().topLeft(), cell.size());
+    return QRect(grid.viewport()->mapTo(window, cell.topLeft()) + Origin(window), cell.size());
 }
 
 void DrawTip(QPainter& painter, const QRect& control, const QString& tip, QSize screen)
@@ -57,7 +64,7 @@ QImage ScreenPicture(QSize screen, const std::vector<QWidget*>& windows, const S
     QWidget* top = nullptr;
     for (QWidget* window : windows)
         if (window && window->isVisible()) {
-            painter.drawPixmap(window->geometry().topLeft(), window->grab());
+            painter.drawPixmap(Origin(window), window->grab());
             top = window;
         }
 
