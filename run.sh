@@ -8,16 +8,17 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What the program needs to build and run (xdg-utils opens the drawings and
-# workbooks with the desktop's default application).
+# workbooks with the desktop's default application; gst-launch-1.0 encodes
+# the demonstration videos).
 PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk fonts-wqy-microhei
-  libxlsxwriter-dev libzip-dev xdg-utils)
+  libxlsxwriter-dev libzip-dev xdg-utils gstreamer1.0-tools)
 # The tests, benchmarks and the real readers the tests hand files to.
 TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils imagemagick librecad python3-ezdxf libreoffice-calc-nogui
-  desktop-file-utils libglib2.0-bin gstreamer1.0-tools xclip openbox)
+  desktop-file-utils libglib2.0-bin xclip openbox)
 # The sanitizer and fuzz builds.
 CHECK_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -41,10 +42,11 @@ build() {
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "$@"
   cmake --build "$BUILD_DIR" -j"$(nproc)"
 }
-# The program and its modules only: no tests, benchmarks or test packages.
+# The program, its modules and its demonstration videos only: no tests,
+# benchmarks or test packages.
 build_program() {
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-  cmake --build "$BUILD_DIR" -j"$(nproc)" --target lanhe
+  cmake --build "$BUILD_DIR" -j"$(nproc)" --target lanhe lanhe_demos
 }
 
 ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-build-asan}"
@@ -83,7 +85,10 @@ case "${1:-run}" in
     install_missing "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
     headless_env
     sanitizer_env
-    CC=clang CXX=clang++ cmake -S . -B "$ASAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANHE_FUZZ=ON
+    # The videos are the plain build's: recording them again here would only
+    # take time.
+    CC=clang CXX=clang++ cmake -S . -B "$ASAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANHE_FUZZ=ON \
+      -DLANHE_DEMOS=OFF
     cmake --build "$ASAN_BUILD_DIR" -j"$(nproc)"
     ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
     ;;

@@ -21,6 +21,11 @@ done
 # The sound and video module, loaded by the program from beside it.
 ls "$prefix"/lib*/lanhe/liblanhe_media.so > /dev/null 2>&1 ||
   { echo "not installed: the media module" >&2; exit 1; }
+# The demonstration videos, beside qwrf.bmp where the installed program looks.
+while read -r window _ _ video _; do
+  [ -s "$prefix/share/lanhe/$video" ] ||
+    { echo "not installed: the demonstration video $video of $window" >&2; exit 1; }
+done < <(grep -E '^[^# ]' tools/make-demos/demos.txt)
 
 # --- Desktop entry and icons ---------------------------------------------
 # The icon at every size of the theme, each a PNG of its own size.

@@ -1,12 +1,13 @@
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
 TEST(ChordOffsetE2E, OffsetsThroughTheScriptRunner)
 {
-    const ScriptResult r = RunScript(QStringLiteral("open ChordOffsetWindow\n"
-                                                    "set 2 2 100\nset 3 2 40\nset 4 2 4\nclick 按钮1\ndump\n"));
+    const ScriptResult r =
+        RunScript(WorkedExampleScript(QStringLiteral("ChordOffsetWindow")) + QStringLiteral("dump\n"));
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     EXPECT_EQ(r.Cell(2, 3), "间距a");
     EXPECT_EQ(r.Cell(2, 4), "支距h(i)");

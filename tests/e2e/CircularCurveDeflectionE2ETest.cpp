@@ -1,13 +1,13 @@
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
 TEST(CircularCurveDeflectionE2E, EveryStakeKeepsItsRowAroundTheMidpoint)
 {
-    const ScriptResult r = RunScript(QStringLiteral("open CircularCurveDeflectionWindow\n"
-                                                    "set 2 2 20\nset 2 4 100\nset 2 6 50\nset 2 8 1000\n"
-                                                    "click 点此计算\ndump\n"));
+    const ScriptResult r =
+        RunScript(WorkedExampleScript(QStringLiteral("CircularCurveDeflectionWindow")) + QStringLiteral("dump\n"));
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     const std::vector<QStringList> rows = {
         {"桩号", "弦长", "偏角正拨", "偏角反拨"},

@@ -1,11 +1,14 @@
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
 namespace {
-const char* Example = "open CompositeCurveWindow\n"
-                      "set 2 2 300\nset 2 4 60\nset 2 6 20\nset 2 8 1000\nset 2 10 20\nset 3 10 30°0′0″\n";
+QString Example()
+{
+    return WorkedExampleScript(QStringLiteral("CompositeCurveWindow"));
+}
 
 const QString Note = QStringLiteral(
     "说明：在缓圆点支仪器倒转望远镜以直缓点定向，定向角为356度10分49秒。此时0度0分0秒就是切线方向，"
@@ -14,7 +17,7 @@ const QString Note = QStringLiteral(
 
 TEST(CompositeCurveE2E, WorkedExampleCellForCell)
 {
-    const ScriptResult r = RunScript(QString::fromUtf8(Example) + "click 点此计算\ndump\n");
+    const ScriptResult r = RunScript(Example() + "dump\n");
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     const std::vector<QStringList> rows = {
         {"直缓点(ZH)", "1000.000", "", "", "", "1060.000", "", ""},
@@ -35,7 +38,7 @@ TEST(CompositeCurveE2E, WorkedExampleCellForCell)
 
 TEST(CompositeCurveE2E, ReverseDeflectionsFromTheMenu)
 {
-    const ScriptResult r = RunScript(QString::fromUtf8(Example) + "menu 转换成反拨角/转成反拨角\ndump\n");
+    const ScriptResult r = RunScript(Example() + "menu 转换成反拨角/转成反拨角\ndump\n");
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     EXPECT_EQ(r.Cell(6, 4), "359°47′16″");
     EXPECT_EQ(r.Cell(8, 8), "355°21′53.2″");
@@ -47,7 +50,7 @@ TEST(CompositeCurveE2E, ReverseDeflectionsFromTheMenu)
 
 TEST(CompositeCurveE2E, NonPositiveParametersAreRefused)
 {
-    const ScriptResult r = RunScript(QString::fromUtf8(Example) + "set 2 6 0\nclick 点此计算\ndump\n");
+    const ScriptResult r = RunScript(Example().replace("set 2 6 20", "set 2 6 0") + "dump\n");
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.Messages().size(), 1);
     EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "曲线参数必须大于零");

@@ -1,14 +1,16 @@
 #include "FigureImage.h"
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-const char* Example = "open CompositeCurveWindow\n"
-                      "set 2 2 300\nset 2 4 60\nset 2 6 20\nset 2 8 1000\nset 2 10 20\nset 3 10 30°0′0″\n"
-                      "click 点此计算\nclick 画图按钮1\n";
+QString Example()
+{
+    return WorkedExampleScript(QStringLiteral("CompositeCurveWindow")) + QStringLiteral("click 画图按钮1\n");
+}
 
 double Degrees(int d, int m, double s)
 {
@@ -41,7 +43,7 @@ TEST(CompositeCurveFigureE2E, StakesTangentsAndTheDeflectionAngle)
 {
     QTemporaryDir folder;
     const QString png = folder.filePath("figure.png");
-    const ScriptResult r = RunScript(QString::fromUtf8(Example) + "picture " + png + "\n");
+    const ScriptResult r = RunScript(Example() + "picture " + png + "\n");
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     EXPECT_TRUE(r.Messages().isEmpty());
     const QImage image(png);

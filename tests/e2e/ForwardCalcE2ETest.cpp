@@ -1,23 +1,20 @@
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <QProcess>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace {
-const char* ForwardExample = R"(open ForwardCalcWindow
-set 3 1 1000
-set 3 2 2000
-set 3 3 100
-set 3 4 30°0′0″
-click 点此计算
-dump
-)";
+QString ForwardExample()
+{
+    return WorkedExampleScript(QStringLiteral("ForwardCalcWindow")) + QStringLiteral("dump\n");
+}
 }
 
 TEST(ForwardCalcE2E, WorkedExampleThroughTheScriptRunner)
 {
-    const ScriptResult r = RunScript(QString::fromUtf8(ForwardExample));
+    const ScriptResult r = RunScript(ForwardExample());
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     EXPECT_EQ(r.Cell(3, 5), "1086.603");
     EXPECT_EQ(r.Cell(3, 6), "2050.000");
@@ -29,7 +26,7 @@ TEST(ForwardCalcE2E, TheScriptBinaryPrintsTheTranscript)
     QProcess process;
     process.start(QStringLiteral(LANHE_SCRIPT_BINARY), QStringList{});
     ASSERT_TRUE(process.waitForStarted());
-    process.write(ForwardExample);
+    process.write(ForwardExample().toUtf8());
     process.closeWriteChannel();
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);

@@ -1,33 +1,12 @@
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <gtest/gtest.h>
 
 TEST(InverseCalcE2E, FourQuadrantsAndAnAxisDirection)
 {
-    const ScriptResult r = RunScript(QString::fromUtf8(R"(open InverseCalcWindow
-set 3 1 1000
-set 3 2 1000
-set 3 3 1100
-set 3 4 1100
-set 4 1 1000
-set 4 2 1000
-set 4 3 900
-set 4 4 1100
-set 5 1 1000
-set 5 2 1000
-set 5 3 900
-set 5 4 900
-set 6 1 1000
-set 6 2 1000
-set 6 3 1100
-set 6 4 900
-set 7 1 1000
-set 7 2 1000
-set 7 3 1000
-set 7 4 1100
-click 点此计算
-dump
-)"));
+    const ScriptResult r =
+        RunScript(WorkedExampleScript(QStringLiteral("InverseCalcWindow")) + QStringLiteral("dump\n"));
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     const struct {
         const char* azimuth;

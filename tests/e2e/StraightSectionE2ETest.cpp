@@ -1,5 +1,6 @@
 #include "RefusedRun.h"
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,8 @@ TEST(StraightSectionE2E, StakesThroughTheScriptRunner)
             EXPECT_EQ(r.Cell(5 + static_cast<int>(i), 1), QString::fromUtf8(c.chainages[i])) << c.start;
         EXPECT_EQ(r.Cell(5 + static_cast<int>(c.chainages.size()), 1), "");
     }
-    const ScriptResult r = RunScript(QStringLiteral("open StraightSectionWindow\n"
-                                                    "set 3 2 1000\nset 3 3 2000\nset 3 4 90°0′0″\n"
-                                                    "set 3 5 1000\nset 3 6 20\nset 3 7 3\nset 3 8 5\nset 3 9 6\n"
-                                                    "click 点此计算\ndump\n"));
+    const ScriptResult r =
+        RunScript(WorkedExampleScript(QStringLiteral("StraightSectionWindow")) + QStringLiteral("dump\n"));
     const QStringList row8 = {"K1+60", "1000.000", "2060.000", "5.000", "1005.000", "2060.000", "6.000", "994.000",
                               "2060.000"};
     for (int col = 1; col <= 9; ++col)

@@ -1,25 +1,14 @@
 #include "support/ScriptSession.h"
+#include "support/WorkedExamples.h"
 
 #include <gtest/gtest.h>
 
 TEST(ZoneChangeE2E, ZoneExamplesAndTheFifthButtonsTip)
 {
-    const ScriptResult r = RunScript(QString::fromUtf8(R"(open ZoneChangeWindow
-set 3 1 117.5
-set 4 1 360
-click 按钮1
-set 7 1 20
-click 按钮2
-set 11 1 117.5
-click 按钮3
-set 15 1 120
-set 16 1 121
-click 按钮4
-set 19 1 20500123.456
-click 按钮5
-hover 按钮5
-dump
-)"));
+    // The worked example, then a longitude and a zone out of range.
+    const ScriptResult r =
+        RunScript(WorkedExampleScript(QStringLiteral("ZoneChangeWindow")) +
+                  QStringLiteral("set 4 1 360\nclick 按钮1\nset 16 1 121\nclick 按钮4\nhover 按钮5\ndump\n"));
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     EXPECT_EQ(r.Cell(3, 2), "20");
     EXPECT_EQ(r.Cell(4, 2), "带号超出1-60范围");

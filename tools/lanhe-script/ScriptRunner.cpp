@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "ScreenFrames.h"
 
 #include "drivers/standins/DrawingProgram.h"
 #include "drivers/standins/SpreadsheetProgram.h"
@@ -7,6 +8,7 @@
 #include "platform/QtCanvas.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
+#include "platform/SheetView.h"
 #include "shell/MainWindow.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
@@ -31,6 +33,10 @@ struct ScriptRunner::Session {
     QJsonArray dumps;
     QJsonArray pictures;
     QString error;
+    // Demonstration frames: what the last step pointed at, and the caption.
+    FrameWriter frames;
+    ScreenMark mark;
+    QString caption;
 
     ToolWindow* Current() const
     {
@@ -83,6 +89,9 @@ QString Set(ScriptRunner::Session& s, const QStringList& args, const QString& re
     if (!okRow || !okCol)
         return QStringLiteral("set needs a row and a column");
     w->Grid().SetText(row, col, rest);
+    s.mark.grid = w->GridView();
+    s.mark.row = row;
+    s.mark.col = col;
     return {};
 }
 
@@ -92,6 +101,7 @@ QString Click(ScriptRunner::Session& s, const QStringList&, const QString& rest)
     auto* button = s.Target()->findChild<QAbstractButton*>(name);
     if (!button)
         return QStringLiteral("unknown control: %1").arg(name);
+    s.mark.control = button;
     button->click();
     return {};
 }
@@ -170,9 +180,13 @@ QString Hover(ScriptRunner::Session& s, const QStringList&, const QString& rest)
     auto* control = s.Target()->findChild<QWidget*>(rest.trimmed());
     if (!control)
         return QStringLiteral("unknown control: %1").arg(rest.trimmed());
+    s.mark.control = control;
+    const qsizetype tips = s.ui.tips.size();
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(control, &move);
+    if (s.ui.tips.size() > tips)
+        s.mark.tip = s.ui.tips.last().trimmed();
     return {};
 }
 
@@ -214,11 +228,54 @@ QString Close(ScriptRunner::Session& s, const QStringList&, const QString&)
     return {};
 }
 
+// "record FOLDER [FRAMES-PER-SECOND]": later frames go to the folder.
+QString Record(ScriptRunner::Session& s, const QStringList& args, const QString&)
+{
+    bool ok = true;
+    const int rate = args.size() > 1 ? args[1].toInt(&ok) : 4;
+    if (args.isEmpty() || !ok || !s.frames.Start(args[0], rate))
+        return QStringLiteral("cannot record frames into: %1").arg(args.value(0));
+    return {};
+}
+
+// "caption TEXT": the line under the picture of later frames.
+QString Caption(ScriptRunner::Session& s, const QStringList&, const QString& rest)
+{
+    s.caption = rest.trimmed();
+    return {};
+}
+
+// "frame [SECONDS]": the whole screen as it is now, held for the seconds.
+QString Frame(ScriptRunner::Session& s, const QStringList& args, const QString&)
+{
+    bool ok = true;
+    const double seconds = args.isEmpty() ? 1.0 : args[0].toDouble(&ok);
+    if (!ok || seconds <= 0)
+        return QStringLiteral("frame needs a number of seconds");
+    if (!s.frames.Recording())
+        return QStringLiteral("frame needs a record folder first");
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    const std::vector<QWidget*> windows{s.launcher.get(), s.Current()};
+    const QSize screen(s.options.screenWidth, s.options.screenHeight);
+    if (!s.frames.Add(ScreenPicture(screen, windows, s.mark, s.caption), seconds))
+        return QStringLiteral("cannot write a frame");
+    return {};
+}
+
+// Steps that leave what the step before pointed at marked.
+bool KeepsTheMark(const QString& verb)
+{
+    return verb == QLatin1String("caption") || verb == QLatin1String("frame") || verb == QLatin1String("record") ||
+           verb == QLatin1String("answer");
+}
+
 const std::map<QString, Action>& Actions()
 {
     static const std::map<QString, Action> actions = {
         {"open", Open},   {"set", Set},     {"click", Click}, {"menu", Menu},       {"answer", Answer},
         {"wheel", Wheel}, {"hover", Hover}, {"dump", Dump},   {"picture", Picture}, {"close", Close},
+        {"record", Record}, {"caption", Caption}, {"frame", Frame},
     };
     return actions;
 }
@@ -268,6 +325,8 @@ bool ScriptRunner::Run(const QString& script)
         if (error.isEmpty()) {
             // "set R C text": the text is the rest of the line as typed.
             const int fixedWords = verb == QLatin1String("set") ? 3 : 1;
+            if (!KeepsTheMark(verb))
+                session_->mark = {};
             error = it->second(*session_, words, RestAfter(trimmed, fixedWords));
         }
         QApplication::processEvents();
@@ -297,6 +356,7 @@ QJsonObject ScriptRunner::Transcript() const
         {"dumps", s.dumps},
         {"pictures", s.pictures},
         {"files", files},
+        {"frames", s.frames.Count()},
         {"state", QJsonObject{{"DrawingTextHeight", s.state.DrawingTextHeight}, {"AddRowsCount", s.state.AddRowsCount}}},
         {"error", s.error.isEmpty() ? QJsonValue() : QJsonValue(s.error)},
     };

@@ -6,6 +6,7 @@
 // whole screen once more with the traverse scrolled to its last columns.
 
 #include "ScriptRunner.h"
+#include "support/WorkedExamples.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramEntry.h"
 #include "platform/QtCanvas.h"
@@ -32,39 +33,20 @@ namespace {
 
 struct WindowWalk {
     const char* window;
-    const char* script;  // typed after "open <window>"
+    const char* figure;  // typed after the window's worked example
 };
 
 const WindowWalk Walks[] = {
-    {"TraverseAdjustmentWindow",
-     "set 3 2 1000\nset 3 3 1000\nset 4 2 1200\nset 4 3 1150\nset 5 2 1350\nset 5 3 2150\nset 6 2 1500\n"
-     "set 6 3 2300\nset 8 2 221°49′22.6″\nset 9 2 206°57′2.8″\nset 10 2 138°43′8.3″\nset 11 2 194°19′54.9″\n"
-     "set 12 2 146°18′41.8″\nset 9 3 254.961\nset 10 3 259.635\nset 11 3 277.338\nset 12 3 254.991\n"
-     "click 点此计算\nclick 画图按钮1\nclick 标坐标按钮\n"},
-    {"StraightSectionWindow",
-     "set 3 2 1000\nset 3 3 2000\nset 3 4 90°0′0″\nset 3 5 1000\nset 3 6 20\nset 3 7 3\nset 3 8 5\nset 3 9 6\n"
-     "click 点此计算\nclick 画图按钮1\nclick 标坐标按钮\n"},
-    {"ForwardCalcWindow",
-     "set 3 1 1000\nset 3 2 2000\nset 3 3 100\nset 3 4 30°0′0″\nclick 点此计算\nclick 画图按钮1\nclick 标坐标按钮\n"},
-    {"InverseCalcWindow",
-     "set 3 1 1000\nset 3 2 1000\nset 3 3 1100\nset 3 4 1100\nset 4 1 1000\nset 4 2 1000\nset 4 3 900\n"
-     "set 4 4 1100\nset 5 1 1000\nset 5 2 1000\nset 5 3 900\nset 5 4 900\nset 6 1 1000\nset 6 2 1000\n"
-     "set 6 3 1100\nset 6 4 900\nclick 点此计算\nclick 画图按钮1\nclick 标坐标按钮\n"},
-    {"ZoneChangeWindow",
-     "set 3 1 117.5\nclick 按钮1\nset 7 1 20\nclick 按钮2\nset 11 1 117.5\nclick 按钮3\nset 15 1 120\n"
-     "click 按钮4\nset 19 1 20500123.456\nclick 按钮5\n"},
-    {"ArbitraryCurveWindow",
-     "set 3 1 0\nset 3 2 100\nset 3 3 3000\nset 3 4 5000\nset 3 6 5\nset 3 7 6\nset 5 1 300\nset 5 2 300\n"
-     "set 5 3 20\nset 5 4 30°0′0″\nclick 点此计算\nclick 画图按钮\nclick 标坐标按钮\n"},
-    {"CompositeCurveWindow",
-     "set 2 2 300\nset 2 4 60\nset 2 6 20\nset 2 8 1000\nset 2 10 20\nset 3 10 30°0′0″\n"
-     "click 点此计算\nclick 画图按钮1\nclick 标坐标按钮\n"},
-    {"ChordOffsetWindow", "set 2 2 100\nset 3 2 40\nset 4 2 4\nclick 按钮1\n"},
-    {"CircularCurveDeflectionWindow",
-     "set 2 2 20\nset 2 4 100\nset 2 6 50\nset 2 8 1000\nclick 点此计算\nclick 画图按钮1\nclick 标坐标按钮\n"},
-    {"CoordinateConversionWindow",
-     "set 3 1 100\nset 3 2 50\nset 3 3 1000\nset 3 4 2000\nset 3 5 30\nclick 按钮1\n"
-     "set 19 1 1061.603\nset 19 2 2093.301\nset 19 3 1000\nset 19 4 2000\nset 19 5 30\nclick 按钮2\n"},
+    {"TraverseAdjustmentWindow", "click 画图按钮1\nclick 标坐标按钮\n"},
+    {"StraightSectionWindow", "click 画图按钮1\nclick 标坐标按钮\n"},
+    {"ForwardCalcWindow", "click 画图按钮1\nclick 标坐标按钮\n"},
+    {"InverseCalcWindow", "click 画图按钮1\nclick 标坐标按钮\n"},
+    {"ZoneChangeWindow", ""},
+    {"ArbitraryCurveWindow", "click 画图按钮\nclick 标坐标按钮\n"},
+    {"CompositeCurveWindow", "click 画图按钮1\nclick 标坐标按钮\n"},
+    {"ChordOffsetWindow", ""},
+    {"CircularCurveDeflectionWindow", "click 画图按钮1\nclick 标坐标按钮\n"},
+    {"CoordinateConversionWindow", ""},
 };
 
 // Lets the shown window take its pending layout and paint events.
@@ -139,7 +121,7 @@ TEST_P(ScreenWalk, ToolWindows)
     for (const WindowWalk& walk : Walks) {
         SCOPED_TRACE(walk.window);
         ScriptRunner runner(options_);
-        const QString script = QStringLiteral("open %1\n").arg(walk.window) + QString::fromUtf8(walk.script);
+        const QString script = WorkedExampleScript(QString::fromUtf8(walk.window)) + QString::fromUtf8(walk.figure);
         ASSERT_TRUE(runner.Run(script)) << runner.Transcript()["error"].toString().toStdString();
         EXPECT_TRUE(runner.Transcript()["messages"].toArray().isEmpty());
         Settle();

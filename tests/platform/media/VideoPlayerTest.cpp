@@ -1,12 +1,11 @@
 // The demonstration player on Qt Multimedia's GStreamer backend.
 #include "MjpegAvi.h"
 #include "platform/media/QtVideoPlayer.h"
+#include "support/EventLoopWait.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,20 +25,9 @@ struct QtPlayer : ::testing::Test {
         file.write(bytes);
         return file.fileName();
     }
-    // Runs the event loop as the program does until done() or the time is up.
-    // (QTest's waiting sleeps between turns, which can starve the media bus.)
     static bool WaitUntil(const std::function<bool()>& done, int milliseconds = 20000)
     {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        poll.start(10);
-        loop.exec();
-        return done();
+        return RunEventsUntil(done, milliseconds);
     }
     // Waits for the media to load or fail; a player answers in well under this.
     static bool Settled(QtVideoPlayer& player, const bool& failed)
