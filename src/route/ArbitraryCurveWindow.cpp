@@ -229,6 +229,7 @@ std::vector<ArbitraryCurveWindow::Stake> ArbitraryCurveWindow::ComputeRun(const 
     // holds it, every later one with the stake before it.
     QString above = Grid().Text(firstRow - 1, 1);
     std::vector<Stake> stakes;
+    stakes.reserve(static_cast<std::size_t>(count) + 2);  // count is within the sheet's rows by now
     const AlignmentElement& e = in.element;
     for (long long k = 1; k <= count + 2LL; ++k) {
         stakes.push_back(ComputeStake(in, StakeChainage(e.start, e.end, in.interval, k)));

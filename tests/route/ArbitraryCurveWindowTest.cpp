@@ -45,6 +45,14 @@ QStringList Row(Fixture& f, int row, int lastCol = 9)
     return texts;
 }
 
+// A straight 0 ... 50 from (0, 0) with some cells typed over.
+void TypeStraightWith(Fixture& f, const std::vector<std::tuple<int, int, const char*>>& cells)
+{
+    Type(f, {"0", "50", "0", "0"});
+    for (const auto& [row, col, text] : cells)
+        f.Set(row, col, QString::fromUtf8(text));
+}
+
 bool RowEmpty(Fixture& f, int row)
 {
     return Row(f, row, f.grid().ColumnCount()).join(QString()).isEmpty();
@@ -205,9 +213,7 @@ TEST(ArbitraryCurve, RefusedInputsLeaveTheGridUnchanged)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        Type(f, {"0", "50", "0", "0"});
-        for (const auto& [row, col, text] : c.cells)
-            f.Set(row, col, QString::fromUtf8(text));
+        TypeStraightWith(f, c.cells);
         Sheet before(1, 1);
         before.Assign(f.grid());
         f.Run("OnComputeClicked");
@@ -334,9 +340,7 @@ TEST(ArbitraryCurve, HugeInputsAreRefusedBeforeAnythingIsWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        Type(f, {"0", "50", "0", "0"});
-        for (const auto& [row, col, text] : c.cells)
-            f.Set(row, col, QString::fromUtf8(text));
+        TypeStraightWith(f, c.cells);
         Sheet before(1, 1);
         before.Assign(f.grid());
         f.Run("OnComputeClicked");
