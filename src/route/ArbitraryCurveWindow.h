@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Automation.h"
 #include "toolframe/ToolWindow.h"
 
 struct AlignmentElement;
@@ -38,6 +39,8 @@ private:
     void WriteHeaders(const Input& input);
     // Writes one stake row; true when it repeated the row above and closed the run.
     bool WriteStake(const Input& input, double chainage, int row);
+
+    AutomationObject exportedWorkbook_;  // of this window's last export
 };
 
 // Column 9: the kind of element, from the radii and texts as typed.
