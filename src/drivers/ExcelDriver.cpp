@@ -58,6 +58,12 @@ void ExcelWorkbooksLink::AddWorkbook(ExcelState& state, std::optional<int> count
     state.Slot(ExcelSlot::Workbooks).Call(QStringLiteral("Add"), {count.value_or(1)});
 }
 
+bool ExcelWorkbooksLink::OpenWorkbook(ExcelState& state, const QString& path) const
+{
+    const AutomationObject& workbooks = state.Slot(ExcelSlot::Workbooks);
+    return !workbooks.IsEmpty() && !workbooks.Call(QStringLiteral("Open"), {path}).IsError();
+}
+
 AutomationObject ExcelWorkbookLink::GetActiveWorkbook(ExcelState& state, Ui& ui) const
 {
     return FetchFromApplication(state, ui, ExcelSlot::ActiveWorkbook, "ActiveWorkbook",
@@ -100,4 +106,16 @@ void StartExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui)
     driver.sheets.GetSheets(state, ui);
     driver.sheet.GetActiveSheet(state, ui);
     driver.cells.GetCells(state, ui);
+}
+
+bool OpenExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui, const QString& path)
+{
+    if (state.Slot(ExcelSlot::Application).IsEmpty() && driver.application.Start(state, ui).IsEmpty())
+        return false;
+    if (driver.workbooks.GetWorkbooks(state, ui).IsEmpty() || !driver.workbooks.OpenWorkbook(state, path))
+        return false;
+    driver.workbook.GetActiveWorkbook(state, ui);
+    driver.sheets.GetSheets(state, ui);
+    driver.sheet.GetActiveSheet(state, ui);
+    return !driver.cells.GetCells(state, ui).IsEmpty();
 }

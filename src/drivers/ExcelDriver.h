@@ -49,6 +49,9 @@ class ExcelWorkbooksLink {
 public:
     AutomationObject GetWorkbooks(ExcelState& state, Ui& ui) const;
     void AddWorkbook(ExcelState& state, std::optional<int> count = std::nullopt) const;
+    // Opens a workbook file in the program, which makes it the active one;
+    // false when the program refused it (it says why itself).
+    bool OpenWorkbook(ExcelState& state, const QString& path) const;
 };
 
 class ExcelWorkbookLink {
@@ -91,3 +94,9 @@ struct ExcelDriver {
 // Starts a further instance of the spreadsheet program with a new workbook;
 // afterwards the Cells slot refers to the cells of its active sheet.
 void StartExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui);
+
+// Opens a workbook file in the instance the state holds (starting one when
+// it holds none); afterwards the Cells slot refers to the cells of the
+// file's active sheet. False when no instance could be reached or the file
+// was refused.
+bool OpenExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui, const QString& path);

@@ -4,6 +4,7 @@
 #include "toolframe/GridTemplate.h"
 #include "toolframe/ProgramState.h"
 
+#include <QFileInfo>
 #include <vector>
 
 namespace {
@@ -19,19 +20,32 @@ void ArbitraryCurveWindow::BindExcelCommands()
     BindCommand("OnQuitExcelSelected", [this] { OnQuitExcelSelected(); });
 }
 
+// The workbook is kept so that the import can offer its file.
 void ArbitraryCurveWindow::OnExportToExcelSelected()
 {
     ExportGridToExcel(*this);
+    exportedWorkbook_ = State().excelState.Slot(ExcelSlot::ActiveWorkbook);
 }
 
-// Reads the active sheet of the instance the last export started, from sheet
-// row 1 into grid row 7, until a row whose column a is empty. Starts nothing:
-// without an instance the first read fails and only the headers are written.
+// The spreadsheet program shows no active workbook the user could pick, so
+// the user names the workbook, starting from this window's last export.
+// Opened in the instance the state holds, its active sheet is read from
+// sheet row 1 into grid row 7, until a row whose column a is empty. A
+// cancelled choice or a refused workbook leaves the grid as it was.
 void ArbitraryCurveWindow::OnImportFromExcelSelected()
 {
     ProgramState& state = State();
     const ExcelCellsLink& cells = state.excelDriver.cells;
     UI().PlaySound(Sound::Click);
+
+    FileDialogSettings dialog;
+    dialog.title = QStringLiteral("请选择要输入的Execl工作簿：");
+    dialog.filter = QStringLiteral("Execl工作簿(*.xlsx)|*.xlsx");
+    dialog.fileName = exportedWorkbook_.Get(QStringLiteral("FullName")).ToText();
+    dialog.initialFolder = dialog.fileName.isEmpty() ? QString() : QFileInfo(dialog.fileName).absolutePath();
+    if (!UI().ShowFileDialog(this, dialog) ||
+        !OpenExcelWorkbook(state.excelDriver, state.excelState, UI(), dialog.fileName))
+        return;
 
     std::vector<QStringList> rows;
     for (int r = 1; !cells.GetRangeText(state.excelState, UI(), ExcelAddress(1, r)).isEmpty(); ++r) {

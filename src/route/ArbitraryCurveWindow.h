@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Automation.h"
 #include "toolframe/ToolWindow.h"
 
 #include <vector>
@@ -52,6 +53,8 @@ private:
     std::vector<Stake> ComputeRun(const Input& input, int count, int firstRow);
     void WriteStake(const Input& input, const Stake& stake, int row);
     bool CheckWork(int count, int refinement);
+
+    AutomationObject exportedWorkbook_;  // of this window's last export
 };
 
 // Column 9: the kind of element, from the radii and texts as typed.

@@ -72,8 +72,11 @@ int ProgramEntry(int argc, char** argv)
     RunStartupRoutine();
 
     QtUi ui;
+    SetStandinMessages(&ui);
     MainWindow launcher(state, ui);
     launcher.OnCreated();
     launcher.show();
-    return app.exec();
+    const int exitCode = app.exec();
+    SetStandinMessages(nullptr);
+    return exitCode;
 }

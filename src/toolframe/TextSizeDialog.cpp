@@ -22,9 +22,18 @@ TextSizeDialog::TextSizeDialog(ProgramState& state, Ui& ui, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TextSizeDialog::OnOkClicked);
 }
 
+// A height of zero or less would make every text vanish from the drawings:
+// it is refused and the dialog stays open with the height unchanged.
 void TextSizeDialog::OnOkClicked()
 {
     ui_.PlaySound(Sound::Click);
-    state_.DrawingTextHeight = CellNumber(edit_->text());
+    const double height = CellNumber(edit_->text());
+    if (!(height > 0)) {
+        ui_.PlaySound(Sound::Alert);
+        ui_.Message(QStringLiteral("文字大小必须大于0，请重新输入！"), MessageCode::Ok, QStringLiteral("提示:数据错误"));
+        edit_->selectAll();
+        return;
+    }
+    state_.DrawingTextHeight = height;
     accept();
 }

@@ -1,8 +1,14 @@
 #include "support/CadTestFixture.h"
+#include "support/EzdxfReading.h"
+#include "drivers/standins/StandinFiles.h"
 #include "platform/Numbers.h"
+#include "platform/ScriptedUi.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -129,6 +135,8 @@ TEST_F(DrawingProgramTest, UtilityMakesArraysOfDoublesOnly)
 
 TEST_F(DrawingProgramTest, UnwritableFolderFailsTheZoomAndKeepsTheDrawing)
 {
+    ScriptedUi ui;
+    SetStandinMessages(&ui);
     const QString blocker = QDir(folder.path()).filePath("a file");
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -136,8 +144,106 @@ TEST_F(DrawingProgramTest, UnwritableFolderFailsTheZoomAndKeepsTheDrawing)
     DrawingProgram::SetOutputFolder(blocker);
     modelSpace.Call("AddLine", {Point(0, 0), Point(1, 1)});
     EXPECT_TRUE(app.Call("ZoomExtents").IsError());
+    SetStandinMessages(nullptr);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(blocker)) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(ui.messages[0].caption, "错误");
 
     DrawingProgram::SetOutputFolder(folder.path());
     EXPECT_FALSE(app.Call("ZoomExtents").IsError());
+    EXPECT_EQ(ReadDrawing().entities.size(), 1u);
+}
+
+// A user opens the drawing in another CAD program, adds to it and saves:
+// the next drawing goes to a new file and the user's stays as they saved it.
+TEST_F(DrawingProgramTest, AFileTheUserSavedOverIsLeftAloneAndANewDrawingStarts)
+{
+    const QString missing = EzdxfMissing();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+    modelSpace.Call("AddLine", {Point(0, 0), Point(10, 10)});
+    app.Call("ZoomExtents");
+    app.Call("ZoomExtents");  // unchanged on disk: rewritten in place
+    ASSERT_EQ(DrawingProgram::WrittenFiles(), QStringList{DrawingPath(1)});
+
+    QProcess editor;
+    editor.start("/usr/bin/python3",
+                 {"-c", "import sys, ezdxf; d = ezdxf.readfile(sys.argv[1]); "
+                        "d.modelspace().add_circle((3, 4), 2); d.saveas(sys.argv[1])",
+                  DrawingPath(1)});
+    ASSERT_TRUE(editor.waitForFinished(60000));
+    ASSERT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
+    const QByteArray saved = [&] {
+        QFile file(DrawingPath(1));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    modelSpace.Call("AddText", {"第2点", Point(20, 20), 2.0});
+    EXPECT_FALSE(app.Call("ZoomExtents").IsError());
+    modelSpace.Call("AddLine", {Point(20, 20), Point(30, 30)});
+    EXPECT_FALSE(app.Call("ZoomExtents").IsError());
+
+    QFile first(DrawingPath(1));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), saved);
+    const std::vector<DxfReadEntity> next = ReadDrawing(2).entities;
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0].Text(), "第2点");
+    EXPECT_EQ(next[1].type, "LINE");
+    EXPECT_EQ(DrawingProgram::WrittenFiles(), (QStringList{DrawingPath(1), DrawingPath(2)}));
+}
+
+// Names taken by another running copy of the program (or anything else)
+// are never written over, however many copies ask at once.
+TEST(StandinFiles, ClaimedNamesAreNeverShared)
+{
+    QTemporaryDir folder;
+    QFile taken(folder.filePath("Drawing1.dxf"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("someone else's");
+    taken.close();
+
+    std::vector<QString> claimed(16);
+    std::vector<std::thread> copies;
+    for (QString& path : claimed)
+        copies.emplace_back([&] {
+            QString why;
+            path = ClaimNewFile(folder.path(), "Drawing%1.dxf", &why);
+        });
+    for (std::thread& copy : copies)
+        copy.join();
+    const QSet<QString> distinct(claimed.begin(), claimed.end());
+    EXPECT_EQ(distinct.size(), 16);
+    EXPECT_FALSE(distinct.contains(taken.fileName()));
+    EXPECT_FALSE(distinct.contains(QString()));
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), "someone else's");
+}
+
+// A drawing that no application on the desktop opens is still named to the
+// user, with its folder.
+TEST_F(DrawingProgramTest, ADrawingNoApplicationOpensIsNamedWithItsFolder)
+{
+    QTemporaryDir tools;
+    QFile query(tools.filePath("xdg-mime"));
+    ASSERT_TRUE(query.open(QIODevice::WriteOnly));
+    query.write("#!/bin/sh\nexit 0\n");  // knows no application for any type
+    query.close();
+    query.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+    ScriptedUi ui;
+    SetStandinMessages(&ui);
+    DrawingProgram::SetOpeningFilesAllowed(true);
+    app.Set("Visible", true);
+    modelSpace.Call("AddLine", {Point(0, 0), Point(1, 1)});
+    EXPECT_FALSE(app.Call("ZoomExtents").IsError());
+    DrawingProgram::SetOpeningFilesAllowed(false);
+    SetStandinMessages(nullptr);
+    qputenv("PATH", path);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("Drawing1.dxf")) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(folder.path())) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(ui.sounds, QStringList{"AlertSound"});
     EXPECT_EQ(ReadDrawing().entities.size(), 1u);
 }

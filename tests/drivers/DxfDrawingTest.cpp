@@ -92,6 +92,12 @@ TEST(DxfDrawingTest, TextValuesStayOnOneAsciiLine)
         {"30°15′20″", "30\\U+00B015\\U+203220\\U+2033", "30°15′20″"},
         {"a\r\nb\tc\x7f" "d", "abcd", "abcd"},
         {"C:\\U+0041", "C:\\U+005CU+0041", "C:\\U+0041"},
+        // %%c, %%d, %%p are CAD control codes: typed, they must show as typed.
+        {"100%%c", "100%%%%c", "100%%c"},
+        {"%%%", "%%%%%%%", "%%%"},
+        {"5% K0+20", "5% K0+20", "5% K0+20"},
+        // One escape for a character beyond the basic plane, not two surrogates.
+        {"\U0001F600点", "\\U+0001F600\\U+70B9", "\U0001F600点"},
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -101,5 +107,31 @@ TEST(DxfDrawingTest, TextValuesStayOnOneAsciiLine)
         ASSERT_TRUE(file.error.isEmpty()) << file.error.toStdString();
         ASSERT_EQ(file.entities.size(), 1u);
         EXPECT_EQ(file.entities[0].Text(), c.readBack);
+    }
+}
+
+// The extents a CAD program zooms to: an arc only as far as it sweeps, a
+// text over its characters (a Chinese one an em wide, others half).
+TEST(DxfDrawingTest, ExtentsFollowArcSweepsAndTextBoxes)
+{
+    struct Case {
+        const char* what;
+        DxfEntity entity;
+        DxfPoint min;
+        DxfPoint max;
+    };
+    const Case cases[] = {
+        {"quarter arc", DxfArc{{0, 0, 0}, 10, 0, 90}, {0, 0, 0}, {10, 10, 0}},
+        {"arc over the x axis", DxfArc{{0, 0, 0}, 10, 350, 10}, {9.8480775, -1.7364818, 0}, {10, 1.7364818, 0}},
+        {"arc of three quarters", DxfArc{{10, 20, 0}, 7.5, 30, 300.25}, {2.5, 12.5, 0}, {16.4951905, 27.5, 0}},
+        {"Chinese text", DxfText{"北", {5, 5, 0}, 2}, {5, 5, 0}, {7, 7, 0}},
+        {"mixed text", DxfText{"终点K1", {0, 0, 0}, 2}, {0, 0, 0}, {6, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DxfExtents extents = DxfDrawingExtents({c.entity});
+        EXPECT_TRUE(extents.any);
+        ExpectPoint(DxfReadPoint{extents.min.x, extents.min.y, 0}, {c.min.x, c.min.y, 0});
+        ExpectPoint(DxfReadPoint{extents.max.x, extents.max.y, 0}, {c.max.x, c.max.y, 0});
     }
 }

@@ -17,8 +17,7 @@ protected:
     {
         DrawingProgramFixture::SetUp();
         const QString missing = LibreCadMissing();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     }
 
     // Draws one drawing through the driver and returns the dark pixels of

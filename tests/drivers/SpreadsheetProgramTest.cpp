@@ -1,12 +1,15 @@
 #include "drivers/standins/SpreadsheetProgram.h"
 #include "drivers/standins/xlsx/XlsxReader.h"
 #include "drivers/standins/xlsx/XlsxWriter.h"
+#include "drivers/standins/Standins.h"
 #include "platform/Automation.h"
+#include "platform/ScriptedUi.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -176,6 +179,97 @@ TEST_F(SpreadsheetProgramTest, QuitEndsTheInstanceAndKeepsWhatWasWritten)
     EXPECT_TRUE(heldRange.Get("Value").IsError());
     EXPECT_FALSE(heldRange.Set("Value", QString("x")));
     EXPECT_TRUE(application.Call("Quit").IsError());
+}
+
+// A file that changed under the same time and size, so that the program
+// never read it back, is the user's by its content: the next write goes to
+// a new file and the user's stays as they saved it.
+TEST_F(SpreadsheetProgramTest, AFileChangedBehindTheProgramIsNotWrittenAgain)
+{
+    const AutomationObject application = StartWithWorkbook(true);
+    Range(application, "a1").Set("Value", QString("K0+000"));
+    SpreadsheetProgram::WritePendingWorkbooks();
+    const QString first = OnlyFile();
+    const QDateTime written = QFileInfo(first).lastModified();
+    QFile file(first);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray theirs = file.readAll();
+    theirs[theirs.size() / 2] = static_cast<char>(theirs[theirs.size() / 2] ^ 0x20);
+    file.seek(0);
+    file.write(theirs);
+    file.close();
+    SetModified(first, written);
+
+    Range(application, "b1").Set("Value", QString("1000.000"));
+    SpreadsheetProgram::WritePendingWorkbooks();
+    ASSERT_EQ(Files(), (QStringList{"工作簿1.xlsx", "工作簿2.xlsx"}));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), theirs);
+    const std::optional<SpreadsheetWorkbook> next = ReadXlsx(dir.filePath("工作簿2.xlsx"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->sheets[0].Text(1, 1), "K0+000");
+    EXPECT_EQ(next->sheets[0].Text(1, 2), "1000.000");
+}
+
+// Every way a workbook cannot be written or read is named to the user, with
+// the file or folder and the reason.
+TEST_F(SpreadsheetProgramTest, FailuresAreShownWithTheFileAndTheReason)
+{
+    ScriptedUi ui;
+    SetStandinMessages(&ui);
+    const QString blocker = dir.filePath("a file");
+    QFile plain(blocker);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    SpreadsheetProgram::SetOutputFolder(blocker);
+    const AutomationObject application = StartWithWorkbook(true);
+    Range(application, "a1").Set("Value", QString("K0+000"));
+    SpreadsheetProgram::WritePendingWorkbooks();
+    EXPECT_TRUE(SpreadsheetProgram::WrittenFiles().isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith("工作簿文件写入失败！")) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(blocker)) << ui.messages[0].text.toStdString();
+    SpreadsheetProgram::SetOutputFolder(dir.path());
+
+    const QString damaged = dir.filePath("damaged.xlsx");
+    SaveBytesAsUser(damaged, "PK\x03\x04 not a workbook");
+    const QString text = dir.filePath("table.xlsx");
+    SaveBytesAsUser(text, "里程桩号,中桩坐标X\n");
+    const struct {
+        QString path;
+        const char* reason;
+    } refused[] = {
+        {dir.filePath("missing.xlsx"), "文件打不开"},
+        {text, "不是Excel工作簿"},
+        {damaged, "不是Excel工作簿"},
+    };
+    const AutomationObject workbooks = application.Get("Workbooks").ToObject();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.reason);
+        ui.messages.clear();
+        EXPECT_TRUE(workbooks.Call("Open", {c.path}).IsError());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith("工作簿不能读入：" + c.path + "\n" + c.reason))
+            << ui.messages[0].text.toStdString();
+        EXPECT_EQ(ui.messages[0].caption, "错误");
+    }
+    EXPECT_EQ(Text(application, "a1"), "K0+000");
+    SetStandinMessages(nullptr);
+}
+
+TEST_F(SpreadsheetProgramTest, OpenMakesTheFilesWorkbookActive)
+{
+    SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
+    book.sheets[0].SetText(2, 3, "3000.125");
+    const QString path = dir.filePath("saved.xlsx");
+    ASSERT_TRUE(WriteXlsx(book, path));
+    const AutomationObject application = StartWithWorkbook(false);
+    Range(application, "a1").Set("Value", QString("new"));
+    const AutomationObject workbooks = application.Get("Workbooks").ToObject();
+    EXPECT_FALSE(workbooks.Call("Open", {path}).IsError());
+    EXPECT_EQ(Text(application, "c2"), "3000.125");
+    EXPECT_EQ(Text(application, "a1"), "");
+    EXPECT_EQ(application.Get("ActiveWorkbook").ToObject().Get("FullName").ToText(), path);
 }
 
 TEST_F(SpreadsheetProgramTest, BadAddressesGiveNoRange)

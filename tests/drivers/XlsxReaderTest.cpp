@@ -2,6 +2,7 @@
 #include "support/TestData.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -193,7 +194,37 @@ TEST_F(XlsxReaderTest, RefusesDamagedAndHostilePackages)
         WritePackage(Path(), parts);
         QString why;
         EXPECT_FALSE(ReadXlsx(Path(), &why)) << c.what;
-        EXPECT_FALSE(why.isEmpty()) << c.what;
+        const QString lead = c.what == std::string("no workbook part") ? "不是Excel工作簿"
+                             : c.what == std::string("oversized part") ? "工作簿太大"
+                                                                       : "工作簿已损坏";
+        EXPECT_TRUE(why.startsWith(lead + "（")) << c.what << ": " << why.toStdString();
+    }
+}
+
+// A few kilobytes of compressed XML that name millions of strings or cells
+// are refused as too big once the count passes its cap, long before the
+// memory they would take (3 million empty strings: 20 s and 650 MB uncapped).
+TEST_F(XlsxReaderTest, RefusesPackagesThatNameTooManyStringsOrCells)
+{
+    QByteArray row;
+    for (int c = 0; c < SpreadsheetMaxColumns; ++c)
+        row += "<c/>";
+    QByteArray rows;
+    for (qint64 r = 1; r * SpreadsheetMaxColumns <= XlsxMaxCells + SpreadsheetMaxColumns; ++r)
+        rows += "<row>" + row + "</row>";
+    const std::pair<const char*, std::function<void(Parts&)>> cases[] = {
+        {"three million empty shared strings",
+         [](Parts& p) { p["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(3'000'000) + "</sst>"; }},
+        {"more cells than the cap", [&](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(rows); }},
+    };
+    for (const auto& [what, damage] : cases) {
+        Parts parts = ValidParts();
+        damage(parts);
+        WritePackage(Path(), parts);
+        EXPECT_LT(QFileInfo(Path()).size(), 100'000) << what;
+        QString why;
+        EXPECT_FALSE(ReadXlsx(Path(), &why)) << what;
+        EXPECT_TRUE(why.startsWith("工作簿太大（")) << what << ": " << why.toStdString();
     }
 }
 
@@ -206,20 +237,29 @@ TEST_F(XlsxReaderTest, RefusesFilesThatAreNoPackage)
     const QByteArray bytes = valid.readAll();
     valid.close();
 
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"empty file", QByteArray()},
-        {"text file", "里程桩号,中桩坐标X\n"},
-        {"truncated package", bytes.left(bytes.size() / 2)},
-        {"package with a damaged middle", bytes.left(60) + QByteArray(40, '\xff') + bytes.mid(100)},
-        {"oversized file", QByteArray(XlsxMaxFileBytes + 1, 'P')},
+    const struct {
+        const char* what;
+        QByteArray content;
+        const char* lead;
+    } cases[] = {
+        {"empty file", QByteArray(), "不是Excel工作簿"},
+        {"text file", "里程桩号,中桩坐标X\n", "不是Excel工作簿"},
+        {"truncated package", bytes.left(bytes.size() / 2), "不是Excel工作簿"},
+        {"package with a damaged middle", bytes.left(60) + QByteArray(40, '\xff') + bytes.mid(100), nullptr},
+        {"oversized file", QByteArray(XlsxMaxFileBytes + 1, 'P'), "工作簿太大"},
     };
-    for (const auto& [what, content] : cases) {
-        WriteBytes(Path(), content);
+    for (const auto& c : cases) {
+        WriteBytes(Path(), c.content);
         QString why;
-        EXPECT_FALSE(ReadXlsx(Path(), &why)) << what;
-        EXPECT_FALSE(why.isEmpty()) << what;
+        EXPECT_FALSE(ReadXlsx(Path(), &why)) << c.what;
+        // A damaged middle is found either by the zip directory or by a part.
+        const bool leadOk = c.lead ? why.startsWith(QString::fromUtf8(c.lead) + "（")
+                                   : why.startsWith("工作簿已损坏（") || why.startsWith("不是Excel工作簿（");
+        EXPECT_TRUE(leadOk) << c.what << ": " << why.toStdString();
     }
-    EXPECT_FALSE(ReadXlsx(dir.filePath("missing.xlsx")));
+    QString why;
+    EXPECT_FALSE(ReadXlsx(dir.filePath("missing.xlsx"), &why));
+    EXPECT_TRUE(why.startsWith("文件打不开（")) << why.toStdString();
 }
 
 }  // namespace

@@ -3,12 +3,17 @@
 
 #include "drivers/standins/DrawingProgram.h"
 #include "support/DrawingEntities.h"
+#include "support/EzdxfReading.h"
 #include "support/LibreCadPage.h"
 #include "support/ScriptSession.h"
 #include "support/WorkedExamples.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -295,16 +300,131 @@ TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
     }
 }
 
-// The composite and circular drawings hold lines, circles, arcs, a polyline
-// and Chinese texts; LibreCAD renders each of them.
+namespace {
+
+const char* const EveryDrawingScript[] = {ForwardScript, InverseScript, StraightScript, ArbitraryScript,
+                                          CompositeScript, CircularScript};
+
+QStringList EveryToolsScript()
+{
+    QStringList scripts{TraverseExampleScript() + "menu 画CAD图/外部CAD图形显示\n"};
+    for (const char* script : EveryDrawingScript)
+        scripts << QString::fromUtf8(script);
+    return scripts;
+}
+
+QPointF At(const QJsonValue& point)
+{
+    return {point[0].toDouble(), point[1].toDouble()};
+}
+
+// What a CAD program must show of the drawing: every entity, with texts
+// from their insertion point up to their height, at least.
+QRectF Inner(const QJsonObject& reading)
+{
+    QRectF box;
+    const QJsonArray geometry = reading["geometry"].toArray();
+    if (!geometry.isEmpty())
+        box = QRectF(At(geometry[0]), At(geometry[1]));
+    for (const QJsonValue& t : reading["texts"].toArray()) {
+        const QPointF at = At(t["at"]);
+        box |= QRectF(at, QSizeF(1e-9, t["height"].toDouble()));
+    }
+    return box;
+}
+
+// The most a text can take: every character a full em.
+QRectF Outer(const QJsonObject& reading)
+{
+    QRectF box = Inner(reading);
+    for (const QJsonValue& t : reading["texts"].toArray()) {
+        const double height = t["height"].toDouble();
+        box |= QRectF(At(t["at"]), QSizeF(height * t["text"].toString().toUcs4().size(), height));
+    }
+    return box.marginsAdded(QMarginsF(box.width(), box.height(), box.width(), box.height()) * 0.05);
+}
+
+bool Holds(const QRectF& outer, const QRectF& inner)
+{
+    constexpr double Slack = 1e-6;
+    return inner.left() >= outer.left() - Slack && inner.right() <= outer.right() + Slack &&
+           inner.top() >= outer.top() - Slack && inner.bottom() <= outer.bottom() + Slack;
+}
+
+}  // namespace
+
+// An independent reader on every tool's drawing: ezdxf audits it clean,
+// reads every text as the program wrote it in the Chinese text style, and
+// finds the header's extents around everything drawn and not much beyond,
+// with the opening view centred on them.
+TEST_F(DrawingE2E, EzdxfReadsEveryToolsDrawingWithItsExtentsAndTexts)
+{
+    const QString missing = EzdxfMissing();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+    const QTemporaryDir root;
+    QStringList paths;
+    std::map<QString, QStringList> texts;
+    for (const QString& script : EveryToolsScript()) {
+        const QString folder = QDir(root.path()).filePath(QString::number(paths.size()));
+        const QString path = RunToDrawing(script, folder);
+        paths << path;
+        texts[path] = TextsOf(ReadDxfFile(path).value().entities);
+    }
+    const QJsonObject readings = ReadWithEzdxf(paths);
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QJsonObject reading = readings[path].toObject();
+        ASSERT_FALSE(reading.isEmpty());
+        EXPECT_TRUE(reading["errors"].toArray().isEmpty()) << QJsonDocument(reading["errors"].toArray()).toJson().toStdString();
+        QStringList read;
+        for (const QJsonValue& t : reading["texts"].toArray()) {
+            read << t["text"].toString();
+            EXPECT_EQ(t["font"].toArray(), (QJsonArray{"txt.shx", "gbcbig.shx"})) << t["style"].toString().toStdString();
+        }
+        EXPECT_EQ(read, texts[path]);
+        EXPECT_FALSE(read.filter(QRegularExpression("[\\x{4e00}-\\x{9fff}]")).isEmpty());
+
+        const QJsonArray extents = reading["extents"].toArray();
+        const QRectF header(At(extents[0]), At(extents[1]));
+        EXPECT_TRUE(Holds(header, Inner(reading)));
+        EXPECT_TRUE(Holds(Outer(reading), header));
+        const QJsonArray view = reading["view"].toArray();
+        ASSERT_EQ(view.size(), 2);
+        EXPECT_NEAR(At(view[0]).x(), header.center().x(), 1e-6);
+        EXPECT_NEAR(At(view[0]).y(), header.center().y(), 1e-6);
+        EXPECT_GE(view[1].toDouble(), header.height());
+    }
+}
+
+// Every tool's drawing holds lines, circles, arcs or polylines and Chinese
+// texts; LibreCAD renders each of them.
 TEST_F(DrawingE2E, ARealCadReaderRendersTheDrawings)
 {
     const QString missing = LibreCadMissing();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
-    for (const char* script : {CompositeScript, CircularScript}) {
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+    for (const QString& script : EveryToolsScript()) {
         const QTemporaryDir folder;
-        const QString path = RunToDrawing(QString::fromUtf8(script), folder.path());
-        EXPECT_GT(LibreCadInk(path, QDir(folder.path()).filePath("page")), 100) << script;
+        const QString path = RunToDrawing(script, folder.path());
+        EXPECT_GT(LibreCadInk(path, QDir(folder.path()).filePath("page")), 100) << script.toStdString();
     }
+}
+
+// Where the drawings' folder cannot be made the user is told so, and no
+// file is reported as written.
+TEST_F(DrawingE2E, AFolderThatCannotBeMadeIsNamedInAMessage)
+{
+    const QTemporaryDir root;
+    QFile blocker(QDir(root.path()).filePath("岚禾图形"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DrawingProgram::EndRunningInstance();
+    const ScriptResult r = RunScript(QString::fromUtf8(InverseScript), root.path());
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    ASSERT_EQ(r.Messages().size(), 1);
+    const QJsonObject message = r.Messages()[0].toObject();
+    EXPECT_TRUE(message["text"].toString().startsWith("图形文件写入失败！")) << message["text"].toString().toStdString();
+    EXPECT_TRUE(message["text"].toString().contains(blocker.fileName())) << message["text"].toString().toStdString();
+    EXPECT_EQ(message["caption"].toString(), "错误");
+    EXPECT_TRUE(r.transcript["sounds"].toArray().contains("AlertSound"));
+    EXPECT_TRUE(r.transcript["files"].toArray().isEmpty());
 }

@@ -2,6 +2,8 @@
 #include "support/ScriptSession.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <zip.h>
 
 namespace {
 
@@ -118,7 +121,9 @@ TEST(SpreadsheetE2E, StraightSectionOfFourStakesFillsSheetRowsOneToSeven)
 TEST(SpreadsheetE2E, ArbitraryAlignmentExportThenImportBringsTheRowsBackFromRowSeven)
 {
     QTemporaryDir dir;
-    const ScriptResult r = RunIn(dir, QString::fromUtf8(ArbitraryCurve) + Export + "dump\n" + Import + "dump\n");
+    const ScriptResult r = RunIn(dir, QString::fromUtf8(ArbitraryCurve) + Export + "dump\n" +
+                                          "answer file " + dir.filePath("岚禾表格/工作簿1.xlsx") + "\n" + Import +
+                                          "dump\n");
     EXPECT_TRUE(r.Messages().isEmpty());
     const Cells exported = Dump(r, 0);
     const Cells sheet = WrittenSheet(r);
@@ -139,54 +144,126 @@ TEST(SpreadsheetE2E, QuitDoesNothingBeforeAnExportAndEndsTheSpreadsheetProgramAf
     EXPECT_TRUE(before.Messages().isEmpty());
     EXPECT_TRUE(before.transcript["files"].toArray().isEmpty());
 
-    // Export, quit, quit again, import: the import finds no cells, once.
+    // Export, quit, quit again, import with the choice of workbook cancelled:
+    // nothing changes.
     const ScriptResult after =
         RunIn(dir, QString::fromUtf8(ArbitraryCurve) + "dump\n" + Export + Quit + Quit + Import + "dump\n");
-    EXPECT_EQ(MessageTexts(after), QStringList{"单元格对象没有取出！"});
+    EXPECT_TRUE(MessageTexts(after).isEmpty());
     const Cells computed = Dump(after, 0);
-    const Cells imported = Dump(after, 1);
-    EXPECT_EQ(Row(imported, 6), ImportHeaders);
-    Cells rest = imported, computedRest = computed;
-    for (int c = 1; c <= 9; ++c) {
-        rest.erase({6, c});
-        computedRest.erase({6, c});
-    }
-    EXPECT_EQ(rest, computedRest);
+    EXPECT_EQ(Dump(after, 1), computed);
     // The workbook written before the quit stays as it was.
     EXPECT_EQ(WrittenSheet(after), Rows(computed, 2, 10, 1));
 }
 
-// A real spreadsheet reader sees the exported texts. Needs LibreOffice
-// (apt-get install libreoffice-calc); skipped where it is not installed.
-TEST(SpreadsheetE2E, LibreOfficeReadsTheExportedTable)
+// Where the workbooks' folder cannot be made the user is told so, and no
+// file is reported as written.
+TEST(SpreadsheetE2E, AFolderThatCannotBeMadeIsNamedInAMessage)
 {
-    QString office = QStandardPaths::findExecutable("libreoffice");
-    if (office.isEmpty())
-        office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed (apt-get install libreoffice-calc to run this check)";
-
     QTemporaryDir dir;
-    const ScriptResult r =
-        RunIn(dir, QString::fromUtf8(StraightSection) + QStringLiteral("menu 输出到Execl/输出Execl\ndump\n"));
-    const QJsonArray files = r.transcript["files"].toArray();
-    ASSERT_EQ(files.size(), 1);
-    const QString xlsx = files[0].toString();
+    QFile blocker(dir.filePath("岚禾表格"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const ScriptResult r = RunIn(dir, QString::fromUtf8(StraightSection) + "menu 输出到Execl/输出Execl\n");
+    const QStringList texts = MessageTexts(r);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("工作簿文件写入失败！")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(blocker.fileName())) << texts[0].toStdString();
+    EXPECT_TRUE(r.transcript["files"].toArray().isEmpty());
+}
+
+namespace {
+
+// A copy of the workbook with one more cell below the table: a formula that
+// sums a column over the given sheet rows, for the spreadsheet program to compute.
+QString WithColumnSum(const QString& xlsx, const QString& copy, char column, int first, int last)
+{
+    QFile::copy(xlsx, copy);
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(copy).constData(), 0, &error);
+    if (!archive)
+        return {};
+    const char* part = "xl/worksheets/sheet1.xml";
+    zip_stat_t stat;
+    if (zip_stat(archive, part, 0, &stat) != 0) {
+        zip_discard(archive);
+        return {};
+    }
+    QByteArray xml(static_cast<qsizetype>(stat.size), '\0');
+    zip_file_t* file = zip_fopen(archive, part, 0);
+    zip_fread(file, xml.data(), stat.size);
+    zip_fclose(file);
+    const int row = last + 2;
+    xml.replace("</sheetData>", QString("<row r=\"%1\"><c r=\"%2%1\"><f>SUM(%2%3:%2%4)</f></c></row></sheetData>")
+                                    .arg(QString::number(row), QString(QChar(column)), QString::number(first),
+                                         QString::number(last))
+                                    .toUtf8());
+    zip_source_t* source = zip_source_buffer(archive, xml.constData(), xml.size(), 0);
+    zip_file_add(archive, part, source, ZIP_FL_OVERWRITE);
+    return zip_close(archive) == 0 ? copy : QString();
+}
+
+}  // namespace
+
+// A real spreadsheet program reads both exports: every displayed text as the
+// grid shows it, and the X column as numbers it sums.
+TEST(SpreadsheetE2E, LibreOfficeReadsTheExportedTablesAndSumsTheirXColumn)
+{
+    QString office = QStandardPaths::findExecutable("soffice");
+    ASSERT_FALSE(office.isEmpty()) << "LibreOffice is not installed (Debian package libreoffice-calc-nogui)";
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QString script;
+        int gridRows;      // grid rows 2 … gridRows + 1 are exported
+        int firstStake;    // sheet row of the first result row
+    } cases[] = {
+        {"straight", QString::fromUtf8(StraightSection) + "menu 输出到Execl/输出Execl\ndump\n", 7, 4},
+        {"alignment", QString::fromUtf8(ArbitraryCurve) + Export + "dump\n", 9, 6},
+    };
+    QStringList copies;
+    std::vector<Cells> grids;
+    for (const auto& c : cases) {
+        const QString folder = dir.filePath(c.name);
+        QDir().mkpath(folder);
+        QTemporaryDir run;
+        const ScriptResult r = RunScript(c.script, run.path());
+        ASSERT_TRUE(r.ok);
+        QStringList files;
+        for (const QJsonValue& f : r.transcript["files"].toArray())
+            if (f.toString().startsWith(run.path()))
+                files << f.toString();
+        ASSERT_EQ(files.size(), 1);
+        copies << WithColumnSum(files[0], QDir(folder).filePath(QString(c.name) + ".xlsx"), 'B', c.firstStake,
+                                c.gridRows);
+        ASSERT_FALSE(copies.last().isEmpty());
+        grids.push_back(Dump(r, 0));
+    }
 
     QProcess process;
-    process.start(office, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
-                           "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir",
-                           dir.path(), xlsx});
-    ASSERT_TRUE(process.waitForFinished(180000)) << "LibreOffice did not finish";
-    QFile csv(dir.filePath(QFileInfo(xlsx).completeBaseName() + ".csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << process.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
-    const Cells grid = Dump(r, 0);
-    ASSERT_EQ(lines.size(), 7);
-    for (int k = 1; k <= 7; ++k) {
-        QStringList fields = lines[k - 1].trimmed().split(',');
-        for (QString& field : fields)
-            field.remove('"');
-        EXPECT_EQ(fields, Row(grid, k + 1)) << "sheet row " << k;
+    process.start(office, QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                                      "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1",
+                                      "--outdir", dir.path()} +
+                              copies);
+    ASSERT_TRUE(process.waitForFinished(300000)) << "LibreOffice did not finish";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        QFile csv(dir.filePath(QString(c.name) + ".csv"));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << process.readAllStandardError().toStdString();
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');
+        ASSERT_GE(lines.size(), c.gridRows + 2) << lines.join("\n").toStdString();
+        double expected = 0;
+        for (int k = 1; k <= c.gridRows; ++k) {
+            QStringList fields = lines[k - 1].trimmed().split(',');
+            for (QString& field : fields)
+                field.remove('"');
+            while (fields.size() < 9)
+                fields << QString();
+            EXPECT_EQ(fields.mid(0, 9), Row(grids[i], k + 1)) << "sheet row " << k;
+            if (k >= c.firstStake)
+                expected += Row(grids[i], k + 1)[1].toDouble();
+        }
+        EXPECT_NEAR(lines[c.gridRows + 1].split(',')[1].remove('"').toDouble(), expected, 1e-6);
+        EXPECT_GT(expected, 0);
     }
 }

@@ -1,3 +1,4 @@
+#include "drivers/standins/Standins.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "support/TestData.h"
 #include "support/WindowFixture.h"
@@ -17,6 +18,16 @@ const QStringList ImportHeaders = {"里程桩号",    "中桩坐标X",    "中�
 struct ArbitraryCurveExcel : ::testing::Test {
     SpreadsheetFixture spreadsheet;
     WindowFixture<ArbitraryCurveWindow> f;
+
+    ArbitraryCurveExcel() { SetStandinMessages(&f.ui); }
+    ~ArbitraryCurveExcel() override { SetStandinMessages(nullptr); }
+
+    // The import asks which workbook to read; the user picks this one.
+    void ImportFrom(const QString& path)
+    {
+        f.ui.AnswerNextFileDialog(path);
+        f.Run("OnImportFromExcelSelected");
+    }
 
     // One run of four stakes due east, K0+0 … K0+60 in rows 7-10, row 11
     // blank. The radii are typed as 0 so that column a of every sheet row
@@ -66,7 +77,10 @@ TEST_F(ArbitraryCurveExcel, ImportAfterExportBringsTheSheetRowsFromRowSeven)
         exported.push_back(Row(r));
     f.ui.sounds.clear();
 
-    f.Run("OnImportFromExcelSelected");
+    ImportFrom(SpreadsheetFixture::LastFile());
+    ASSERT_EQ(f.ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(f.ui.fileDialogs[0].fileName, SpreadsheetFixture::LastFile());
+    EXPECT_EQ(f.ui.fileDialogs[0].kind, 0);
     EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
     EXPECT_EQ(Row(6), ImportHeaders);
@@ -78,7 +92,7 @@ TEST_F(ArbitraryCurveExcel, ImportAfterExportBringsTheSheetRowsFromRowSeven)
 }
 
 // What the user saved over the shown workbook comes back; a file that cannot
-// be read gives no cells and the headers alone.
+// be read is named with the reason and the grid stays as it was.
 TEST_F(ArbitraryCurveExcel, ImportReadsWhatTheUserSavedOrRefusesIt)
 {
     QFile office(TestDataPath("xlsx-libreoffice-from-csv.xlsx"));
@@ -94,14 +108,19 @@ TEST_F(ArbitraryCurveExcel, ImportReadsWhatTheUserSavedOrRefusesIt)
     QByteArray damaged = officeBytes;
     damaged.truncate(damaged.size() / 2);
     SpreadsheetFixture::SaveOverAsUser(shown, damaged);
-    f.Run("OnImportFromExcelSelected");
-    EXPECT_EQ(MessageTexts(f.ui), QStringList{"单元格对象没有取出！"});
-    EXPECT_EQ(Row(6), ImportHeaders);
+    const QStringList computedRow6 = Row(6);
+    f.ui.sounds.clear();
+    ImportFrom(shown);
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_TRUE(f.ui.messages[0].text.startsWith("工作簿不能读入：" + shown + "\n不是Excel工作簿（"))
+        << f.ui.messages[0].text.toStdString();
+    EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "AlertSound"}));
+    EXPECT_EQ(Row(6), computedRow6);
     EXPECT_EQ(Row(8), computedRow8);
 
     f.ui.messages.clear();
     SpreadsheetFixture::SaveOverAsUser(shown, officeBytes);
-    f.Run("OnImportFromExcelSelected");
+    ImportFrom(shown);
     EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_EQ(Row(7), (QStringList{"K0+000", "3000", "5000.125", "2990.5", "5000.125", "3009.5", "5000.125",
                                    "90°00′00″", "直线"}));
@@ -117,7 +136,9 @@ TEST_F(ArbitraryCurveExcel, ImportReadsWhatTheUserSavedOrRefusesIt)
     EXPECT_EQ(f.Text(9, 1), "K0+040");
 }
 
-TEST_F(ArbitraryCurveExcel, QuitEndsTheExportedInstanceOnceAndTheImportThenFindsNoCells)
+// After a quit the import starts the spreadsheet program again to read the
+// chosen workbook; a cancelled choice changes nothing.
+TEST_F(ArbitraryCurveExcel, QuitEndsTheExportedInstanceOnceAndTheImportStartsAnother)
 {
     f.Run("OnQuitExcelSelected");
     EXPECT_EQ(f.state.excelState.started, 0);
@@ -139,26 +160,29 @@ TEST_F(ArbitraryCurveExcel, QuitEndsTheExportedInstanceOnceAndTheImportThenFinds
 
     const QStringList computedRow7 = Row(7);
     f.ui.sounds.clear();
+    f.ui.CancelNextFileDialog();
     f.Run("OnImportFromExcelSelected");
-    EXPECT_EQ(MessageTexts(f.ui), QStringList{"单元格对象没有取出！"});
+    EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
-    EXPECT_EQ(Row(6), ImportHeaders);
     EXPECT_EQ(Row(7), computedRow7);
+    EXPECT_EQ(f.state.excelState.started, 0);
+
+    ImportFrom(SpreadsheetFixture::LastFile());
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(f.state.excelState.started, 1);
+    EXPECT_EQ(Row(6), ImportHeaders);
+    EXPECT_EQ(Row(7), Row(2));
+    EXPECT_EQ(f.Text(15, 1), "K0+60");
 }
 
 }  // namespace
 
 // A workbook LibreOffice Calc made from a CSV of result rows, saved over the
-// shown file, is read back with its numbers in the general form. Needs
-// LibreOffice (apt-get install libreoffice-calc); skipped where it is not
-// installed.
+// shown file, is read back with its numbers in the general form.
 TEST_F(ArbitraryCurveExcel, ImportReadsAWorkbookLibreOfficeMadeFromCsv)
 {
-    QString office = QStandardPaths::findExecutable("libreoffice");
-    if (office.isEmpty())
-        office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed (apt-get install libreoffice-calc to run this check)";
+    const QString office = QStandardPaths::findExecutable("soffice");
+    ASSERT_FALSE(office.isEmpty()) << "LibreOffice is not installed (Debian package libreoffice-calc-nogui)";
 
     QTemporaryDir work;
     QFile csv(work.filePath("rows.csv"));
@@ -177,7 +201,7 @@ TEST_F(ArbitraryCurveExcel, ImportReadsAWorkbookLibreOfficeMadeFromCsv)
     ComputeOneRun();
     f.Run("OnExportToExcelSelected");
     SpreadsheetFixture::SaveOverAsUser(SpreadsheetFixture::LastFile(), made.readAll());
-    f.Run("OnImportFromExcelSelected");
+    ImportFrom(SpreadsheetFixture::LastFile());
     EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_EQ(Row(7), (QStringList{"K0+000", "3000", "5000.125", "", "", "", "", "90°0′0″", "直线段"}));
     EXPECT_EQ(Row(8), (QStringList{"K0+020", "3020.5", "-12.5", "", "", "", "", "90°0′0″", "直线段"}));

@@ -26,15 +26,27 @@ QString DxfReadEntity::Text() const
     return it == groups.end() ? QString() : DecodeDxfText(it->second);
 }
 
+// \U+XXXX, or \U+000XXXXX for a character beyond the basic plane (a basic
+// one is at least U+0080, so its escape and four hex digits after it never
+// read as one), and %%% for a percent sign.
 QString DecodeDxfText(const QString& value)
 {
     QString text;
     for (int i = 0; i < value.size(); ++i) {
+        bool wide = false;
         bool ok = false;
+        const uint wideCode = value.mid(i + 3, 8).toUInt(&wide, 16);
         const uint code = value.mid(i + 3, 4).toUInt(&ok, 16);
-        if (value.mid(i, 3) == QLatin1String("\\U+") && ok && value.mid(i + 3, 4).size() == 4) {
+        const bool escape = value.mid(i, 3) == QLatin1String("\\U+");
+        if (escape && wide && value.mid(i + 3, 8).size() == 8 && wideCode >= 0x10000 && wideCode <= 0x10FFFF) {
+            text += QString::fromUcs4(reinterpret_cast<const char32_t*>(&wideCode), 1);
+            i += 10;
+        } else if (escape && ok && value.mid(i + 3, 4).size() == 4) {
             text += QChar(static_cast<char16_t>(code));
             i += 6;
+        } else if (value.mid(i, 3) == QLatin1String("%%%")) {
+            text += QLatin1Char('%');
+            i += 2;
         } else {
             text += value[i];
         }

@@ -102,18 +102,28 @@ TEST_F(Dialogs, AddRowsGivesTheEditBoxTheFocus)
     EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QLineEdit*>(QStringLiteral("编辑框1")));
 }
 
-TEST_F(Dialogs, TextSizeTakesTheNumberUnroundedWithoutRangeCheck)
+// A height that is not positive is refused and the previous one kept.
+TEST_F(Dialogs, TextSizeTakesAPositiveNumberUnroundedAndRefusesTheRest)
 {
     const struct {
         const char* typed;
         double height;
-    } cases[] = {{"3.9", 3.9}, {"0", 0}, {"", 0}, {"-1.5", -1.5}, {"5", 5}};
+        bool accepted;
+    } cases[] = {{"3.9", 3.9, true}, {"0", 3.9, false}, {"", 3.9, false}, {"-1.5", 3.9, false},
+                 {"高", 3.9, false}, {"5", 5, true}};
     for (const auto& c : cases) {
+        ui.messages.clear();
         TextSizeDialog dialog(state, ui);
         TypeAndPress(dialog, c.typed, "按钮1");
         EXPECT_DOUBLE_EQ(state.DrawingTextHeight, c.height) << c.typed;
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.typed;
+        EXPECT_EQ(ui.messages.size(), c.accepted ? 0u : 1u) << c.typed;
+        if (!c.accepted) {
+            EXPECT_EQ(ui.messages[0].text, "文字大小必须大于0，请重新输入！");
+        }
     }
-    EXPECT_EQ(ui.sounds.size(), 5);
+    EXPECT_EQ(ui.sounds.count("ClickSound"), 6);
+    EXPECT_EQ(ui.sounds.count("AlertSound"), 4);
 }
 
 TEST_F(Dialogs, EnterInTheEditBoxConfirmsBothNumberDialogs)

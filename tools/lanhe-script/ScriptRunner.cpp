@@ -293,6 +293,8 @@ ScriptRunner::ScriptRunner(const ScriptOptions& options) : session_(std::make_un
         DrawingProgram::SetOutputFolder(options.outputFolder + QStringLiteral("/岚禾图形"));
         SpreadsheetProgram::SetOutputFolder(options.outputFolder + QStringLiteral("/岚禾表格"));
     }
+    // The stand-ins' own failure messages go into the transcript.
+    SetStandinMessages(&session_->ui);
     session_->ui.screen = QSize(options.screenWidth, options.screenHeight);
     session_->ui.programDirectory = options.programDirectory;
     session_->launcher = std::make_unique<MainWindow>(session_->state, session_->ui);
@@ -305,6 +307,7 @@ ScriptRunner::~ScriptRunner()
     // The session is over: an open window goes without its unsaved-changes
     // question, which nobody is left to answer.
     delete session_->Current();
+    SetStandinMessages(nullptr);
     ReleaseProgramState(session_->state);
 }
 

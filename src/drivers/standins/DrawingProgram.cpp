@@ -1,13 +1,12 @@
 #include "drivers/standins/DrawingProgram.h"
 
+#include "drivers/standins/StandinFiles.h"
 #include "platform/Numbers.h"
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -204,14 +203,9 @@ AutomationObject CreateOrFindInstance()
     return running;
 }
 
-// A name no earlier drawing in the folder has: Drawing1.dxf, Drawing2.dxf, ...
-QString FreeFilePath(const QString& folder)
+void ReportUnwritten(const QString& why)
 {
-    for (int n = 1;; ++n) {
-        const QString path = QDir(folder).filePath(QStringLiteral("Drawing%1.dxf").arg(n));
-        if (!QFileInfo::exists(path))
-            return path;
-    }
+    ShowStandinFailure(QStringLiteral("图形文件写入失败！\n%1").arg(why));
 }
 
 }  // namespace
@@ -306,26 +300,39 @@ AutomationVariant DrawingProgram::CallMethod(const QString& name, AutomationArgs
 
 bool DrawingProgram::WriteDrawing()
 {
-    const QString folder = OutputFolder();
-    if (!QDir().mkpath(folder)) {
-        qWarning("drawing program: cannot create the folder %s", qUtf8Printable(folder));
-        return false;
+    if (!filePath_.isEmpty() && FileDigest(filePath_) != written_) {
+        // The file is the user's now: what it holds stays there.
+        firstEntity_ = writtenCount_;
+        filePath_.clear();
+        opened_ = false;
     }
     const bool first = filePath_.isEmpty();
+    QString why;
     if (first)
-        filePath_ = FreeFilePath(folder);
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(DxfFile(drawing_->entities)) < 0 || !file.commit()) {
-        qWarning("drawing program: cannot write %s", qUtf8Printable(filePath_));
-        if (first)
-            filePath_.clear();
+        filePath_ = ClaimNewFile(OutputFolder(), QStringLiteral("Drawing%1.dxf"), &why);
+    if (filePath_.isEmpty()) {
+        ReportUnwritten(why);
         return false;
     }
+    const std::vector<DxfEntity> entities(drawing_->entities.begin() + static_cast<std::ptrdiff_t>(firstEntity_),
+                                          drawing_->entities.end());
+    const QByteArray bytes = DxfFile(entities);
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
+        ReportUnwritten(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(filePath_), file.errorString()));
+        if (first) {
+            QFile::remove(filePath_);
+            filePath_.clear();
+        }
+        return false;
+    }
+    written_ = BytesDigest(bytes);
+    writtenCount_ = drawing_->entities.size();
     if (first)
         Output().written.append(filePath_);
     if (visible_ && !opened_ && Output().openingAllowed) {
         opened_ = true;
-        QDesktopServices::openUrl(QUrl::fromLocalFile(filePath_));
+        OpenOnDesktop(filePath_, QStringLiteral("图形"));
     }
     return true;
 }

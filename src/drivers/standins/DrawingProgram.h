@@ -3,9 +3,13 @@
 // one running instance per process once created. Its active drawing collects
 // lines, circles, arcs, polylines and texts; ZoomExtents writes the whole
 // drawing so far as a DXF file, one file per running drawing, rewritten at
-// each zoom. A visible instance opens the file with the desktop's default
-// application at its first write, when opening is allowed (it is off until
-// the program allows it, so tests and lanhe-script never open viewers).
+// each zoom. When the file is no longer what the program last wrote there (a
+// user edited and saved it, or removed it), it is left alone and the program
+// starts a new drawing in a new file with what was drawn since. A visible
+// instance opens the file with the desktop's default application at its
+// first write, when opening is allowed (it is off until the program allows
+// it, so tests and lanhe-script never open viewers). Failures are shown to
+// the user (SetStandinMessages).
 
 #include "drivers/standins/DxfDrawing.h"
 #include "platform/Automation.h"
@@ -47,6 +51,9 @@ private:
     AutomationObject document_;
     bool visible_ = false;
     int windowState_ = 1;  // 1 normal, 2 minimised, 3 maximised
-    QString filePath_;     // chosen at the first write
+    QString filePath_;       // claimed at the first write
+    QByteArray written_;     // digest of what the file was last given
+    size_t writtenCount_ = 0;  // entities in the drawing at that write
+    size_t firstEntity_ = 0;   // the file's drawing starts at this entity
     bool opened_ = false;
 };

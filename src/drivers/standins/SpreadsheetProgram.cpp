@@ -1,17 +1,17 @@
 #include "drivers/standins/SpreadsheetProgram.h"
 
 #include "drivers/standins/SpreadsheetWorkbook.h"
+#include "drivers/standins/StandinFiles.h"
 #include "drivers/standins/XlsxModule.h"
 #include "platform/Automation.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -34,11 +34,17 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+void ReportRefused(const QString& path, const QString& why)
+{
+    ShowStandinFailure(QStringLiteral("工作簿不能读入：%1\n%2").arg(QDir::toNativeSeparators(path), why));
+}
+
 // One workbook of an instance and the file it is shown in.
 struct WorkbookDocument {
     SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
     QString path;          // empty until first written
     FileStamp stamp;       // the file as last written or read
+    QByteArray digest;     // its bytes then, which tell a user's save from ours
     bool changed = false;  // cells changed since the file was written
 
     SpreadsheetSheet* Sheet(int index)
@@ -60,11 +66,12 @@ struct WorkbookDocument {
         QString why;
         std::optional<SpreadsheetWorkbook> saved = ReadWorkbookFile(path, &why);
         if (!saved) {
-            qWarning("spreadsheet: %s refused: %s", qUtf8Printable(path), qUtf8Printable(why));
+            ReportRefused(path, why);
             return false;
         }
         book = std::move(*saved);
         stamp = now;
+        digest = FileDigest(path);
         return true;
     }
 };
@@ -90,22 +97,9 @@ ProgramSettings& Settings()
     return settings;
 }
 
-QString NewWorkbookPath()
+void ReportUnwritten(const QString& why)
 {
-    const QString folder = SpreadsheetProgram::OutputFolder();
-    if (!QDir().mkpath(folder))
-        return {};
-    for (int n = 1;; ++n) {
-        const QString path = QDir(folder).filePath(QStringLiteral("工作簿%1.xlsx").arg(n));
-        if (!QFileInfo::exists(path) && !Settings().written.contains(path))
-            return path;
-    }
-}
-
-void OpenOnDesktop(const QString& path)
-{
-    if (Settings().openingFilesAllowed)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    ShowStandinFailure(QStringLiteral("工作簿文件写入失败！\n%1").arg(why));
 }
 
 void WriteActiveWorkbook(SpreadsheetInstance& instance)
@@ -113,22 +107,32 @@ void WriteActiveWorkbook(SpreadsheetInstance& instance)
     const std::shared_ptr<WorkbookDocument> document = instance.active;
     if (!document || !document->changed || !instance.visible || instance.quit)
         return;
+    // A file the user has saved over since is theirs: the workbook moves to a new one.
+    if (!document->path.isEmpty() && FileDigest(document->path) != document->digest)
+        document->path.clear();
     const bool first = document->path.isEmpty();
+    QString why;
     if (first)
-        document->path = NewWorkbookPath();
-    QString why = QStringLiteral("no output folder");
-    if (document->path.isEmpty() || !WriteWorkbookFile(document->book, document->path, &why)) {
-        qWarning("spreadsheet: cannot write %s: %s", qUtf8Printable(document->path), qUtf8Printable(why));
-        if (first)
+        document->path = ClaimNewFile(SpreadsheetProgram::OutputFolder(), QStringLiteral("工作簿%1.xlsx"), &why);
+    if (document->path.isEmpty()) {
+        ReportUnwritten(why);
+        return;
+    }
+    if (!WriteWorkbookFile(document->book, document->path, &why)) {
+        ReportUnwritten(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(document->path), why));
+        if (first) {
+            QFile::remove(document->path);
             document->path.clear();
+        }
         return;
     }
     document->stamp = FileStamp::Of(document->path);
+    document->digest = FileDigest(document->path);
     document->changed = false;
     if (!Settings().written.contains(document->path))
         Settings().written.append(document->path);
-    if (first)
-        OpenOnDesktop(document->path);
+    if (first && Settings().openingFilesAllowed)
+        OpenOnDesktop(document->path, QStringLiteral("工作簿"));
 }
 
 // The file is written when control is back in the event loop, that is once
@@ -149,10 +153,18 @@ AutomationVariant NoObject()
     return AutomationVariant(AutomationObject());
 }
 
-// Workbook, sheets and sheet objects: nothing is asked of them but to exist.
+// Workbook, sheets and sheet objects: nothing is asked of them but to exist,
+// and of a workbook the file it is shown in ("FullName", empty until written).
 class SpreadsheetPartServer : public AutomationServer {
 public:
     explicit SpreadsheetPartServer(std::shared_ptr<WorkbookDocument> document) : document_(std::move(document)) {}
+
+    AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override
+    {
+        if (AutomationNameIs(name, "FullName") && args.empty())
+            return document_->path;
+        return AutomationServer::GetProperty(name, args);
+    }
 
 private:
     std::shared_ptr<WorkbookDocument> document_;
@@ -222,17 +234,44 @@ class WorkbooksServer : public AutomationServer {
 public:
     explicit WorkbooksServer(std::shared_ptr<SpreadsheetInstance> instance) : instance_(std::move(instance)) {}
 
-    // Add's argument names a template; every template gives one empty sheet here.
+    // Add's argument names a template; every template gives one empty sheet
+    // here. Open(path) reads a workbook file and makes it the active one; a
+    // file it refuses is named to the user with the reason.
     AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
     {
-        if (!AutomationNameIs(name, "Add") || args.size() > 1 || instance_->quit)
+        if (instance_->quit)
             return AutomationServer::CallMethod(name, args);
-        instance_->active = std::make_shared<WorkbookDocument>();
-        instance_->workbooks.push_back(instance_->active);
-        return AutomationObject(std::make_shared<SpreadsheetPartServer>(instance_->active));
+        if (AutomationNameIs(name, "Add") && args.size() <= 1)
+            return Activate(std::make_shared<WorkbookDocument>());
+        if (AutomationNameIs(name, "Open") && args.size() == 1 && args[0].TypeCode() == VariantTypeCode::Text)
+            return Open(args[0].ToText());
+        return AutomationServer::CallMethod(name, args);
     }
 
 private:
+    AutomationVariant Activate(std::shared_ptr<WorkbookDocument> document)
+    {
+        instance_->active = document;
+        instance_->workbooks.push_back(document);
+        return AutomationObject(std::make_shared<SpreadsheetPartServer>(std::move(document)));
+    }
+
+    AutomationVariant Open(const QString& path)
+    {
+        QString why;
+        std::optional<SpreadsheetWorkbook> book = ReadWorkbookFile(path, &why);
+        if (!book) {
+            ReportRefused(path, why);
+            return AutomationVariant::Error();
+        }
+        auto document = std::make_shared<WorkbookDocument>();
+        document->book = std::move(*book);
+        document->path = QFileInfo(path).absoluteFilePath();
+        document->stamp = FileStamp::Of(path);
+        document->digest = FileDigest(path);
+        return Activate(std::move(document));
+    }
+
     std::shared_ptr<SpreadsheetInstance> instance_;
 };
 

@@ -6,10 +6,15 @@
 // application the first time (when the program allows it; it is off until
 // then, so tests and lanhe-script never open one), and reloads the file before a cell is read when
 // the user has saved it since, so edits made in a real spreadsheet come back.
+// A file the user has saved over is not written again: the workbook moves to
+// a new file. New files are claimed so that two running copies of the
+// program never share one. Failures are shown to the user
+// (SetStandinMessages).
 //
 //     application: Visible (get, set), Workbooks, ActiveWorkbook, Sheets,
 //                  Activesheet, Cells, Quit()
-//     workbooks:   Add([template])
+//     workbooks:   Add([template]), Open(path): the file's workbook, active
+//     workbook:    FullName: its file, empty until written
 //     cells:       Range(address) -> range: Value (get, set)
 
 #include <QString>

@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <zip.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,9 +20,26 @@ struct XlsxRefusal {
     QString why;
 };
 
-[[noreturn]] void Refuse(const QString& why)
+// What the user is told, with the technical detail after it.
+enum class Refusal { Damaged, TooLarge, NotAWorkbook, Unreadable };
+
+[[noreturn]] void Refuse(Refusal kind, const QString& detail)
 {
-    throw XlsxRefusal{why};
+    static const char* const Leads[] = {"工作簿已损坏", "工作簿太大", "不是Excel工作簿", "文件打不开"};
+    throw XlsxRefusal{QString::fromUtf8(Leads[static_cast<int>(kind)]) + QStringLiteral("（") + detail +
+                      QStringLiteral("）")};
+}
+
+[[noreturn]] void Refuse(const QString& detail)
+{
+    Refuse(Refusal::Damaged, detail);
+}
+
+// Counts what the parts hold: a small part can name millions of empty strings or cells.
+void Count(qint64& count, qint64 limit, const char* what)
+{
+    if (++count > limit)
+        Refuse(Refusal::TooLarge, QStringLiteral("more than %1 %2").arg(limit).arg(QLatin1String(what)));
 }
 
 // The zip package, opened from bytes already in memory so that what is
@@ -39,7 +58,7 @@ public:
         const QString message = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
         if (!zip_)
-            Refuse(QStringLiteral("not a readable zip package: ") + message);
+            Refuse(Refusal::NotAWorkbook, QStringLiteral("not a readable zip package: ") + message);
     }
     ~Package() { zip_discard(zip_); }
     Package(const Package&) = delete;
@@ -56,7 +75,7 @@ public:
         if (zip_stat_index(zip_, index, 0, &stat) != 0)
             Refuse(name + QStringLiteral(": unreadable entry"));
         if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(XlsxMaxPartBytes))
-            Refuse(name + QStringLiteral(": part too large"));
+            Refuse(Refusal::TooLarge, name + QStringLiteral(": part too large"));
         return ReadEntry(name, index);
     }
 
@@ -85,7 +104,7 @@ private:
                 break;
             data.append(buffer, static_cast<qsizetype>(got));
             if (data.size() > XlsxMaxPartBytes || totalRead_ + data.size() > XlsxMaxTotalBytes)
-                Refuse(name + QStringLiteral(": part too large"));
+                Refuse(Refusal::TooLarge, name + QStringLiteral(": part too large"));
         }
         totalRead_ += data.size();
         return data;
@@ -171,10 +190,14 @@ QString StringItem(QXmlStreamReader& xml)
 QStringList SharedStrings(const QByteArray& part)
 {
     QStringList strings;
+    qint64 count = 0;
     QXmlStreamReader xml(part);
-    while (NextElement(xml))
-        if (xml.name() == u"si")
-            strings.append(StringItem(xml));
+    while (NextElement(xml)) {
+        if (xml.name() != u"si")
+            continue;
+        Count(count, XlsxMaxSharedStrings, "shared strings");
+        strings.append(StringItem(xml));
+    }
     return strings;
 }
 
@@ -238,18 +261,54 @@ WorkbookListing ListWorkbook(const QByteArray& part)
     return listing;
 }
 
-QString NumberText(const QString& value)
+// The decimals of a cell style whose number format shows fixed decimals
+// ("0", "0.000"), or -1 for the general form; by style index.
+using StyleDecimals = std::vector<int>;
+
+int FormatDecimals(const QString& code)
+{
+    static const QRegularExpression fixed(QStringLiteral("^0(\\.(0+))?$"));
+    const QRegularExpressionMatch match = fixed.match(code);
+    return match.hasMatch() ? static_cast<int>(match.capturedLength(2)) : -1;
+}
+
+StyleDecimals CellStyles(const QByteArray& part)
+{
+    QHash<int, int> formats = {{1, 0}, {2, 2}};  // the built-in "0" and "0.00"
+    StyleDecimals styles;
+    QXmlStreamReader xml(part);
+    bool inCellFormats = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        CheckXml(xml);
+        if (xml.isEndElement() && xml.name() == u"cellXfs")
+            inCellFormats = false;
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"numFmt")
+            formats.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                           FormatDecimals(a.value(QLatin1String("formatCode")).toString()));
+        else if (xml.name() == u"cellXfs")
+            inCellFormats = true;
+        else if (inCellFormats && xml.name() == u"xf" && static_cast<qint64>(styles.size()) < XlsxMaxCells)
+            styles.push_back(formats.value(a.value(QLatin1String("numFmtId")).toInt(), -1));
+    }
+    return styles;
+}
+
+QString NumberText(const QString& value, int decimals)
 {
     bool ok = false;
     const double number = value.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(number))
         Refuse(QStringLiteral("bad number ") + value.left(40));
     // Adding zero turns a stored -0 into 0, as spreadsheets show it.
-    return GeneralText(number + 0.0);
+    return decimals >= 0 ? FixedText(number + 0.0, decimals) : GeneralText(number + 0.0);
 }
 
 QString CellText(const QString& type, const QString& value, const QString& inlineText,
-                 const QStringList& shared)
+                 const QStringList& shared, int decimals)
 {
     if (type == u"s") {
         bool ok = false;
@@ -261,13 +320,16 @@ QString CellText(const QString& type, const QString& value, const QString& inlin
     if (type == u"inlineStr")
         return inlineText;
     if (type.isEmpty() || type == u"n")
-        return value.isEmpty() ? QString() : NumberText(value);
+        return value.isEmpty() ? QString() : NumberText(value, decimals);
     return value;   // formula strings, booleans, errors, dates: as written
 }
 
 class SheetReader {
 public:
-    SheetReader(const QByteArray& part, const QStringList& shared) : xml_(part), shared_(shared) {}
+    SheetReader(const QByteArray& part, const QStringList& shared, const StyleDecimals& styles, qint64& cells)
+        : xml_(part), shared_(shared), styles_(styles), cells_(cells)
+    {
+    }
 
     SpreadsheetSheet Read(const QString& name)
     {
@@ -297,8 +359,10 @@ private:
     {
         if (row_ == 0)
             Refuse(QStringLiteral("cell outside a row"));
+        Count(cells_, XlsxMaxCells, "cells");
         const QXmlStreamAttributes a = xml_.attributes();
         const QString type = a.value(QLatin1String("t")).toString();
+        const qsizetype style = a.value(QLatin1String("s")).toInt();
         const QString address = a.value(QLatin1String("r")).toString();
         QString value;
         QString inlineText;
@@ -312,7 +376,8 @@ private:
         });
         const SpreadsheetCellRef at = Position(address);
         column_ = at.column;
-        if (!sheet_.SetText(at.row, at.column, CellText(type, value, inlineText, shared_)))
+        if (!sheet_.SetText(at.row, at.column, CellText(type, value, inlineText, shared_,
+                                                              style >= 0 && style < static_cast<qsizetype>(styles_.size()) ? styles_[style] : -1)))
             Refuse(QStringLiteral("cell text too long"));
     }
 
@@ -320,7 +385,7 @@ private:
     {
         if (address.isEmpty()) {
             if (column_ >= SpreadsheetMaxColumns)
-                Refuse(QStringLiteral("too many cells in row %1").arg(row_));
+                Refuse(Refusal::TooLarge, QStringLiteral("too many cells in row %1").arg(row_));
             return {row_, column_ + 1};
         }
         const std::optional<SpreadsheetCellRef> at = ParseCellAddress(address);
@@ -331,6 +396,8 @@ private:
 
     QXmlStreamReader xml_;
     const QStringList& shared_;
+    const StyleDecimals& styles_;
+    qint64& cells_;
     SpreadsheetSheet sheet_;
     int row_ = 0;
     int column_ = 0;
@@ -338,13 +405,21 @@ private:
 
 SpreadsheetWorkbook ReadWorkbook(Package& package)
 {
-    const WorkbookListing listing = ListWorkbook(package.RequiredPart(QStringLiteral("xl/workbook.xml")));
+    const std::optional<QByteArray> workbookPart = package.Part(QStringLiteral("xl/workbook.xml"));
+    if (!workbookPart)
+        Refuse(Refusal::NotAWorkbook, QStringLiteral("no xl/workbook.xml"));
+    const WorkbookListing listing = ListWorkbook(*workbookPart);
     const QHash<QString, Relationship> relationships =
         Relationships(package.RequiredPart(QStringLiteral("xl/_rels/workbook.xml.rels")));
     QStringList shared;
-    for (const Relationship& relationship : relationships)
+    StyleDecimals styles;
+    for (const Relationship& relationship : relationships) {
         if (relationship.type.endsWith(u"/sharedStrings"))
             shared = SharedStrings(package.RequiredPart(PartName(relationship)));
+        else if (relationship.type.endsWith(u"/styles"))
+            styles = CellStyles(package.RequiredPart(PartName(relationship)));
+    }
+    qint64 cells = 0;
 
     SpreadsheetWorkbook workbook;
     for (const SheetListing& listed : listing.sheets) {
@@ -354,7 +429,7 @@ SpreadsheetWorkbook ReadWorkbook(Package& package)
         // Chart sheets hold no cells; they stay in the list so the active tab still counts right.
         if (relationship->type.endsWith(u"/worksheet"))
             workbook.sheets.push_back(
-                SheetReader(package.RequiredPart(PartName(*relationship)), shared).Read(listed.name));
+                SheetReader(package.RequiredPart(PartName(*relationship)), shared, styles, cells).Read(listed.name));
         else
             workbook.sheets.push_back({listed.name, {}});
     }
@@ -369,10 +444,10 @@ QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        Refuse(file.errorString());
+        Refuse(Refusal::Unreadable, file.errorString());
     const QByteArray bytes = file.read(XlsxMaxFileBytes + 1);
     if (bytes.size() > XlsxMaxFileBytes)
-        Refuse(QStringLiteral("file too large"));
+        Refuse(Refusal::TooLarge, QStringLiteral("file too large"));
     return bytes;
 }
 

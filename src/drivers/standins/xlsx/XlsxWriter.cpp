@@ -2,12 +2,24 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <xlsxwriter.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
+
+// The significant digits a spreadsheet program shows and a double keeps, the
+// decimals a number format may have, and the widest column.
+constexpr int MaxExactDigits = 15;
+constexpr int MaxFormatDecimals = 30;
+constexpr double MaxColumnWidth = 255;
+constexpr double DefaultColumnWidth = 8.43;
 
 bool Fail(QString* why, const QString& text)
 {
@@ -26,14 +38,54 @@ lxw_worksheet* AddSheet(lxw_workbook* book, const QString& name)
     return workbook_add_worksheet(book, nullptr);
 }
 
-bool WriteSheet(lxw_worksheet* sheet, const SpreadsheetSheet& cells)
-{
-    for (const auto& [at, text] : cells.cells) {
-        const QByteArray utf8 = text.toUtf8();
-        if (worksheet_write_string(sheet, at.first - 1, static_cast<lxw_col_t>(at.second - 1),
-                                   utf8.constData(), nullptr) != LXW_NO_ERROR)
-            return false;
+// One number format per count of decimals: "0", "0.0", "0.00" …
+class NumberFormats {
+public:
+    explicit NumberFormats(lxw_workbook* book) : book_(book) {}
+    lxw_format* For(int decimals)
+    {
+        lxw_format*& format = formats_[decimals];
+        if (!format) {
+            format = workbook_add_format(book_);
+            const QByteArray code = decimals == 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
+            format_set_num_format(format, code.constData());
+        }
+        return format;
     }
+
+private:
+    lxw_workbook* book_;
+    std::map<int, lxw_format*> formats_;
+};
+
+// Column widths count characters; Chinese ones take two.
+double DisplayWidth(const QString& text)
+{
+    double width = 0;
+    for (const char32_t c : text.toUcs4())
+        width += c >= 0x1100 ? 2 : 1;
+    return width;
+}
+
+bool WriteSheet(lxw_worksheet* sheet, const SpreadsheetSheet& cells, NumberFormats& formats)
+{
+    std::map<int, double> widths;
+    for (const auto& [at, text] : cells.cells) {
+        const lxw_row_t row = static_cast<lxw_row_t>(at.first - 1);
+        const lxw_col_t column = static_cast<lxw_col_t>(at.second - 1);
+        const std::optional<XlsxNumberCell> number = PlainNumberCell(text);
+        const lxw_error written =
+            number ? worksheet_write_number(sheet, row, column, number->value, formats.For(number->decimals))
+                   : worksheet_write_string(sheet, row, column, text.toUtf8().constData(), nullptr);
+        if (written != LXW_NO_ERROR)
+            return false;
+        double& width = widths[at.second];
+        width = std::max(width, DisplayWidth(text) + 1);
+    }
+    for (const auto& [column, width] : widths)
+        if (width > DefaultColumnWidth)
+            worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1),
+                                 std::min(width, MaxColumnWidth), nullptr);
     return true;
 }
 
@@ -42,10 +94,11 @@ bool WriteBook(const SpreadsheetWorkbook& workbook, const QByteArray& path, QStr
     lxw_workbook* book = workbook_new(path.constData());
     if (!book)
         return Fail(why, QStringLiteral("cannot create the workbook"));
+    NumberFormats formats(book);
     bool written = true;
     for (std::size_t i = 0; i < workbook.sheets.size() && written; ++i) {
         lxw_worksheet* sheet = AddSheet(book, workbook.sheets[i].name);
-        written = sheet && WriteSheet(sheet, workbook.sheets[i]);
+        written = sheet && WriteSheet(sheet, workbook.sheets[i], formats);
         if (written && static_cast<int>(i) == workbook.activeSheet)
             worksheet_activate(sheet);
     }
@@ -57,12 +110,45 @@ bool WriteBook(const SpreadsheetWorkbook& workbook, const QByteArray& path, QStr
     return true;
 }
 
+// The permission bits the file should end with: those of the file it
+// replaces, or what the umask leaves of a document's 0666.
+mode_t FileMode(const QByteArray& target)
+{
+    struct stat existing {};
+    if (stat(target.constData(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 }  // namespace
+
+std::optional<XlsxNumberCell> PlainNumberCell(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
+    const QRegularExpressionMatch match = plain.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int decimals = static_cast<int>(match.capturedLength(3));
+    QString digits = text;
+    digits.remove(u'-').remove(u'.');
+    const qsizetype first = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    const qsizetype last = digits.lastIndexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    if (decimals > MaxFormatDecimals || (first >= 0 && last - first + 1 > MaxExactDigits))
+        return std::nullopt;
+    const double value = text.toDouble() + 0.0;
+    // "-0.0" reads back as 0.0: not the text the cell held.
+    if (QString::number(value, 'f', decimals) != text)
+        return std::nullopt;
+    return XlsxNumberCell{value, decimals};
+}
 
 bool WriteXlsx(const SpreadsheetWorkbook& workbook, const QString& path, QString* why)
 {
     if (workbook.sheets.empty())
         return Fail(why, QStringLiteral("a workbook needs a sheet"));
+    const QByteArray target = QFile::encodeName(path);
     // The temporary file sits beside the target so that the rename is atomic.
     QTemporaryFile temporary(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temporary.open())
@@ -71,7 +157,9 @@ bool WriteXlsx(const SpreadsheetWorkbook& workbook, const QString& path, QString
     const QByteArray temporaryPath = QFile::encodeName(temporary.fileName());
     if (!WriteBook(workbook, temporaryPath, why))
         return false;
-    if (std::rename(temporaryPath.constData(), QFile::encodeName(path).constData()) != 0)
+    if (chmod(temporaryPath.constData(), FileMode(target)) != 0)
+        return Fail(why, QStringLiteral("cannot set the permissions of %1").arg(path));
+    if (std::rename(temporaryPath.constData(), target.constData()) != 0)
         return Fail(why, QStringLiteral("cannot replace %1").arg(path));
     temporary.setAutoRemove(false);
     return true;

@@ -1,0 +1,108 @@
+#include "drivers/standins/StandinFiles.h"
+
+#include "platform/Ui.h"
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+// A folder holds far fewer drawings than this; the bound keeps a folder of
+// claimed names from turning the search into a long wait.
+constexpr int MaxFileNumber = 100000;
+
+Ui*& MessageUi()
+{
+    static Ui* ui = nullptr;
+    return ui;
+}
+
+// xdg-open starts a fallback (a browser …) for any type, so ask first
+// whether the desktop has an application for this one.
+bool DesktopHasApplicationFor(const QString& path)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;  // nothing to ask; let the desktop services decide
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                          QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name()});
+    if (!query.waitForFinished(10000)) {
+        query.kill();
+        query.waitForFinished();
+        return true;
+    }
+    return query.exitCode() != 0 || !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
+void SetStandinMessages(Ui* ui)
+{
+    MessageUi() = ui;
+}
+
+void ShowStandinFailure(const QString& text, const QString& caption)
+{
+    qWarning("%s", qUtf8Printable(text));
+    if (Ui* ui = MessageUi()) {
+        ui->PlaySound(Sound::Alert);
+        ui->Message(text, MessageCode::Error, caption);
+    }
+}
+
+QString ClaimNewFile(const QString& folder, const QString& pattern, QString* why)
+{
+    if (!QDir().mkpath(folder)) {
+        *why = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder));
+        return {};
+    }
+    for (int n = 1; n <= MaxFileNumber; ++n) {
+        const QString path = QDir(folder).filePath(pattern.arg(n));
+        QFile file(path);
+        // Exclusive creation: another copy of the program that wants the same
+        // name finds it taken and goes on to the next.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
+            *why = QStringLiteral("无法在文件夹 %1 中建立文件：%2")
+                       .arg(QDir::toNativeSeparators(folder), file.errorString());
+            return {};
+        }
+    }
+    *why = QStringLiteral("文件夹 %1 中已没有空余的文件名").arg(QDir::toNativeSeparators(folder));
+    return {};
+}
+
+QByteArray BytesDigest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray FileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+void OpenOnDesktop(const QString& path, const QString& document)
+{
+    if (DesktopHasApplicationFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    const QFileInfo file(path);
+    ShowStandinFailure(QStringLiteral("没有可以打开%1文件的程序。\n%1已保存为 %2\n在文件夹 %3 中。")
+                           .arg(document, file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
+                       QStringLiteral("提示"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the two stand-in programs share about the files they show their
+// documents in: a new file name claimed so that no other running copy takes
+// it, a digest that tells our own last write from a user's save, opening on
+// the desktop, and telling the user when any of it fails.
+
+#include "drivers/standins/Standins.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The alert sound, then the text under the caption.
+void ShowStandinFailure(const QString& text, const QString& caption = QStringLiteral("错误"));
+
+// Creates the folder and in it the first free name of the pattern
+// ("Drawing%1.dxf" gives Drawing1.dxf, Drawing2.dxf …) as an empty file of
+// our own. Empty, with `why` set, when the folder or the file cannot be made.
+QString ClaimNewFile(const QString& folder, const QString& pattern, QString* why);
+
+// A digest of the file's bytes; empty when there is no file to read.
+QByteArray FileDigest(const QString& path);
+QByteArray BytesDigest(const QByteArray& bytes);
+
+// Opens the file with the desktop's application for its type. When there is
+// none (or none can be started) the user is told the file's name and folder;
+// `document` names what the file holds ("图形", "工作簿").
+void OpenOnDesktop(const QString& path, const QString& document);
