@@ -57,7 +57,7 @@ std::vector<Stake> ArcStakes(CompositeCurveWindow& window, const CadPoint& hy)
     const int arcRows = CompositeCurveWindow::ArcRowCount(grid);
     std::vector<Stake> stakes;
     for (int r = FirstArcRow; r < FirstArcRow + arcRows; ++r) {
-        const float epsilon = static_cast<float>(CellNumber(window.ParseDmsCell(r, 8)));
+        const float epsilon = static_cast<float>(window.ParseDmsCell(r, 8).value_or(0));
         const QString text = grid.Text(r, 6);
         stakes.push_back({AtDeflection(hy, CellNumber(text) - hyChainage, epsilon), text});
     }
@@ -98,7 +98,7 @@ void DrawArcTexts(CadSketch& cad, const std::vector<Stake>& stakes)
 void DrawTangents(CompositeCurveWindow& window, CadSketch& cad, double xQz)
 {
     cad.Line({0, 0, 0}, {xQz + 10, 0, 0});
-    const double alpha = CellNumber(window.ParseDmsCell(3, 10)) * Pi / 180;
+    const double alpha = window.ParseDmsCell(3, 10).value_or(0) * Pi / 180;
     cad.Line({xQz, 0, 0}, {xQz + 2 * xQz * std::cos(alpha), 2 * xQz * std::sin(alpha), 0});
     cad.Text(QStringLiteral("转角= ") + window.Grid().Text(3, 10), {xQz + 2, 0.3, 0});
 }
@@ -123,6 +123,12 @@ void CompositeCurveWindow::OnExternalCadSelected()
         WarnComputeFirst(UI());
         return;
     }
+    // Every angle is read before anything is drawn.
+    for (int r = FirstArcRow; r < FirstArcRow + ArcRowCount(grid); ++r)
+        if (!ParseDmsCell(r, 8))
+            return;
+    if (!ParseDmsCell(3, 10))
+        return;
     const int transitionRows = TransitionRowCount(grid);
     UI().PlaySound(Sound::Click);
     CadSketch cad(*this);

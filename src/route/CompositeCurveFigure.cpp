@@ -69,21 +69,28 @@ void CompositeCurveWindow::OnDrawClicked()
     const double zh = CellNumber(grid.Text(2, 8));
     for (int j = 1; j <= transitionRows; ++j) {
         const int r = j + ZhRow - 1;
-        const double delta = CellNumber(ParseDmsCell(r, 4));
-        lists.transitionDeflections[static_cast<size_t>(j - 1)] = delta;
+        const std::optional<double> delta = ParseDmsCell(r, 4);
+        if (!delta)
+            return;
+        lists.transitionDeflections[static_cast<size_t>(j - 1)] = *delta;
         const QString text = j == 1 ? grid.Text(2, 8) : grid.Text(r, 2);
         lists.stakeTexts << text;
-        points.push_back(j == 1 ? FramePoint{} : AtDeflection({}, CellNumber(text) - zh, delta));
+        points.push_back(j == 1 ? FramePoint{} : AtDeflection({}, CellNumber(text) - zh, *delta));
     }
     const FramePoint hy = points.empty() ? FramePoint{} : points.back();
     const double hyChainage = CellNumber(grid.Text(ZhRow, 6));
     const int arcRows = ArcRowCount(grid);
     for (int r = FirstArcRow; r < FirstArcRow + arcRows; ++r) {
-        const float epsilon = static_cast<float>(CellNumber(ParseDmsCell(r, 8)));
+        const std::optional<double> epsilon = ParseDmsCell(r, 8);
+        if (!epsilon)
+            return;
         const QString text = grid.Text(r, 6);
         lists.stakeTexts << text;
-        points.push_back(AtDeflection(hy, CellNumber(text) - hyChainage, epsilon));
+        points.push_back(AtDeflection(hy, CellNumber(text) - hyChainage, static_cast<float>(*epsilon)));
     }
+    // The labels turn the second tangent by this angle.
+    if (!ParseDmsCell(3, 10))
+        return;
     CanvasControl()->Clear();
     CanvasPlotState& plot = State().plot;
     plot.inputHorizontal.clear();

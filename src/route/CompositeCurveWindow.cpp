@@ -77,6 +77,7 @@ struct CompositeCurveWindow::Input {
     double transitionInterval = 0;  // d1
     float startChainage = 0;        // ZH
     double arcInterval = 0;         // d2
+    double deflection = 0;          // α of (3,10), decimal degrees
 };
 
 int CompositeCurveWindow::FirstWholeStakeNumber(float start, float interval)
@@ -126,6 +127,10 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
         UI().Message(QStringLiteral("曲线参数必须大于零"), MessageCode::Ok, QStringLiteral("提示"));
         return;
     }
+    const std::optional<double> deflection = ParseDmsCell(3, 10);
+    if (!deflection)
+        return;
+    in.deflection = *deflection;
 
     UI().PlaySound(Sound::Click);
     WriteHeaders();
@@ -187,7 +192,7 @@ bool CompositeCurveWindow::WriteArcTable(const Input& in, bool reverse)
     std::vector<float>& chainages = State().compositeCurveLists.arcChainages;
     const double R = in.radius;
     const float L0 = in.transitionLength;
-    const double alpha = CellNumber(ParseDmsCell(3, 10));
+    const double alpha = in.deflection;
     const double curveLength = R * (alpha * Pi / 180 - L0 / R) + 2.0 * L0;
     const double QZ = in.startChainage + curveLength / 2;
     // HY as the table shows it, to three decimals.

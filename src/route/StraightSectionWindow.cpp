@@ -61,11 +61,14 @@ void StraightSectionWindow::OnComputeClicked()
         UI().Message(QStringLiteral("桩个数不能为负数"), MessageCode::Ok, completeCaption);
         return;
     }
+    const std::optional<double> azimuth = ParseDmsCell(InputRow, 4);
+    if (!azimuth)
+        return;
     UI().PlaySound(Sound::Click);
     for (int c = 1; c <= 9; ++c)
         grid.SetText(4, c, QString::fromUtf8(StakeHeaders[c - 1]));
 
-    const double alpha = CellNumber(ParseDmsCell(InputRow, 4));
+    const double alpha = *azimuth;
     const double k0 = CellNumber(grid.Text(InputRow, 5));
     const double interval = CellNumber(grid.Text(InputRow, 6));
     const double l1 = CellNumber(grid.Text(InputRow, 8));
