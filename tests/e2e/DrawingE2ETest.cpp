@@ -127,6 +127,19 @@ protected:
     }
 };
 
+// Row 3 of the forward example, as both point-pair tools draw it.
+const std::vector<ExpectedEntity> OneSegmentWithItsNorthArrow{
+    Expect::Line(2000, 1000, 2050, 1086.603),
+    Expect::Circle(2000, 1000, 0.5),
+    Expect::Circle(2050, 1086.603, 0.5),
+    Expect::Text("第1点", 2001, 1001, 2),
+    Expect::Text("第2点", 2051, 1087.603, 2),
+    Expect::Line(1998, 1000, 1998, 1006),
+    Expect::Line(1997, 1004, 1998, 1006),
+    Expect::Line(1999, 1004, 1998, 1006),
+    Expect::Text("北", 1994, 1000, 2),
+};
+
 }  // namespace
 
 TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
@@ -157,28 +170,10 @@ TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
             Expect::Line(1999, 1004, 1998, 1006),
             Expect::Text("北", 1994, 1000, 2),
         }},
-        {"forward, a row without results", ForwardUncomputedRowScript, {
-            Expect::Line(2000, 1000, 2050, 1086.603),
-            Expect::Circle(2000, 1000, 0.5),
-            Expect::Circle(2050, 1086.603, 0.5),
-            Expect::Text("第1点", 2001, 1001, 2),
-            Expect::Text("第2点", 2051, 1087.603, 2),
-            Expect::Line(1998, 1000, 1998, 1006),
-            Expect::Line(1997, 1004, 1998, 1006),
-            Expect::Line(1999, 1004, 1998, 1006),
-            Expect::Text("北", 1994, 1000, 2),
-        }},
-        {"inverse: east along the drawing's x, as the forward tool", InverseScript, {
-            Expect::Line(2000, 1000, 2050, 1086.603),
-            Expect::Circle(2000, 1000, 0.5),
-            Expect::Circle(2050, 1086.603, 0.5),
-            Expect::Text("第1点", 2001, 1001, 2),
-            Expect::Text("第2点", 2051, 1087.603, 2),
-            Expect::Line(1998, 1000, 1998, 1006),
-            Expect::Line(1997, 1004, 1998, 1006),
-            Expect::Line(1999, 1004, 1998, 1006),
-            Expect::Text("北", 1994, 1000, 2),
-        }},
+        {"forward, a row without results", ForwardUncomputedRowScript, OneSegmentWithItsNorthArrow},
+
+        {"inverse: east along the drawing's x, as the forward tool", InverseScript, OneSegmentWithItsNorthArrow},
+
         {"traverse, five stations", TraverseExampleScript() + "menu 画CAD图/外部CAD图形显示\n", {
             Expect::Polyline({{994.5, 996.5}, {1005.5, 996.5}, {1000, 1005.5}, {994.5, 996.5}}),
             Expect::Text("已知点A", 1018, 1000, 2),
