@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 ChordOffsetWindow::ChordOffsetWindow(ProgramState& state, Ui& ui, QWidget* parent)
@@ -53,21 +54,30 @@ void ChordOffsetWindow::OnComputeClicked()
     Sheet& grid = Grid();
     const float R = static_cast<float>(CellNumber(grid.Text(2, 2)));
     const float L = static_cast<float>(CellNumber(grid.Text(3, 2)));
-    const int N = TruncateToInt(CellNumber(grid.Text(4, 2)));
+    const double parts = std::trunc(CellNumber(grid.Text(4, 2)));
     if (R < std::fabs(L) / 2) {
         UI().Message(QStringLiteral("半径不能小于弦长的一半"), MessageCode::Ok, QStringLiteral("提示"));
         return;
     }
+    const float c = std::sqrt(R * R - L * L / 4);
+    if (!std::isfinite(c)) {
+        UI().Message(QStringLiteral("已知数据超出计算范围"), MessageCode::Ok, QStringLiteral("提示"));
+        return;
+    }
+    if (!CheckRowsToWrite(parts + 2))
+        return;
+    // The rows of an earlier, longer run would mix with this one's.
+    grid.ClearBlock({FirstResultRow, 3, std::max(grid.RowCount() - FirstResultRow + 1, 0), 2});
     grid.SetText(2, 3, QStringLiteral("间距a"));
     grid.SetText(2, 4, QStringLiteral("支距h(i)"));
+    const int N = TruncateToInt(parts);
     if (N <= 0)
         return;
     const float a = L / N / 2;
-    const float c = std::sqrt(R * R - L * L / 4);
     for (int i = 0; i < N; ++i) {
         const float along = i * a;
         const float h = std::sqrt(R * R - along * along) - c;
-        grid.SetText(i + 3, 4, QStringLiteral("h%1=").arg(i) + FixedText(h, 2));
-        grid.SetText(i + 3, 3, QStringLiteral("a=") + FixedText(a, 3));
+        grid.SetText(i + FirstResultRow, 4, QStringLiteral("h%1=").arg(i) + FixedText(h, 2));
+        grid.SetText(i + FirstResultRow, 3, QStringLiteral("a=") + FixedText(a, 3));
     }
 }

@@ -16,6 +16,8 @@ public:
 
     static constexpr int FigureWidth = 707;
     static constexpr int FigureHeight = 517;
+    // Division point i stands in row i + 3, spacing in column 3, offset in 4.
+    static constexpr int FirstResultRow = 3;
 
 private:
     QWidget* figureFrame_;   // "画板1"

@@ -1,6 +1,7 @@
 // The circular curve's schematic in the drawing program, about the curve's
-// centre: the start point at (R, 0), every table row at its deflection on the
-// circle, an arrow along the start tangent with its note, and the arc.
+// centre: the start point at (R, 0), every table row on the circle at its
+// central angle (twice its deflection, so its distance from the start is its
+// chord), an arrow along the start tangent with its note, and the arc.
 #include "route/CircularCurveDeflectionWindow.h"
 
 #include "platform/Numbers.h"
@@ -18,8 +19,8 @@ CadPoint OnCircle(double radius, double degrees)
     return {radius * std::cos(a), radius * std::sin(a), 0};
 }
 
-// Up the start tangent to the height of the last row, the note above it, and
-// the arc from the start point to the last row.
+// Up the start tangent, the note above the arrow, and the arc from the start
+// point to the last row.
 void ClosingFigure(CadSketch& cad, double radius, double lastDeflection)
 {
     const double s = radius * std::sin(lastDeflection * Pi / 180);
@@ -28,7 +29,7 @@ void ClosingFigure(CadSketch& cad, double radius, double lastDeflection)
     cad.Line(tip, {radius - 1, s - 2, 0});
     cad.Line(tip, {radius + 1, s - 2, 0});
     cad.Text(QStringLiteral("偏角为各点与本线之夹角"), {radius - 4, s + 3, 0});
-    cad.Arc({0, 0, 0}, radius, 0, lastDeflection);
+    cad.Arc({0, 0, 0}, radius, 0, 2 * lastDeflection);
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void CircularCurveDeflectionWindow::OnExternalCadSelected()
             break;
         }
         deflection = ParseDmsCell(r, 3).value_or(0);
-        const CadPoint p = OnCircle(radius, deflection);
+        const CadPoint p = OnCircle(radius, 2 * deflection);
         cad.Circle(p, StakeCircleRadius);
         cad.Text(grid.Text(r, 1), {p.x + 2, p.y, 0});
     }

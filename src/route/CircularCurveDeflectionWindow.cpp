@@ -6,7 +6,9 @@
 #include "toolframe/GridTemplate.h"
 #include "toolframe/ProgramState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const char* const TableHeaders[] = {"桩号", "弦长", "偏角正拨", "偏角反拨"};
@@ -51,31 +53,47 @@ void CircularCurveDeflectionWindow::WriteRow(int row, const QString& chainageTex
     grid.SetText(row, 4, DmsTextOf(dmsParts()));
 }
 
-void CircularCurveDeflectionWindow::OnComputeClicked()
+void CircularCurveDeflectionWindow::ClearTable()
 {
     Sheet& grid = Grid();
     grid.ClearBlock({3, 1, grid.RowCount(), 10});
     for (int c = 1; c <= 4; ++c)
         grid.SetText(3, c, QString::fromUtf8(TableHeaders[c - 1]));
+}
+
+void CircularCurveDeflectionWindow::OnComputeClicked()
+{
+    Sheet& grid = Grid();
     const QString caption = QStringLiteral("请填写好已知数据");
-    if (grid.Text(2, 2).isEmpty() || grid.Text(2, 4).isEmpty()) {
-        UI().Message(QStringLiteral("已知数据不完整"), MessageCode::Ok, caption);
-        return;
-    }
     const double R = CellNumber(grid.Text(2, 4));
     const double l0 = CellNumber(grid.Text(2, 2));
-    if (R <= Tolerance || l0 <= Tolerance) {
-        UI().Message(QStringLiteral("桩距和半径必须大于零"), MessageCode::Ok, caption);
+    const bool incomplete = grid.Text(2, 2).isEmpty() || grid.Text(2, 4).isEmpty();
+    if (incomplete || R <= Tolerance || l0 <= Tolerance) {
+        ClearTable();
+        UI().Message(incomplete ? QStringLiteral("已知数据不完整") : QStringLiteral("桩距和半径必须大于零"),
+                     MessageCode::Ok, caption);
         return;
     }
-
-    State().circularCurveRadius = R;
-    UI().PlaySound(Sound::Click);
     const double L = CellNumber(grid.Text(2, 6));
     const double ZY = CellNumber(grid.Text(2, 8));
+    const double endDeflection = L * 90 / (Pi * R);
+    if (!std::isfinite(ZY + L) || !std::isfinite(2 * R) ||
+        !(std::fabs(endDeflection) <= std::numeric_limits<float>::max())) {
+        UI().Message(QStringLiteral("已知数据超出计算范围"), MessageCode::Ok, caption);
+        return;
+    }
+    // Whole intervals, a last one that reaches the end within the tolerance included.
+    const double intervals = std::max(std::floor(L / l0 + Tolerance), 0.0);
+    // The stakes, the midpoint row and the end row at most.
+    if (!CheckRowsToWrite(FirstTableRow + intervals + 1))
+        return;
+
+    ClearTable();
+    State().circularCurveRadius = R;
+    UI().PlaySound(Sound::Click);
     const double d0 = l0 * 90 / (Pi * R);
     const double QZ = ZY + L / 2;
-    const int o = TruncateToInt(std::floor(L / l0));
+    const int o = TruncateToInt(intervals);
 
     int row = FirstTableRow;
     bool midpointWritten = false;
@@ -93,7 +111,8 @@ void CircularCurveDeflectionWindow::OnComputeClicked()
         }
         WriteRow(row++, DeflectionChainageText(QStringLiteral("K"), c), 2 * R * std::sin(k * d0 * Pi / 180), k * d0);
     }
-    if (std::fabs(std::fmod(L, l0)) > Tolerance)
+    // The end gets its own row unless the last whole interval ends on it.
+    if (L - o * l0 > Tolerance)
         WriteRow(row, DeflectionChainageText(QStringLiteral("终点K"), QZ + L / 2), 2 * R * std::sin(L / (2 * R)),
-                 L * 90 / (Pi * R));
+                 endDeflection);
 }

@@ -20,6 +20,8 @@ public:
 private:
     void BindFigureCommands();   // CircularCurveFigure.cpp
     void BindCadCommands();      // CircularCurveCad.cpp
+    // Clears the table from row 3 down and writes its headers.
+    void ClearTable();
     // One table row: chainage text, chord and forward deflection in degrees.
     void WriteRow(int row, const QString& chainageText, double chord, double deflection);
 };

@@ -49,17 +49,16 @@ std::vector<Stake> TransitionStakes(const Sheet& grid, const std::vector<double>
     return stakes;
 }
 
-// The arc deflections are added from HY in the same frame.
-std::vector<Stake> ArcStakes(CompositeCurveWindow& window, const CadPoint& hy)
+// The whole arc stakes and QZ on the arc from HY, at their chainages from HY.
+std::vector<Stake> ArcStakes(const Sheet& grid, const CompositeCurveWindow::HyArc& arc)
 {
-    const Sheet& grid = window.Grid();
     const double hyChainage = CellNumber(grid.Text(CompositeCurveWindow::FirstTableRow, 6));
     const int arcRows = CompositeCurveWindow::ArcRowCount(grid);
     std::vector<Stake> stakes;
     for (int r = FirstArcRow; r < FirstArcRow + arcRows; ++r) {
-        const float epsilon = static_cast<float>(window.ParseDmsCell(r, 8).value_or(0));
         const QString text = grid.Text(r, 6);
-        stakes.push_back({AtDeflection(hy, CellNumber(text) - hyChainage, epsilon), text});
+        const CompositeCurveWindow::CurvePoint p = arc.At(CellNumber(text) - hyChainage);
+        stakes.push_back({{p.x, p.y, 0}, text});
     }
     return stakes;
 }
@@ -75,17 +74,19 @@ void DrawTransition(CadSketch& cad, const std::vector<Stake>& stakes)
         StakeTexts(cad, j, n, stakes[j - 1].point, stakes[j - 1].text, TransitionStakeTexts);
 }
 
-// Counter-clockwise from HY to the direction of QZ, about the centre on the
-// normal at HY.
-void DrawArc(CadSketch& cad, const CompositeCurveLists& lists, float radius, const CadPoint& hy, const CadPoint& qz)
+// From HY to QZ about the arc's centre; the drawing program's arcs run
+// counter-clockwise, so a curve turning clockwise is drawn from QZ to HY.
+void DrawArc(CadSketch& cad, const CompositeCurveWindow::HyArc& arc, const CadPoint& hy, const CadPoint& qz)
 {
-    const double g = (60.0 * lists.transitionLength / (Pi * lists.radius) + 90) * Pi / 180;
-    const CadPoint c{hy.x + radius * std::cos(g), hy.y + radius * std::sin(g), 0};
+    const CompositeCurveWindow::CurvePoint centre = arc.Centre();
+    const CadPoint c{centre.x, centre.y, 0};
     auto direction = [&c](const CadPoint& to) {
         return CompositeCurveWindow::DirectionAngle(static_cast<float>(c.x), static_cast<float>(c.y),
                                                     static_cast<float>(to.x), static_cast<float>(to.y));
     };
-    cad.Arc(c, radius, direction(hy), direction(qz));
+    const CadPoint& from = arc.turn > 0 ? hy : qz;
+    const CadPoint& to = arc.turn > 0 ? qz : hy;
+    cad.Arc(c, arc.radius, direction(from), direction(to));
 }
 
 void DrawArcTexts(CadSketch& cad, const std::vector<Stake>& stakes)
@@ -123,10 +124,7 @@ void CompositeCurveWindow::OnExternalCadSelected()
         WarnComputeFirst(UI());
         return;
     }
-    // Every angle is read before anything is drawn.
-    for (int r = FirstArcRow; r < FirstArcRow + ArcRowCount(grid); ++r)
-        if (!ParseDmsCell(r, 8))
-            return;
+    // The turning angle is read before anything is drawn.
     if (!ParseDmsCell(3, 10))
         return;
     const int transitionRows = TransitionRowCount(grid);
@@ -138,10 +136,11 @@ void CompositeCurveWindow::OnExternalCadSelected()
     DrawTransition(cad, transition);
     const float radius = static_cast<float>(CellNumber(grid.Text(2, 2)));
     const CadPoint hy = transition.back().point;
-    const std::vector<Stake> arc = ArcStakes(*this, hy);
-    const CadPoint qz = arc.back().point;
-    DrawArc(cad, lists, radius, hy, qz);
-    DrawArcTexts(cad, arc);
+    const HyArc arc({hy.x, hy.y}, lists.transitionDeflections[static_cast<size_t>(transitionRows - 1)], radius);
+    const std::vector<Stake> arcStakes = ArcStakes(grid, arc);
+    const CadPoint qz = arcStakes.back().point;
+    DrawArc(cad, arc, hy, qz);
+    DrawArcTexts(cad, arcStakes);
     DrawTangents(*this, cad, qz.x);
     cad.ZoomExtents();
 }

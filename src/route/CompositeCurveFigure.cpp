@@ -16,10 +16,7 @@ namespace {
 constexpr int ZhRow = 5;
 constexpr int FirstArcRow = 6;
 
-struct FramePoint {
-    double x = 0;
-    double y = 0;
-};
+using FramePoint = CompositeCurveWindow::CurvePoint;
 
 FramePoint AtDeflection(FramePoint from, double chord, double degrees)
 {
@@ -28,6 +25,29 @@ FramePoint AtDeflection(FramePoint from, double chord, double degrees)
 }
 
 }  // namespace
+
+CompositeCurveWindow::HyArc::HyArc(CurvePoint from, double hyDeflectionDegrees, double arcRadius)
+    : hy(from), radius(arcRadius)
+{
+    // A reverse deflection (360° less the forward one) turns the other way.
+    const double deflection = std::remainder(hyDeflectionDegrees, 360.0);
+    turn = deflection < 0 ? -1 : 1;
+    tangent = 3 * deflection * Pi / 180;
+}
+
+CompositeCurveWindow::CurvePoint CompositeCurveWindow::HyArc::Centre() const
+{
+    const double normal = tangent + turn * Pi / 2;
+    return {hy.x + radius * std::cos(normal), hy.y + radius * std::sin(normal)};
+}
+
+CompositeCurveWindow::CurvePoint CompositeCurveWindow::HyArc::At(double arcLength) const
+{
+    if (radius <= Tolerance)  // no arc: the stakes keep to the tangent at HY
+        return AtDeflection(hy, arcLength, tangent * 180 / Pi);
+    const double half = arcLength / (2 * radius);  // half the central angle
+    return AtDeflection(hy, 2 * radius * std::sin(half), (tangent + turn * half) * 180 / Pi);
+}
 
 // ZH ... HY: up to the first pair of rows whose column 3 is empty.
 int CompositeCurveWindow::TransitionRowCount(const Sheet& grid)
@@ -77,16 +97,13 @@ void CompositeCurveWindow::OnDrawClicked()
         lists.stakeTexts << text;
         points.push_back(j == 1 ? FramePoint{} : AtDeflection({}, CellNumber(text) - zh, *delta));
     }
-    const FramePoint hy = points.empty() ? FramePoint{} : points.back();
+    const HyArc arc(points.back(), lists.transitionDeflections.back(), CellNumber(grid.Text(2, 2)));
     const double hyChainage = CellNumber(grid.Text(ZhRow, 6));
     const int arcRows = ArcRowCount(grid);
     for (int r = FirstArcRow; r < FirstArcRow + arcRows; ++r) {
-        const std::optional<double> epsilon = ParseDmsCell(r, 8);
-        if (!epsilon)
-            return;
         const QString text = grid.Text(r, 6);
         lists.stakeTexts << text;
-        points.push_back(AtDeflection(hy, CellNumber(text) - hyChainage, static_cast<float>(*epsilon)));
+        points.push_back(arc.At(CellNumber(text) - hyChainage));
     }
     // The labels turn the second tangent by this angle.
     if (!ParseDmsCell(3, 10))

@@ -37,6 +37,15 @@ int FirstEmptyPair(const Sheet& grid, int col)
     return grid.RowCount() + 1;
 }
 
+// The whole stakes from the one numbered firstNumber up to the end, counted
+// from their chainages; a stake on the end is included and keeps its own row
+// before the end's (1020 ... 1060 for ZH 1000, HY 1060).
+double WholeStakeCount(double firstNumber, double end, double interval)
+{
+    const double count = std::floor(end / interval + Tolerance) - firstNumber + 1;
+    return count < 0 ? 0 : count;  // NaN stays NaN for the row check
+}
+
 }  // namespace
 
 CompositeCurveWindow::CompositeCurveWindow(ProgramState& state, Ui& ui, QWidget* parent)
@@ -77,15 +86,53 @@ struct CompositeCurveWindow::Input {
     double transitionInterval = 0;  // d1
     float startChainage = 0;        // ZH
     double arcInterval = 0;         // d2
-    double deflection = 0;          // α of (3,10), decimal degrees
 };
 
-int CompositeCurveWindow::FirstWholeStakeNumber(float start, float interval)
+// What a run writes, worked out before anything is written. Counts are held
+// in doubles so that huge or non-finite inputs are judged, never converted.
+struct CompositeCurveWindow::Layout {
+    double hy = 0;                // ZH + L0
+    double hyShown = 0;           // HY as the table shows it, to three decimals
+    double qz = 0;
+    double firstTransitionStake = 0;  // numbers of the first whole stakes
+    double firstArcStake = 0;
+    double transitionRows = 0;    // n: ZH and the whole stakes up to HY
+    double arcRows = 0;           // p: HY and the whole stakes up to QZ
+    bool arcExists = false;       // QZ does not lie before HY
+    // The HY row, or the lower of the HY and QZ rows (NaN when either count is).
+    double TablesEnd() const
+    {
+        if (!arcExists)
+            return FirstTableRow + transitionRows;
+        return FirstTableRow + (arcRows > transitionRows || std::isnan(arcRows) ? arcRows : transitionRows);
+    }
+    // The note row below both tables, or the HY row when there is no arc.
+    double LastRow() const { return arcExists ? TablesEnd() + NoteRowsBelowTables : TablesEnd(); }
+};
+
+double CompositeCurveWindow::FirstWholeStakeNumber(float start, float interval)
 {
     const double q = static_cast<double>(start) / static_cast<double>(interval);
     if (interval > Tolerance)
-        return TruncateToInt(std::floor(q) + 1);
-    return TruncateToInt(std::fabs(std::trunc(q)));
+        return std::floor(q) + 1;
+    return std::fabs(std::trunc(q));
+}
+
+CompositeCurveWindow::Layout CompositeCurveWindow::PlanTables(const Input& in, double alpha)
+{
+    Layout t;
+    const double R = in.radius;
+    const float L0 = in.transitionLength;
+    t.hy = static_cast<double>(in.startChainage) + L0;
+    t.hyShown = CellNumber(FixedText(t.hy, 3));
+    t.firstTransitionStake = FirstWholeStakeNumber(in.startChainage, static_cast<float>(in.transitionInterval));
+    t.transitionRows = 1 + WholeStakeCount(t.firstTransitionStake, t.hy, in.transitionInterval);
+    const double curveLength = R * (alpha * Pi / 180 - L0 / R) + 2.0 * L0;
+    t.qz = in.startChainage + curveLength / 2;
+    t.arcExists = !(t.qz - t.hyShown < -Tolerance);
+    t.firstArcStake = FirstWholeStakeNumber(static_cast<float>(t.hyShown), static_cast<float>(in.arcInterval));
+    t.arcRows = 1 + WholeStakeCount(t.firstArcStake, t.qz, in.arcInterval);
+    return t;
 }
 
 void CompositeCurveWindow::OnComputeClicked()
@@ -130,7 +177,9 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
     const std::optional<double> deflection = ParseDmsCell(3, 10);
     if (!deflection)
         return;
-    in.deflection = *deflection;
+    const Layout plan = PlanTables(in, *deflection);
+    if (!CheckRowsToWrite(plan.LastRow()))
+        return;
 
     UI().PlaySound(Sound::Click);
     WriteHeaders();
@@ -138,18 +187,32 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
     lists.radius = in.radius;
     lists.transitionLength = in.transitionLength;
     int& noteRow = reverse ? lists.reverseNoteRow : lists.forwardNoteRow;
-    if (noteRow > 0) {
-        grid.Unmerge(noteRow, 1);
-        grid.SetAlignment({noteRow, 1, 1, 10}, 5);
+    int& otherNoteRow = reverse ? lists.forwardNoteRow : lists.reverseNoteRow;
+    UndoNote(noteRow);
+    // The other command's note keeps its merge unless the new run writes on it.
+    if (otherNoteRow <= plan.TablesEnd() || otherNoteRow == plan.LastRow()) {
+        UndoNote(otherNoteRow);
+        otherNoteRow = 0;
     }
-    WriteTransitionTable(in, reverse);
-    if (!WriteArcTable(in, reverse))
+    WriteTransitionTable(in, plan, reverse);
+    if (!plan.arcExists) {
+        UI().Message(QStringLiteral("曲线不存在"), MessageCode::Ok, QStringLiteral("数据不合理曲中点小于圆曲线起点"));
         return;
+    }
+    WriteArcTable(in, plan, reverse);
     WriteNote(in, noteRow);
     grid.ClearBlock({FirstTableRow, 4, 1, 1});
 }
 
-void CompositeCurveWindow::WriteTransitionTable(const Input& in, bool reverse)
+void CompositeCurveWindow::UndoNote(int& noteRow)
+{
+    if (noteRow <= 0)
+        return;
+    Grid().Unmerge(noteRow, 1);
+    Grid().SetAlignment({noteRow, 1, 1, 10}, 5);
+}
+
+void CompositeCurveWindow::WriteTransitionTable(const Input& in, const Layout& plan, bool reverse)
 {
     Sheet& grid = Grid();
     CompositeCurveLists& lists = State().compositeCurveLists;
@@ -158,14 +221,13 @@ void CompositeCurveWindow::WriteTransitionTable(const Input& in, bool reverse)
     const double d1 = in.transitionInterval;
     const float ZH = in.startChainage;
 
-    const int n = TruncateToInt(std::floor(L0 / d1 + 1));
+    const int n = static_cast<int>(plan.transitionRows);
     grid.ClearBlock({FirstTableRow, 1, grid.RowCount(), grid.ColumnCount()});
-    const int m = FirstWholeStakeNumber(ZH, static_cast<float>(d1));
     lists.transitionChainages.assign(n, 0);
     lists.transitionDeflections.assign(n, 0);
     for (int k = 1; k <= n; ++k) {
         const int row = k + 4;
-        const double s = k == 1 ? ZH : d1 * (m + k - 2);
+        const double s = k == 1 ? ZH : d1 * (plan.firstTransitionStake + k - 2);
         const double delta = 30 * (s - ZH) * (s - ZH) / (R * L0 * Pi);
         lists.transitionChainages[k - 1] = s;
         lists.transitionDeflections[k - 1] = delta;
@@ -178,37 +240,26 @@ void CompositeCurveWindow::WriteTransitionTable(const Input& in, bool reverse)
     }
     grid.SetText(FirstTableRow, 1, QStringLiteral("直缓点(ZH)"));
     const int hyRow = n + 5;
-    const double hy = static_cast<double>(ZH) + L0;
     grid.SetText(hyRow, 1, QStringLiteral("缓圆点(HY)"));
-    grid.SetText(hyRow, 2, RoundedText(hy));
-    grid.SetText(hyRow, 3, RoundedText(hy - lists.transitionChainages[n - 1]));
+    grid.SetText(hyRow, 2, RoundedText(plan.hy));
+    grid.SetText(hyRow, 3, RoundedText(plan.hy - lists.transitionChainages[n - 1]));
     grid.SetText(hyRow, 4, DeflectionText(30.0 * L0 * L0 / (R * L0 * Pi), reverse));
-    grid.SetText(FirstTableRow, 6, FixedText(hy, 3));
+    grid.SetText(FirstTableRow, 6, FixedText(plan.hy, 3));
 }
 
-bool CompositeCurveWindow::WriteArcTable(const Input& in, bool reverse)
+void CompositeCurveWindow::WriteArcTable(const Input& in, const Layout& plan, bool reverse)
 {
     Sheet& grid = Grid();
     std::vector<float>& chainages = State().compositeCurveLists.arcChainages;
     const double R = in.radius;
-    const float L0 = in.transitionLength;
-    const double alpha = in.deflection;
-    const double curveLength = R * (alpha * Pi / 180 - L0 / R) + 2.0 * L0;
-    const double QZ = in.startChainage + curveLength / 2;
-    // HY as the table shows it, to three decimals.
-    const double HY = CellNumber(grid.Text(FirstTableRow, 6));
+    const double HY = plan.hyShown;
+    const double QZ = plan.qz;
     const double d2 = in.arcInterval;
-    if (QZ - HY < -Tolerance) {
-        UI().Message(QStringLiteral("曲线不存在"), MessageCode::Ok, QStringLiteral("数据不合理曲中点小于圆曲线起点"));
-        return false;
-    }
-    // A midpoint a rounding error before HY still gets the HY row.
-    const int p = std::max(1, TruncateToInt(std::floor((QZ - HY) / d2 + 1)));
-    const int m2 = FirstWholeStakeNumber(static_cast<float>(HY), static_cast<float>(d2));
+    const int p = static_cast<int>(plan.arcRows);
     chainages.assign(p, 0);
     for (int j = 0; j < p; ++j) {
         const int row = j + 5;
-        const float t = static_cast<float>(j == 0 ? HY : d2 * (m2 + j - 1));
+        const float t = static_cast<float>(j == 0 ? HY : d2 * (plan.firstArcStake + j - 1));
         chainages[j] = t;
         grid.SetText(row, 6, FixedText(t, 3));
         grid.SetText(row + 1, 5, QStringLiteral("圆曲线第%1点").arg(j + 1));
@@ -222,7 +273,6 @@ bool CompositeCurveWindow::WriteArcTable(const Input& in, bool reverse)
     grid.SetText(qzRow, 6, FixedText(QZ, 3));
     grid.SetText(qzRow, 7, FixedText(QZ - chainages[p - 1], 3));
     grid.SetText(qzRow, 8, DeflectionText(90 * (QZ - HY) / (Pi * R), reverse));
-    return true;
 }
 
 void CompositeCurveWindow::WriteNote(const Input& in, int& noteRow)

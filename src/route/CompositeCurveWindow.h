@@ -19,25 +19,51 @@ public:
     void OnReverseDeflectionSelected();
 
     // The number of the first whole multiple of the interval beyond the start
-    // (a start on a multiple excluded): 1000, 20 gives 51.
-    static int FirstWholeStakeNumber(float start, float interval);
+    // (a start on a multiple excluded): 1000, 20 gives 51. A whole number,
+    // held in a double so that a huge start cannot overflow.
+    static double FirstWholeStakeNumber(float start, float interval);
     // The rows the figures read back: ZH ... HY, and the whole arc stakes with QZ.
     static int TransitionRowCount(const Sheet& grid);
     static int ArcRowCount(const Sheet& grid);
 
+    // A point of the figure frame: origin at ZH, x along the tangent there.
+    struct CurvePoint {
+        double x = 0;
+        double y = 0;
+    };
+    // The arc of the figures: it leaves HY along the transition's tangent
+    // there (three times HY's deflection) and turns to the side the
+    // deflections do, so that every stake lies on it at its central angle.
+    struct HyArc {
+        CurvePoint hy;
+        double tangent = 0;  // radians from +x
+        double radius = 0;
+        int turn = 1;        // +1 counter-clockwise, -1 clockwise
+        HyArc(CurvePoint hy, double hyDeflectionDegrees, double radius);
+        CurvePoint Centre() const;
+        // The stake arcLength along the arc from HY.
+        CurvePoint At(double arcLength) const;
+    };
+
     static constexpr int FirstTableRow = 5;
+    // The note stands this many rows below the lower of the HY and QZ rows.
+    static constexpr int NoteRowsBelowTables = 5;
 
 private:
     void BindFigureCommands();   // CompositeCurveFigure.cpp
     void BindCadCommands();      // CompositeCurveCad.cpp
     struct Input;
+    struct Layout;
+    static Layout PlanTables(const Input& in, double alpha);
     // Both computes: forward deflections, or 360° minus them.
     void ComputeTables(bool reverse);
     void WriteHeaders();
+    // Un-merges a note row written earlier and sets its alignment back.
+    void UndoNote(int& noteRow);
     // The transition rows ZH ... HY.
-    void WriteTransitionTable(const Input& in, bool reverse);
-    // The arc rows HY ... QZ; false when the midpoint lies before HY.
-    bool WriteArcTable(const Input& in, bool reverse);
+    void WriteTransitionTable(const Input& in, const Layout& plan, bool reverse);
+    // The arc rows HY ... QZ.
+    void WriteArcTable(const Input& in, const Layout& plan, bool reverse);
     void WriteNote(const Input& in, int& noteRow);
     QString DeflectionText(double degrees, bool reverse);
 };

@@ -1,5 +1,6 @@
 #include "support/ScriptSession.h"
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 TEST(ChordOffsetE2E, OffsetsThroughTheScriptRunner)
@@ -25,4 +26,44 @@ TEST(ChordOffsetE2E, ARadiusBelowHalfTheChordIsRefused)
     ASSERT_EQ(r.Messages().size(), 1);
     EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "半径不能小于弦长的一半");
     EXPECT_EQ(r.Cell(2, 3), "");
+}
+
+// N 1 after N 4: one row, nothing of the earlier table below it.
+TEST(ChordOffsetE2E, AShorterRunLeavesNoRowsOfTheLongerOne)
+{
+    const ScriptResult r = RunScript(QStringLiteral("open ChordOffsetWindow\n"
+                                                    "set 2 2 100\nset 3 2 40\nset 4 2 4\nclick 按钮1\n"
+                                                    "set 4 2 1\nclick 按钮1\ndump\n"));
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    EXPECT_EQ(r.Cell(3, 3), "a=20.000");
+    EXPECT_EQ(r.Cell(3, 4), "h0=2.02");
+    for (int row = 4; row <= 6; ++row) {
+        EXPECT_EQ(r.Cell(row, 3), "") << row;
+        EXPECT_EQ(r.Cell(row, 4), "") << row;
+    }
+    EXPECT_EQ(r.Cell(4, 2), "1");
+}
+
+TEST(ChordOffsetE2E, HostileInputsAreRefused)
+{
+    const struct {
+        const char* change;
+        const char* message;
+    } cases[] = {
+        {"set 4 2 2147483647\n", "桩数过多"},
+        {"set 2 2 1e308\nset 3 2 1e308\nset 4 2 1e308\n", "已知数据超出计算范围"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const ScriptResult r = RunScript(QStringLiteral("open ChordOffsetWindow\n"
+                                                        "set 2 2 100\nset 3 2 40\nset 4 2 4\nclick 按钮1\ndump\n") +
+                                         c.change + "click 按钮1\ndump\n");
+        ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+        ASSERT_EQ(r.Messages().size(), 1);
+        EXPECT_TRUE(r.Messages()[0].toObject()["text"].toString().startsWith(QString::fromUtf8(c.message)));
+        const QJsonArray dumps = r.transcript["dumps"].toArray();
+        ASSERT_EQ(dumps.size(), 2);
+        EXPECT_EQ(dumps[1].toObject()["rows"], dumps[0].toObject()["rows"]);
+        EXPECT_EQ(r.Cell(6, 4), "h3=0.89");
+    }
 }

@@ -1,5 +1,6 @@
 #include "support/ScriptSession.h"
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,4 +53,45 @@ TEST(CompositeCurveE2E, NonPositiveParametersAreRefused)
     EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "曲线参数必须大于零");
     EXPECT_EQ(r.Messages()[0].toObject()["caption"].toString(), "提示");
     EXPECT_EQ(r.Cell(5, 1), "");
+}
+
+// A start off the whole stakes: 1060 on the transition and 1100 on the arc
+// keep their rows.
+TEST(CompositeCurveE2E, EveryWholeStakeFromAnAwkwardStart)
+{
+    const ScriptResult r = RunScript(QStringLiteral("open CompositeCurveWindow\n"
+                                                    "set 2 2 300\nset 2 4 50\nset 2 6 20\nset 2 8 1015\nset 2 10 20\n"
+                                                    "set 3 10 23°18′0″\nclick 点此计算\ndump\n"));
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    EXPECT_TRUE(r.Messages().isEmpty());
+    const std::vector<QStringList> rows = {
+        {"直缓点(ZH)", "1015.000", "", "", "", "1065.000", "", ""},
+        {"缓和段第1点", "1020.000", "5.000", "0°0′57.3″", "圆曲线第1点", "1080.000", "15.000", "1°25′56.6″"},
+        {"缓和段第2点", "1040.000", "20.000", "0°23′52.4″", "圆曲线第2点", "1100.000", "20.000", "3°20′32.1″"},
+        {"缓和段第3点", "1060.000", "20.000", "1°17′21″", "曲中点(QZ)", "1100.999", "0.999", "3°26′15.6″"},
+        {"缓圆点(HY)", "1065", "5", "1°35′29.6″", "", "", "", ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int col = 1; col <= 8; ++col)
+            EXPECT_EQ(r.Cell(5 + static_cast<int>(i), col), rows[i][col - 1]) << 5 + i << "," << col;
+    EXPECT_TRUE(r.Cell(14, 1).contains("定向角为356度49分0秒"));
+}
+
+// Runs the sheet cannot hold are refused with the previous tables left as they were.
+TEST(CompositeCurveE2E, RunsTooLongForTheSheetAreRefused)
+{
+    for (const char* change : {"set 2 6 2e-7\n", "set 2 10 2e-7\n",
+                               "set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\nset 2 10 1e308\n"}) {
+        SCOPED_TRACE(change);
+        const ScriptResult r = RunScript(QString::fromUtf8(Example) + "click 点此计算\ndump\n" + change +
+                                         "click 点此计算\ndump\n");
+        ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+        ASSERT_EQ(r.Messages().size(), 1);
+        EXPECT_TRUE(r.Messages()[0].toObject()["text"].toString().startsWith("桩数过多"));
+        const QJsonArray dumps = r.transcript["dumps"].toArray();
+        ASSERT_EQ(dumps.size(), 2);
+        EXPECT_EQ(dumps[1].toObject()["rows"], dumps[0].toObject()["rows"]);
+        EXPECT_EQ(r.Cell(8, 6), "1108.540");
+        EXPECT_EQ(r.Cell(14, 1), Note);
+    }
 }

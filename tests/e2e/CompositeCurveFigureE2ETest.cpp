@@ -15,19 +15,25 @@ double Degrees(int d, int m, double s)
     return (d + m / 60.0 + s / 3600) * 3.1415926535 / 180;
 }
 
-// The transition from ZH in the tangent frame, then the arc from HY.
+// The transition from ZH in the tangent frame, then the arc of R 300 from HY:
+// leaving HY along the transition's tangent there (three times HY's
+// deflection), each stake at the chord of its arc length from HY, turned by
+// half its central angle.
 FigureValues ExampleFigure()
 {
     FigureValues values{{0, 0}};
+    const double hyDeflection = Degrees(1, 54, 35.5);
     const std::pair<double, double> transition[] = {
-        {20, Degrees(0, 12, 43.9)}, {40, Degrees(0, 50, 55.8)}, {60, Degrees(1, 54, 35.5)}, {60, Degrees(1, 54, 35.5)}};
+        {20, Degrees(0, 12, 43.9)}, {40, Degrees(0, 50, 55.8)}, {60, hyDeflection}, {60, hyDeflection}};
     for (const auto& [c, d] : transition)
         values.emplace_back(c * std::cos(d), c * std::sin(d));
     const auto hy = values.back();
-    const std::pair<double, double> arc[] = {
-        {20, Degrees(1, 54, 35.5)}, {40, Degrees(3, 49, 11)}, {48.54, Degrees(4, 38, 6.8)}};
-    for (const auto& [c, d] : arc)
-        values.emplace_back(hy.first + c * std::cos(d), hy.second + c * std::sin(d));
+    for (double s : {20.0, 40.0, 48.54}) {
+        const double half = s / 600;
+        const double chord = 600 * std::sin(half);
+        values.emplace_back(hy.first + chord * std::cos(3 * hyDeflection + half),
+                            hy.second + chord * std::sin(3 * hyDeflection + half));
+    }
     return values;
 }
 

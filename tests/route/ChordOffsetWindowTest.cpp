@@ -2,6 +2,7 @@
 #include "route/ChordOffsetWindow.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
+#include "SheetSnapshot.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -123,13 +124,63 @@ TEST(ChordOffset, ARadiusBelowHalfTheChordWritesNothing)
     EXPECT_EQ(f.Text(6, 4), "h3=0.89");
 }
 
-TEST(ChordOffset, AShorterRunKeepsTheRowsBelow)
+// A later run with fewer division points, or none, leaves nothing of the
+// earlier table below its own; the typed inputs stay.
+TEST(ChordOffset, AShorterRunClearsTheRowsOfTheLongerOne)
 {
-    Fixture f;
-    Type(f, "100", "40", "4");
-    f.Run("OnComputeClicked");
-    Type(f, "50", "40", "2");
-    f.Run("OnComputeClicked");
-    EXPECT_EQ(f.Text(3, 3), "a=10.000");
-    EXPECT_EQ(f.Text(5, 4), "h2=1.52");
+    const struct {
+        const char* parts;
+        int rows;
+    } cases[] = {{"1", 1}, {"2", 2}, {"0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parts);
+        Fixture f;
+        Type(f, "100", "40", "4");
+        f.Run("OnComputeClicked");
+        Type(f, "50", "40", c.parts);
+        f.Run("OnComputeClicked");
+        for (int r = 3; r < 3 + c.rows; ++r)
+            EXPECT_TRUE(f.Text(r, 4).startsWith(QStringLiteral("h%1=").arg(r - 3))) << r;
+        for (int r = 3 + c.rows; r <= 8; ++r) {
+            EXPECT_EQ(f.Text(r, 3), "") << r;
+            EXPECT_EQ(f.Text(r, 4), "") << r;
+        }
+        EXPECT_EQ(f.Text(2, 2), "50");
+        EXPECT_EQ(f.Text(3, 2), "40");
+        EXPECT_EQ(f.Text(4, 2), QString::fromUtf8(c.parts));
+        EXPECT_EQ(f.Text(4, 1), "等分数N:");
+    }
+}
+
+// Inputs whose table cannot be held or computed are refused before anything
+// is written.
+TEST(ChordOffset, HostileInputsAreRefusedUntouched)
+{
+    const struct {
+        const char* name;
+        const char* radius;
+        const char* chord;
+        const char* parts;
+        const char* message;
+        const char* sound;
+    } cases[] = {
+        {"N at the int limit", "100", "40", "2147483647", "桩数过多", "AlertSound"},
+        {"N 1e308", "100", "40", "1e308", "桩数过多", "AlertSound"},
+        {"radius squared past single precision", "1e20", "40", "4", "已知数据超出计算范围", nullptr},
+        {"all inputs 1e308", "1e308", "1e308", "1e308", "已知数据超出计算范围", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        Type(f, "100", "40", "4");
+        f.Run("OnComputeClicked");
+        Type(f, c.radius, c.chord, c.parts);
+        const SheetSnapshot before(f.grid());
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_TRUE(f.ui.messages[0].text.startsWith(QString::fromUtf8(c.message))) << f.ui.messages[0].text.toStdString();
+        EXPECT_EQ(f.ui.messages[0].caption, "提示");
+        EXPECT_EQ(f.ui.sounds, c.sound ? QStringList{c.sound} : QStringList{});
+        EXPECT_TRUE(before.Unchanged(f.grid()));
+    }
 }

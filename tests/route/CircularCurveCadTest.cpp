@@ -3,6 +3,7 @@
 
 #include "route/CircularCurveDeflectionWindow.h"
 #include "support/ToolCadFixture.h"
+#include "ArcChecks.h"
 
 namespace {
 
@@ -66,4 +67,43 @@ TEST_F(CircularCurveCadTest, TheRadiusOutlivesTheWindow)
     const std::vector<DxfReadEntity> arcs = OfType(Drawn(), "ARC");
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_EQ(arcs[0].Number(40), 100);
+}
+
+// Every row's stake lies on the arc at its central angle, twice its
+// deflection: its distance from the start is the table's chord.
+TEST_F(CircularCurveCadTest, EveryStakeLiesOnTheArcAtItsChordFromTheStart)
+{
+    const struct {
+        const char* interval;
+        const char* radius;
+        const char* length;
+    } cases[] = {{"20", "100", "50"}, {"20", "100", "80"}, {"10", "30", "75"}};
+    int drawing = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        f.Open();
+        SetCurve(c.interval, c.radius, c.length);
+        f.Run("OnComputeClicked");
+        // Each case in a drawing of its own.
+        DrawingProgram::EndRunningInstance();
+        f.Run("OnExternalCadSelected");
+        EXPECT_TRUE(f.ui.messages.empty());
+        const std::vector<DxfReadEntity> drawn = ReadDrawing(++drawing).entities;
+        const std::vector<DxfReadEntity> arcs = OfType(drawn, "ARC");
+        ASSERT_EQ(arcs.size(), 1u);
+        const double radius = arcs[0].Number(40);
+        const PlanePoint centre{arcs[0].Number(10), arcs[0].Number(20)};
+        const PlanePoint start{radius, 0};
+        const std::vector<DxfReadEntity> circles = OfType(drawn, "CIRCLE");
+        ASSERT_GE(circles.size(), 2u);
+        // The table's rows, then the start point.
+        for (size_t i = 0; i + 1 < circles.size(); ++i) {
+            const PlanePoint p{circles[i].Point(10).x, circles[i].Point(10).y};
+            EXPECT_TRUE(OnArc(p, centre, radius, arcs[0].Number(50), arcs[0].Number(51))) << i;
+            EXPECT_NEAR(Distance(p, start), f.Text(4 + static_cast<int>(i), 2).toDouble(), 1e-3) << i;
+        }
+        const PlanePoint last{circles[circles.size() - 2].Point(10).x, circles[circles.size() - 2].Point(10).y};
+        EXPECT_NEAR(DirectionDegrees(centre, last), arcs[0].Number(51), 1e-4);
+        EXPECT_EQ(circles.back().Point(10).x, radius);
+    }
 }

@@ -1,7 +1,9 @@
 #include "route/CircularCurveDeflectionWindow.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
+#include "SheetSnapshot.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,5 +114,95 @@ TEST(CircularCurveDeflection, RefusedInputClearsTheTableAndComputesNothing)
         EXPECT_TRUE(f.ui.sounds.isEmpty());
         EXPECT_EQ(Row(f, 3), Headers);
         EXPECT_EQ(f.Text(4, 1), "");
+    }
+}
+
+namespace {
+
+// A chainage text of the table back in metres, with its prefix.
+std::pair<QString, double> Chainage(const QString& text)
+{
+    const qsizetype k = text.indexOf('K');
+    const qsizetype plus = text.indexOf('+');
+    return {text.left(k + 1), text.mid(k + 1, plus - k - 1).toDouble() * 1000 + text.mid(plus + 1).toDouble()};
+}
+
+}  // namespace
+
+// Whatever the start, every stake a whole number of intervals from the start
+// up to the end has its row (one on the midpoint stands in its row), then the
+// end, unless the last stake is the end.
+TEST(CircularCurveDeflection, EveryWholeStakeUpToTheEndHasItsRow)
+{
+    const struct {
+        double interval, radius, length;
+    } curves[] = {{20, 100, 50}, {20, 100, 80}, {2.2, 50, 6.6}, {0.2, 30, 0.6}};
+    for (const char* start : {"1015", "1000.5", "999.9"}) {
+        for (const auto& c : curves) {
+            SCOPED_TRACE(std::string(start) + " " + std::to_string(c.length));
+            Fixture f;
+            Type(f, QByteArray::number(c.interval).constData(), QByteArray::number(c.radius).constData(),
+                 QByteArray::number(c.length).constData(), start);
+            f.Run("OnComputeClicked");
+            const double zy = std::atof(start);
+            const double qz = zy + c.length / 2;
+            std::vector<std::pair<QString, double>> want;
+            bool midpoint = false;
+            for (int k = 1; k * c.interval <= c.length + 1e-9; ++k) {
+                const double stake = zy + k * c.interval;
+                if (!midpoint && stake >= qz - 1e-9) {
+                    want.emplace_back("曲中点K", qz);
+                    midpoint = true;
+                    if (std::fabs(stake - qz) < 1e-9)
+                        continue;
+                }
+                want.emplace_back("K", stake);
+            }
+            if (want.empty() || std::fabs(want.back().second - (zy + c.length)) > 1e-9)
+                want.emplace_back("终点K", zy + c.length);
+            std::vector<std::pair<QString, double>> got;
+            for (int r = 4; !f.Text(r, 1).isEmpty(); ++r)
+                got.push_back(Chainage(f.Text(r, 1)));
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(got[i].first, want[i].first) << i;
+                EXPECT_NEAR(got[i].second, want[i].second, 5e-4) << i;
+            }
+        }
+    }
+}
+
+// Inputs whose table the sheet cannot hold, or whose numbers leave the range
+// of the computation, are refused before anything is written.
+TEST(CircularCurveDeflection, HostileInputsAreRefusedUntouched)
+{
+    const struct {
+        const char* name;
+        const char* interval;
+        const char* radius;
+        const char* length;
+        const char* start;
+        const char* message;
+        const char* sound;
+    } cases[] = {
+        {"curve length 1e12", "20", "100", "1e12", "1000", "桩数过多", "AlertSound"},
+        {"interval 2e-7", "2e-7", "100", "50", "1000", "桩数过多", "AlertSound"},
+        {"radius 1e308", "20", "1e308", "50", "1000", "已知数据超出计算范围", nullptr},
+        {"length 1e308 on a radius of 1", "20", "1", "1e308", "1000", "已知数据超出计算范围", nullptr},
+        {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "已知数据超出计算范围", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        Type(f, "20", "100", "50", "1000");
+        f.Run("OnComputeClicked");
+        f.ui.sounds.clear();
+        Type(f, c.interval, c.radius, c.length, c.start);
+        const SheetSnapshot before(f.grid());
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_TRUE(f.ui.messages[0].text.startsWith(QString::fromUtf8(c.message))) << f.ui.messages[0].text.toStdString();
+        EXPECT_EQ(f.ui.sounds, c.sound ? QStringList{c.sound} : QStringList{});
+        EXPECT_TRUE(before.Unchanged(f.grid()));
     }
 }

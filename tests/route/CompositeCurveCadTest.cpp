@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "route/CompositeCurveWindow.h"
 #include "support/ToolCadFixture.h"
+#include "ArcChecks.h"
 
 #include <cmath>
 
@@ -86,4 +87,62 @@ TEST_F(CompositeCurveCadTest, TheSecondTangentTurnsByTheRouteDeflection)
     const DxfReadPoint to = lines[5].Point(11);
     EXPECT_NEAR(std::atan2(to.y - from.y, to.x - from.x) * 180 / Pi, 30.25, 1e-7);
     EXPECT_EQ(TextsOf(Drawn()).last(), "转角= 30°15′0″");
+}
+
+// The arc starts on HY along the transition's tangent there (three times HY's
+// deflection), and every arc stake lies on it, its arc length from the one
+// before being the table's distance; with the worked example and starts off
+// the whole stakes.
+TEST_F(CompositeCurveCadTest, TheArcRunsThroughItsStakesFromTheTangentAtHy)
+{
+    const struct {
+        const char* zh;
+        const char* l0;
+        const char* alpha;
+    } cases[] = {{"1000", "60", "30°0′0″"}, {"1015", "50", "23°18′0″"}, {"999.9", "60", "30°0′0″"}};
+    int drawing = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zh);
+        f.Open();
+        SetExample(c.alpha);
+        f.Set(2, 4, c.l0);
+        f.Set(2, 8, c.zh);
+        f.Run("OnComputeClicked");
+        // Each case in a drawing of its own.
+        DrawingProgram::EndRunningInstance();
+        f.Run("OnExternalCadSelected");
+        EXPECT_TRUE(f.ui.messages.empty());
+        const std::vector<DxfReadEntity> drawn = ReadDrawing(++drawing).entities;
+        const std::vector<DxfReadEntity> arcs = OfType(drawn, "ARC");
+        ASSERT_EQ(arcs.size(), 1u);
+        const PlanePoint centre{arcs[0].Number(10), arcs[0].Number(20)};
+        const double radius = arcs[0].Number(40);
+        const double start = arcs[0].Number(50);
+        const double end = arcs[0].Number(51);
+        EXPECT_EQ(radius, 300);
+
+        const DxfReadPoint hyCircle = OfType(drawn, "CIRCLE").back().Point(10);
+        const PlanePoint hy{hyCircle.x, hyCircle.y};
+        EXPECT_TRUE(OnArc(hy, centre, radius, start, end));
+        EXPECT_NEAR(DirectionDegrees(centre, hy), start, 1e-4);
+        const double hyDeflection = 30.0 * std::atof(c.l0) / (Pi * 300);
+        EXPECT_NEAR(DirectionDegrees(centre, hy), 3 * hyDeflection - 90 + 360, 1e-4);
+
+        // The arc stakes' texts stand 0.4 m up and right of their points.
+        std::vector<PlanePoint> stakes{hy};
+        bool afterArc = false;
+        for (const DxfReadEntity& e : drawn) {
+            afterArc = afterArc || e.type == "ARC";
+            if (afterArc && e.type == "TEXT" && !e.Text().startsWith("转角"))
+                stakes.push_back({e.Point(10).x - 0.4, e.Point(10).y - 0.4});
+        }
+        const int arcRows = CompositeCurveWindow::ArcRowCount(f.grid());
+        ASSERT_EQ(stakes.size(), static_cast<size_t>(arcRows) + 1);
+        for (size_t i = 1; i < stakes.size(); ++i) {
+            EXPECT_TRUE(OnArc(stakes[i], centre, radius, start, end)) << i;
+            const double sweep = DirectionDegrees(centre, stakes[i]) - DirectionDegrees(centre, stakes[i - 1]);
+            EXPECT_NEAR(radius * sweep * Pi / 180, f.Text(5 + static_cast<int>(i), 7).toDouble(), 1e-3) << i;
+        }
+        EXPECT_NEAR(DirectionDegrees(centre, stakes.back()), end, 1e-4);
+    }
 }

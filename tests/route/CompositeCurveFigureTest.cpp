@@ -54,10 +54,17 @@ TEST(CompositeCurveFigure, PlotsTheTransitionFromZhAndTheArcFromHy)
     EXPECT_NEAR(h[4], 60 * std::cos(hyAngle), 1e-4);
     EXPECT_NEAR(v[4], 60 * std::sin(hyAngle), 1e-4);
     EXPECT_FLOAT_EQ(h[3], h[4]);
-    // The first arc stake, 20 m from HY at its deflection in the same frame.
-    const double arcAngle = Radians(1 + 54 / 60.0 + 35.5 / 3600);
-    EXPECT_NEAR(h[5], h[4] + 20 * std::cos(arcAngle), 1e-3);
-    EXPECT_NEAR(v[5], v[4] + 20 * std::sin(arcAngle), 1e-3);
+    // The arc stakes on the circle of R 300 that leaves HY along the
+    // transition's tangent there, three times HY's deflection; the chord from
+    // each to the next spans the table's distance along the arc.
+    const double normal = 3 * hyAngle + Radians(90);
+    const double cx = h[4] + 300 * std::cos(normal);
+    const double cy = v[4] + 300 * std::sin(normal);
+    const double distances[] = {20, 20, 8.54};
+    for (size_t i = 5; i < 8; ++i) {
+        EXPECT_NEAR(std::hypot(h[i] - cx, v[i] - cy), 300, 1e-3) << i;
+        EXPECT_NEAR(std::hypot(h[i] - h[i - 1], v[i] - v[i - 1]), 600 * std::sin(distances[i - 5] / 600), 1e-3) << i;
+    }
     const CompositeCurveLists& lists = f.state.compositeCurveLists;
     EXPECT_EQ(lists.stakeTexts, (QStringList{"1000", "1020.000", "1040.000", "1060.000", "1060", "1080.000",
                                              "1100.000", "1108.540"}));

@@ -1,8 +1,11 @@
 #include "route/CompositeCurveWindow.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
+#include "SheetSnapshot.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -68,7 +71,9 @@ TEST(CompositeCurve, FirstWholeStakeNumber)
     EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(5, 20), 1);
     EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(1005, 20), 51);
     EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(0, 10), 1);
-    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(-30, 0), 2147483647);
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(-30, 0), std::numeric_limits<double>::infinity());
+    // A start far beyond the int range keeps its number.
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(1099511627776.0f, 16), 68719476737.0);  // 2^40 / 2^4 + 1
 }
 
 TEST(CompositeCurve, WorkedExampleCellForCell)
@@ -210,5 +215,137 @@ TEST(CompositeCurve, AnAngleThatIsRefusedLeavesTheGridUnchanged)
         for (int r = 1; r <= f.grid().RowCount(); ++r)
             for (int c = 1; c <= f.grid().ColumnCount(); ++c)
                 ASSERT_EQ(f.grid().Cell(r, c), before.Cell(r, c)) << r << "," << c;
+    }
+}
+
+namespace {
+
+// The whole multiples of the interval after the start, up to the end.
+std::vector<double> WholeStakes(double start, double end, double interval)
+{
+    std::vector<double> stakes;
+    for (double k = std::floor(start / interval) + 1; k * interval <= end + 1e-6; ++k)
+        stakes.push_back(k * interval);
+    return stakes;
+}
+
+// The chainages in column col from row 6 until the row that names `until` in column col - 1.
+std::vector<double> StakesUntil(Fixture& f, int col, const char* until)
+{
+    std::vector<double> stakes;
+    for (int r = 6; r < 60 && f.Text(r, col - 1) != QString::fromUtf8(until); ++r)
+        stakes.push_back(f.Text(r, col).toDouble());
+    return stakes;
+}
+
+}  // namespace
+
+// Whatever the start, every whole stake after ZH up to HY and after HY up to
+// QZ has its row; the note and the kept lists follow the real counts.
+TEST(CompositeCurve, EveryWholeStakeBetweenTheKeyPointsHasItsRow)
+{
+    const struct {
+        const char* r;
+        const char* l0;
+        const char* d1;
+        const char* zh;
+        const char* d2;
+        const char* alpha;
+        double alphaDegrees;
+    } cases[] = {
+        {"300", "50", "20", "1015", "20", "23°18′0″", 23.3},
+        {"300", "60", "20", "1000.5", "20", "30°0′0″", 30},
+        {"300", "60", "20", "999.9", "10", "30°0′0″", 30},
+        {"250", "35", "10", "1015", "5", "18°0′0″", 18},
+        {"300", "60", "20", "1000", "20", "30°0′0″", 30},  // the worked example
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zh);
+        Fixture f;
+        Type(f, c.r, c.l0, c.d1, c.zh, c.d2, c.alpha);
+        f.Run("OnComputeClicked");
+        EXPECT_TRUE(f.ui.messages.empty());
+        const double R = std::atof(c.r);
+        const float L0 = static_cast<float>(std::atof(c.l0));
+        const float zh = static_cast<float>(std::atof(c.zh));
+        const double hy = static_cast<double>(zh) + L0;
+        const double qz = zh + (R * (c.alphaDegrees * 3.1415926535 / 180 - L0 / R) + 2.0 * L0) / 2;
+
+        const std::vector<double> transition = WholeStakes(zh, hy, std::atof(c.d1));
+        EXPECT_EQ(StakesUntil(f, 2, "缓圆点(HY)"), transition);
+        const std::vector<double> arc = WholeStakes(f.Text(5, 6).toDouble(), qz, std::atof(c.d2));
+        EXPECT_EQ(StakesUntil(f, 6, "曲中点(QZ)"), arc);
+
+        const int n = static_cast<int>(transition.size()) + 1;
+        const int p = static_cast<int>(arc.size()) + 1;
+        EXPECT_EQ(f.Text(n + 5, 1), "缓圆点(HY)");
+        EXPECT_EQ(f.Text(p + 5, 5), "曲中点(QZ)");
+        EXPECT_EQ(f.Text(n + 4, 1), n > 1 ? QStringLiteral("缓和段第%1点").arg(n - 1) : "直缓点(ZH)");
+        const int note = std::max(n, p) + 10;
+        EXPECT_TRUE(f.Text(note, 1).startsWith("说明：")) << note;
+        EXPECT_EQ(f.state.compositeCurveLists.forwardNoteRow, note);
+        EXPECT_EQ(f.state.compositeCurveLists.transitionChainages.size(), static_cast<size_t>(n));
+        EXPECT_EQ(f.state.compositeCurveLists.arcChainages.size(), static_cast<size_t>(p));
+    }
+}
+
+// A note of the other command that the new tables run through loses its
+// merge, which would hide their cells; one below them keeps it.
+TEST(CompositeCurve, TheOtherCommandsNoteGivesWayToLongerTables)
+{
+    Fixture f;
+    TypeExample(f);
+    f.window->MenuAction("转换成反拨角/转成反拨角")->trigger();
+    ASSERT_EQ(f.state.compositeCurveLists.reverseNoteRow, 14);
+    f.Set(2, 6, "5");  // transition stakes 1005 ... 1060: the HY row is 18
+    f.Run("OnComputeClicked");
+    EXPECT_FALSE(f.grid().Merges().contains(SheetBlock{14, 1, 1, 10}));
+    EXPECT_EQ(f.grid().Style(14, 1).alignment, 5);
+    EXPECT_EQ(f.Text(14, 2), "1045.000");
+    EXPECT_EQ(f.Text(18, 1), "缓圆点(HY)");
+    EXPECT_EQ(f.state.compositeCurveLists.reverseNoteRow, 0);
+    EXPECT_EQ(f.state.compositeCurveLists.forwardNoteRow, 23);
+
+    // Shorter tables again: nothing of the longer ones stays below them.
+    f.Set(2, 6, "20");
+    f.Run("OnComputeClicked");
+    for (int r = 10; r <= 30; ++r)
+        EXPECT_EQ(Row(f, r).join(QString()), r == 14 ? Note356 : QString()) << r;
+}
+
+// Runs that would grow the grid past its limit, or whose counts are not
+// finite, are refused before anything is written.
+TEST(CompositeCurve, RunsTooLongForTheSheetAreRefusedUntouched)
+{
+    const struct {
+        const char* name;
+        const char* r;
+        const char* l0;
+        const char* d1;
+        const char* zh;
+        const char* d2;
+    } cases[] = {
+        {"transition interval 2e-7", "300", "60", "2e-7", "1000", "20"},
+        {"arc interval 2e-7", "300", "60", "20", "1000", "2e-7"},
+        {"transition length 1e12", "300", "1e12", "20", "1000", "20"},
+        {"radius 1e12", "1e12", "60", "20", "1000", "20"},
+        {"start 1e308", "300", "60", "20", "1e308", "20"},
+        {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "1e308"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TypeExample(f);
+        f.Run("OnComputeClicked");
+        f.ui.sounds.clear();
+        Type(f, c.r, c.l0, c.d1, c.zh, c.d2, "30°0′0″");
+        const SheetSnapshot before(f.grid());
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_TRUE(f.ui.messages[0].text.startsWith("桩数过多")) << f.ui.messages[0].text.toStdString();
+        EXPECT_EQ(f.ui.messages[0].caption, "提示");
+        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+        EXPECT_TRUE(before.Unchanged(f.grid()));
+        EXPECT_EQ(f.state.compositeCurveLists.forwardNoteRow, 14);
     }
 }
