@@ -1,9 +1,8 @@
 // The angle parser on arbitrary cell texts, in each window that has one: the
 // first input byte picks the window, the rest is typed into its first angle
-// cell. The result must read back as its number, whatever the range messages
-// and template re-runs did to the grid meanwhile.
+// cell. An angle it accepts lies within the ranges of its parts, and neither
+// an accepted nor a refused text is ever overwritten.
 
-#include "platform/Numbers.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 #include "shell/ToolWindowFactory.h"
@@ -12,7 +11,6 @@
 #include "toolframe/ToolWindow.h"
 
 #include <QApplication>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -65,13 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ParserWindow& p = windows[data[0] % windows.size()];
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     p.window->Grid().SetText(p.row, p.col, text);
-    const QString result = p.window->ParseDmsCell(p.row, p.col);
-    // Callers read the result as the number of a cell: it must read back as
-    // the angle itself (a seconds part beyond single precision gives "inf",
-    // which reads as 0).
-    bool number = false;
-    const double value = result.toDouble(&number);
-    if (!number || (std::isfinite(value) && CellNumber(result) != value))
+    const std::optional<double> angle = p.window->ParseDmsCell(p.row, p.col);
+    // At most 360°60′60″, and a refusal always says why.
+    if (angle ? !(*angle >= 0 && *angle <= 361.0 + 1.0 / 60 + 1.0 / 3600 + 1e-6) : ui->messages.empty())
+        __builtin_trap();
+    if (p.window->Grid().Text(p.row, p.col) != text)
         __builtin_trap();
     ui->messages.clear();
     ui->sounds.clear();

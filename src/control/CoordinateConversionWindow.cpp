@@ -1,5 +1,6 @@
 #include "control/CoordinateConversionWindow.h"
 
+#include "control/DataRows.h"
 #include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/Sheet.h"
@@ -23,6 +24,7 @@ struct Point {
     double x;
     double y;
 };
+using Conversion = Point (*)(Point from, double a, double b, double theta);
 
 Point SiteToSurvey(Point site, double a, double b, double theta)
 {
@@ -34,6 +36,41 @@ Point SurveyToSite(Point survey, double a, double b, double theta)
 {
     return {(survey.x - a) * std::cos(theta) + (survey.y - b) * std::sin(theta),
             (survey.y - b) * std::cos(theta) - (survey.x - a) * std::sin(theta)};
+}
+
+// The row's rotation in decimal degrees: a plain number as it stands, a text
+// with angle marks as degrees, minutes and seconds; nullopt, after a message,
+// for anything else.
+std::optional<double> RotationAngle(CoordinateConversionWindow& window, int row)
+{
+    const QString text = window.Grid().Text(row, 5);
+    if (IsEmptyAngleText(text))
+        return 0.0;
+    if (!HasDmsMark(text)) {
+        bool number = false;
+        const double degrees = text.trimmed().toDouble(&number);
+        if (number && std::isfinite(degrees))
+            return degrees;
+    }
+    return window.ParseDmsCell(row, 5);
+}
+
+// A run ends at the first row without input, or at a rotation that is not an
+// angle; results an earlier run left from there down are cleared.
+void ConvertRows(CoordinateConversionWindow& window, int firstRow, int lastRow, Conversion convert)
+{
+    Sheet& grid = window.Grid();
+    int r = firstRow;
+    for (; r <= lastRow && !InputRowEmpty(grid, r, 5); ++r) {
+        const std::optional<double> alpha = RotationAngle(window, r);
+        if (!alpha)
+            break;
+        const Point from{CellNumber(grid.Text(r, 1)), CellNumber(grid.Text(r, 2))};
+        const Point to = convert(from, CellNumber(grid.Text(r, 3)), CellNumber(grid.Text(r, 4)), *alpha * Pi / 180);
+        grid.SetText(r, 6, FixedText(to.x, 3));
+        grid.SetText(r, 7, FixedText(to.y, 3));
+    }
+    ClearResultRows(grid, r, lastRow, 6, 7);
 }
 
 }  // namespace
@@ -97,32 +134,10 @@ void CoordinateConversionWindow::OnCreated()
 
 void CoordinateConversionWindow::OnSiteToGeodeticClicked()
 {
-    Sheet& grid = Grid();
-    for (int r = FirstSiteRow; r <= LastSiteRow; ++r) {
-        const double b = CellNumber(grid.Text(r, 4));
-        const double a = CellNumber(grid.Text(r, 3));
-        const Point site{CellNumber(grid.Text(r, 1)), CellNumber(grid.Text(r, 2))};
-        const double theta = CellNumber(grid.Text(r, 5)) * Pi / 180;
-        const Point survey = SiteToSurvey(site, a, b, theta);
-        if (std::fabs(site.x) <= Tolerance || std::fabs(survey.x) <= Tolerance)
-            break;
-        grid.SetText(r, 6, FixedText(survey.x, 3));
-        grid.SetText(r, 7, FixedText(survey.y, 3));
-    }
+    ConvertRows(*this, FirstSiteRow, LastSiteRow, SiteToSurvey);
 }
 
 void CoordinateConversionWindow::OnGeodeticToSiteClicked()
 {
-    Sheet& grid = Grid();
-    for (int r = FirstSurveyRow; r <= LastSurveyRow; ++r) {
-        const Point survey{CellNumber(grid.Text(r, 1)), CellNumber(grid.Text(r, 2))};
-        const double a = CellNumber(grid.Text(r, 3));
-        const double b = CellNumber(grid.Text(r, 4));
-        const double theta = CellNumber(grid.Text(r, 5)) * Pi / 180;
-        const Point site = SurveyToSite(survey, a, b, theta);
-        if (std::fabs(survey.x) <= Tolerance || std::fabs(site.x) <= Tolerance)
-            break;
-        grid.SetText(r, 6, FixedText(site.x, 3));
-        grid.SetText(r, 7, FixedText(site.y, 3));
-    }
+    ConvertRows(*this, FirstSurveyRow, LastSurveyRow, SurveyToSite);
 }

@@ -1,5 +1,6 @@
 #include "control/ForwardCalcWindow.h"
 
+#include "control/DataRows.h"
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/GridTemplate.h"
@@ -42,16 +43,15 @@ void ForwardCalcWindow::OnComputeClicked()
     grid.SetText(2, 5, QStringLiteral("欲求的B点坐标X"));
     grid.SetText(2, 6, QStringLiteral("欲求的B点坐标Y"));
     UI().PlaySound(Sound::Click);
-    for (int r = FirstDataRow; r <= LastDataRow; ++r) {
-        const double alpha = CellNumber(ParseDmsCell(r, 4));
+    for (int r = FirstDataRow; r <= LastDataRow && !InputRowEmpty(grid, r, 4); ++r) {
+        // A cell that is not an angle ends the run at its row, after its message.
+        const std::optional<double> alpha = ParseDmsCell(r, 4);
+        if (!alpha)
+            break;
         const double s = CellNumber(grid.Text(r, 3));
         const double xa = CellNumber(grid.Text(r, 1));
         const double ya = CellNumber(grid.Text(r, 2));
-        const double xb = xa + s * std::cos(alpha * Pi / 180);
-        const double yb = ya + s * std::sin(alpha * Pi / 180);
-        if (std::fabs(alpha) <= Tolerance || std::fabs(s) <= Tolerance)
-            break;
-        grid.SetText(r, 5, FixedText(xb, 3));
-        grid.SetText(r, 6, FixedText(yb, 3));
+        grid.SetText(r, 5, FixedText(xa + s * std::cos(*alpha * Pi / 180), 3));
+        grid.SetText(r, 6, FixedText(ya + s * std::sin(*alpha * Pi / 180), 3));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/CadFigures.h"
+#include "toolframe/CanvasFigure.h"
 
 namespace {
 
@@ -43,9 +44,14 @@ void DrawSegments(ToolWindow& window, const PointPairCells& cells)
         window.UI().Message(QStringLiteral("无已知数据"), MessageCode::Ok, QStringLiteral("已知数填写不完整"));
         return;
     }
+    if (grid.Text(FirstRow, cells.result).isEmpty()) {
+        WarnNothingToDraw(window.UI());
+        return;
+    }
     for (int i = 1; i <= grid.RowCount(); ++i) {
         const int r = i + FirstRow - 1;
-        if (grid.Text(r, 1).isEmpty())
+        // Rows the compute has not reached have no B to draw.
+        if (grid.Text(r, 1).isEmpty() || grid.Text(r, cells.result).isEmpty())
             break;
         const CadPoint a = PointOf(grid, r, cells.aHorizontal, cells.aVertical);
         const CadPoint b = PointOf(grid, r, cells.bHorizontal, cells.bVertical);

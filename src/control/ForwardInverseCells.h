@@ -2,8 +2,9 @@
 // The cells of the forward and inverse windows that their figure and drawing
 // output read: the only difference between the two windows' figures.
 
-// Columns of a row: A and B along the figure's horizontal (drawing x) and
-// vertical (drawing y) axes, the azimuth and the distance.
+// Columns of a row: A and B along the figure's horizontal (drawing x, the
+// easting Y) and vertical (drawing y, the northing X) axes, the azimuth, the
+// distance, and a result that only a computed row holds.
 struct PointPairCells {
     int aHorizontal;
     int aVertical;
@@ -11,8 +12,9 @@ struct PointPairCells {
     int bVertical;
     int azimuth;
     int distance;
+    int result;
 };
 
-// The forward window draws east to the right; the inverse one X to the right.
-constexpr PointPairCells ForwardCells{2, 1, 6, 5, 4, 3};
-constexpr PointPairCells InverseCells{1, 2, 3, 4, 5, 6};
+// Both windows draw east to the right and north up.
+constexpr PointPairCells ForwardCells{2, 1, 6, 5, 4, 3, 5};
+constexpr PointPairCells InverseCells{2, 1, 4, 3, 5, 6, 6};

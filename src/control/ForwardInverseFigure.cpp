@@ -17,7 +17,8 @@ constexpr int FigureRow = 3;
 void DrawPointPair(ToolWindow& window, const PointPairCells& cells)
 {
     const Sheet& grid = window.Grid();
-    if (grid.Text(FigureRow, 2).isEmpty() || grid.Text(FigureRow, 1).isEmpty()) {
+    if (grid.Text(FigureRow, 2).isEmpty() || grid.Text(FigureRow, 1).isEmpty() ||
+        grid.Text(FigureRow, cells.result).isEmpty()) {
         WarnNothingToDraw(window.UI());
         return;
     }

@@ -1,15 +1,12 @@
 #include "control/InverseCalcWindow.h"
 
+#include "control/DataRows.h"
 #include "control/QuadrantRule.h"
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/GridTemplate.h"
 
 #include <cmath>
-
-namespace {
-const char* const QuadrantTexts[] = {"在第一象限", "在第二象限", "在第三象限", "在第四象限"};
-}
 
 InverseCalcWindow::InverseCalcWindow(ProgramState& state, Ui& ui, QWidget* parent)
     : ToolWindow(WindowKind::InverseCalc, state, ui, parent)
@@ -50,31 +47,26 @@ void InverseCalcWindow::OnComputeClicked()
     grid.SetText(2, 7, QStringLiteral("所在象限"));
     grid.SetText(2, 6, QStringLiteral("A、B两点距离S"));
     grid.SetText(2, 5, QStringLiteral("A到B的方位角α"));
-    for (int r = FirstDataRow; r <= LastDataRow; ++r) {
-        const double yb = CellNumber(grid.Text(r, 4));
-        const double xb = CellNumber(grid.Text(r, 3));
-        const double xa = CellNumber(grid.Text(r, 1));
-        const double ya = CellNumber(grid.Text(r, 2));
-        const double dx = xb - xa;
-        const double dy = yb - ya;
-        const double s = std::sqrt(dx * dx + dy * dy);
-        if (std::fabs(xa) <= Tolerance || std::fabs(xb) <= Tolerance)
-            break;
+    int r = FirstDataRow;
+    for (; r <= LastDataRow && !InputRowEmpty(grid, r, 4); ++r) {
+        const double dx = CellNumber(grid.Text(r, 3)) - CellNumber(grid.Text(r, 1));
+        const double dy = CellNumber(grid.Text(r, 4)) - CellNumber(grid.Text(r, 2));
         const QuadrantAzimuth direction = ApplyQuadrantRule(dx, dy);
-        if (direction.quadrant == Quadrant::None) {
-            // A and B coincide: there is no direction to write.
-            grid.SetText(r, 5, QString());
-        } else {
-            if (IsQuadrant(direction.quadrant))
-                grid.SetText(r, 7, QString::fromUtf8(QuadrantTexts[static_cast<int>(direction.quadrant)]));
-            float alpha = static_cast<float>(direction.azimuth);
-            if (alpha - 360 > Tolerance)
-                alpha -= 360;
-            else if (alpha < -Tolerance)
-                alpha += 360;
-            SplitDms(alpha);
-            grid.SetText(r, 5, DmsTextOf(dmsParts()));
-        }
-        grid.SetText(r, 6, FixedText(s, 3));
+        // A and B coincide: no direction, so no azimuth either.
+        grid.SetText(r, 5, direction.quadrant == Quadrant::None ? QString() : AzimuthText(direction.azimuth));
+        grid.SetText(r, 6, FixedText(std::sqrt(dx * dx + dy * dy), 3));
+        grid.SetText(r, 7, InverseQuadrantText(direction.quadrant));
     }
+    ClearResultRows(grid, r, LastDataRow, 5, 7);
+}
+
+QString InverseCalcWindow::AzimuthText(double azimuth)
+{
+    float alpha = static_cast<float>(azimuth);
+    if (alpha - 360 > Tolerance)
+        alpha -= 360;
+    else if (alpha < -Tolerance)
+        alpha += 360;
+    SplitDms(alpha);
+    return DmsTextOf(dmsParts());
 }

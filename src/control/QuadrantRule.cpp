@@ -4,6 +4,19 @@
 
 #include <cmath>
 
+namespace {
+struct QuadrantNames {
+    const char* traverse;
+    const char* inverse;
+};
+// Indexed by Quadrant.
+const QuadrantNames QuadrantTexts[] = {
+    {"第一象限", "在第一象限"}, {"第二象限", "在第二象限"}, {"第三象限", "在第三象限"}, {"第四象限", "在第四象限"},
+    {"X轴正向", "X轴正向"},     {"Y轴正向", "Y轴正向"},     {"X轴负向", "X轴负向"},     {"Y轴负向", "Y轴负向"},
+    {"", ""},
+};
+}  // namespace
+
 QuadrantAzimuth ApplyQuadrantRule(double dx, double dy)
 {
     const bool north = dx > Tolerance, south = dx < -Tolerance;
@@ -21,4 +34,14 @@ QuadrantAzimuth ApplyQuadrantRule(double dx, double dy)
     if (south) return {Quadrant::AlongNegativeX, 180};
     if (west) return {Quadrant::AlongNegativeY, 270};
     return {Quadrant::None, 0};
+}
+
+QString TraverseQuadrantText(Quadrant q)
+{
+    return QString::fromUtf8(QuadrantTexts[static_cast<int>(q)].traverse);
+}
+
+QString InverseQuadrantText(Quadrant q)
+{
+    return QString::fromUtf8(QuadrantTexts[static_cast<int>(q)].inverse);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 // The azimuth of a direction from its coordinate differences (X northing,
 // Y easting, azimuth clockwise from north), and where the direction points.
 
@@ -26,3 +28,9 @@ inline bool IsQuadrant(Quadrant q)
 {
     return q == Quadrant::First || q == Quadrant::Second || q == Quadrant::Third || q == Quadrant::Fourth;
 }
+
+// Where a direction points, as the traverse writes it ("第一象限" … "第四象限",
+// "X轴正向" … "Y轴负向") and as the inverse tool does ("在第一象限" …, the
+// same axis texts); empty when there is no direction.
+QString TraverseQuadrantText(Quadrant q);
+QString InverseQuadrantText(Quadrant q);

@@ -32,10 +32,6 @@ const CellText ResultHeaders[] = {
     {5, 7, "坐标增量fx"},         {5, 8, "坐标增量fy"},        {5, 9, "导线精度K=1/(∑S/fs)"},
 };
 
-// Indexed by Quadrant; the axis texts name a direction along an axis.
-const char* const QuadrantTexts[] = {"第一象限", "第二象限", "第三象限", "第四象限",
-                                     "X轴正向", "Y轴正向", "X轴负向", "Y轴负向"};
-
 // Rows of the known points.
 constexpr int RowA = 3, RowB = 4, RowC = 5, RowD = 6;
 
@@ -87,7 +83,8 @@ void TraverseAdjustmentWindow::OnCreated()
 
 void TraverseAdjustmentWindow::OnComputeClicked()
 {
-    if (!KnownDirectionsDefined())
+    std::vector<double> angles;
+    if (!KnownDirectionsDefined() || !ReadObservedAngles(angles))
         return;
     Sheet& grid = Grid();
     State().traverseWorkArrays = TraverseWorkArrays();
@@ -101,7 +98,9 @@ void TraverseAdjustmentWindow::OnComputeClicked()
     const double endAzimuth = Angle(5, 5);
 
     double angleSum = 0;
-    const int n = SumObservedAngles(angleSum);
+    for (double beta : angles)
+        angleSum += beta;
+    const int n = static_cast<int>(angles.size());
     grid.SetText(3, 7, QString::number(n));
     const double misclosure = ReduceMisclosure(startAzimuth + angleSum - 180.0 * n - endAzimuth);
     grid.SetText(3, 6, AngleText(misclosure));
@@ -110,9 +109,12 @@ void TraverseAdjustmentWindow::OnComputeClicked()
         return;
     }
 
+    ClearEarlierResults(n);
     const double correction = -misclosure / n;
     for (int r = FirstStationRow; r <= n + 7; ++r)
         grid.SetText(r, 4, AngleText(correction));
+    // C's angle only enters the angle sum.
+    State().traverseWorkArrays.observedAngles.assign(angles.begin(), angles.end() - 1);
     ComputeLegs(n, startAzimuth, correction);
 
     const TraverseWorkArrays& work = State().traverseWorkArrays;
@@ -182,30 +184,41 @@ void TraverseAdjustmentWindow::WriteResultHeaders()
 void TraverseAdjustmentWindow::WriteKnownAzimuth(int row, int fromRow, int toRow)
 {
     const QuadrantAzimuth direction = KnownDirectionOf(fromRow, toRow);
-    Grid().SetText(row, 4, QString::fromUtf8(QuadrantTexts[static_cast<int>(direction.quadrant)]));
+    Grid().SetText(row, 4, TraverseQuadrantText(direction.quadrant));
     Grid().SetText(row, 5, AngleText(direction.azimuth));
 }
 
-int TraverseAdjustmentWindow::SumObservedAngles(double& sum)
+bool TraverseAdjustmentWindow::ReadObservedAngles(std::vector<double>& angles)
 {
-    // The list ends at the first angle cell whose leading number is 0: an
-    // empty cell, the template, or an angle below one degree.
-    int n = 0;
-    sum = 0;
-    for (int r = FirstStationRow; std::fabs(CellNumber(Grid().Text(r, 2))) > Tolerance; ++r) {
-        sum += Angle(r, 2);
-        ++n;
+    // The list ends at the first empty angle cell; a cell that is not an
+    // angle stops the compute before anything is written.
+    const Sheet& grid = Grid();
+    for (int r = FirstStationRow; r <= grid.RowCount() && !IsEmptyAngleText(grid.Text(r, 2)); ++r) {
+        const std::optional<double> beta = ParseDmsCell(r, 2);
+        if (!beta)
+            return false;
+        angles.push_back(*beta);
     }
-    return n;
+    return true;
+}
+
+void TraverseAdjustmentWindow::ClearEarlierResults(int n)
+{
+    // Below C's row: what a run with more stations wrote there (results,
+    // verdicts and their merges), never the input columns 1-3.
+    Sheet& grid = Grid();
+    const int from = n + 8;
+    const QList<SheetBlock> merges = grid.Merges();
+    for (const SheetBlock& merge : merges)
+        if (merge.row >= from && merge.col >= 4)
+            grid.Unmerge(merge.row, merge.col);
+    grid.ClearBlock({from, 4, grid.RowCount() - from + 1, 6});
 }
 
 void TraverseAdjustmentWindow::ComputeLegs(int n, double startAzimuth, double correction)
 {
     Sheet& grid = Grid();
     TraverseWorkArrays& work = State().traverseWorkArrays;
-    // C's angle only enters the angle sum.
-    for (int r = FirstStationRow; r <= n + 6; ++r)
-        work.observedAngles.push_back(Angle(r, 2));
     double azimuth = startAzimuth;
     for (int i = 1; i <= n - 1; ++i) {
         // Each leg goes on from the full-precision azimuth, not from its text.
@@ -273,7 +286,8 @@ void TraverseAdjustmentWindow::WriteStationNames(int n)
 
 double TraverseAdjustmentWindow::Angle(int row, int col)
 {
-    return CellNumber(ParseDmsCell(row, col));
+    // Only cells this compute has just written: always angles.
+    return ParseDmsCell(row, col).value_or(0);
 }
 
 QString TraverseAdjustmentWindow::AngleText(double angle)

@@ -25,7 +25,8 @@ private:
     void WriteResultHeaders();
     QuadrantAzimuth KnownDirectionOf(int fromRow, int toRow);
     void WriteKnownAzimuth(int row, int fromRow, int toRow);
-    int SumObservedAngles(double& sum);
+    bool ReadObservedAngles(std::vector<double>& angles);
+    void ClearEarlierResults(int n);
     void ComputeLegs(int n, double startAzimuth, double correction);
     void WriteAdjustedCoordinates(int n, double totalLength, double& wx, double& wy);
     void WriteVerdicts(int n, double misclosure, double k);

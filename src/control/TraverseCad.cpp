@@ -83,8 +83,12 @@ void TraverseAdjustmentWindow::OnExternalCadSelected()
     UI().PlaySound(Sound::Click);
     const Sheet& grid = Grid();
     KnownPoints(cad, grid);
-    Legs(cad, grid);
-    const CadPoint b = AdjustedPoint(grid, FirstStationRow);
+    // Before a compute there are no legs, and the north mark stands at the
+    // known B, where the adjusted one would be.
+    const bool computed = !grid.Text(FirstStationRow, AdjustedXCol).isEmpty();
+    if (computed)
+        Legs(cad, grid);
+    const CadPoint b = computed ? AdjustedPoint(grid, FirstStationRow) : KnownPoint(grid, KnownRowB);
     NorthText(cad, b, cad.TextHeight());
     NorthArrow(cad, b);
     cad.ZoomExtents();

@@ -115,24 +115,19 @@ bool ArbitraryCurveWindow::Refuse(Sound sound, const QString& message, const QSt
 
 bool ArbitraryCurveWindow::ParseStartAzimuth(double& azimuth)
 {
-    // Unlike ToolWindow::ParseDmsCell: a range failure ends the compute, and
-    // the minutes keep their decimals.
-    const QByteArray t = DmsBytes(Grid().Text(5, 4));
-    const int p1 = DmsMarkPosition(t, DegreeMark);
-    const int degrees = TruncateToInt(DmsFieldNumber(t, 1, p1 - 1));
-    if (degrees > 360)
-        return Refuse(Sound::Alert, QStringLiteral("度填写得太给力了，大于360啊 写错了！！！"),
-                      QStringLiteral("提示：起点切线方位角中度问题"));
-    const int p2 = DmsMarkPosition(t, MinuteMark);
-    const float minutes = static_cast<float>(DmsFieldNumber(t, p1 + 2, p2 - 1 - p1));
-    if (minutes - 60 > Tolerance)
-        return Refuse(Sound::Alert, QStringLiteral("分填写得太给力了，大于60了！！！"),
-                      QStringLiteral("提示：起点切线方位角中分有问题"));
-    const int p3 = DmsMarkPosition(t, SecondMark);
-    const float seconds = static_cast<float>(DmsFieldNumber(t, p2 + 2, p3 - 1 - p2));
-    if (seconds - 60 > Tolerance)
-        return Refuse(Sound::Alert, QStringLiteral("秒填写得太给力了，大于60了！！！"),
-                      QStringLiteral("提示：起点切线方位角中秒有问题"));
+    // Unlike ToolWindow::ParseDmsCell, the minutes keep their decimals.
+    const std::optional<DmsFields> fields = ReadDmsText(Grid().Text(5, 4));
+    if (!fields) {
+        const DmsMessage unreadable = UnreadableAngleMessage(5, 4);
+        return Refuse(Sound::Alert, unreadable.text, unreadable.caption);
+    }
+    const double degrees = std::trunc(fields->degrees);
+    const float minutes = static_cast<float>(fields->minutes);
+    const float seconds = static_cast<float>(fields->seconds);
+    if (const DmsRange range = CheckDmsRange(degrees, minutes, seconds); range != DmsRange::InRange) {
+        const DmsMessage message = DmsRangeMessage(range);
+        return Refuse(Sound::Alert, message.text, message.caption);
+    }
     azimuth = (static_cast<double>(seconds) / 60 + minutes) / 60 + degrees;
     return true;
 }

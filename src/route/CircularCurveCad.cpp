@@ -48,6 +48,10 @@ void CircularCurveDeflectionWindow::OnExternalCadSelected()
         WarnComputeFirst(UI());
         return;
     }
+    // Every angle is read before anything is drawn.
+    for (int r = FirstTableRow; r <= grid.RowCount() && !grid.Text(r, 3).isEmpty(); ++r)
+        if (!ParseDmsCell(r, 3))
+            return;
     CadSketch cad(*this);
     cad.Connect();
     double deflection = 0;
@@ -56,7 +60,7 @@ void CircularCurveDeflectionWindow::OnExternalCadSelected()
             ClosingFigure(cad, radius, deflection);
             break;
         }
-        deflection = CellNumber(ParseDmsCell(r, 3));
+        deflection = ParseDmsCell(r, 3).value_or(0);
         const CadPoint p = OnCircle(radius, 2 * deflection);
         cad.Circle(p, StakeCircleRadius);
         cad.Text(grid.Text(r, 1), {p.x + 2, p.y, 0});

@@ -26,7 +26,10 @@ void CircularCurveDeflectionWindow::OnDrawClicked()
     plot.inputVertical = {0};
     for (int r = FirstTableRow; r <= grid.RowCount() && !grid.Text(r, 2).isEmpty(); ++r) {
         const float chord = static_cast<float>(CellNumber(grid.Text(r, 2)));
-        const double delta = CellNumber(ParseDmsCell(r, 3)) * Pi / 180;
+        const std::optional<double> deflection = ParseDmsCell(r, 3);
+        if (!deflection)
+            return;
+        const double delta = *deflection * Pi / 180;
         plot.inputHorizontal.push_back(static_cast<float>(chord * std::cos(delta)));
         plot.inputVertical.push_back(static_cast<float>(chord * std::sin(delta)));
     }

@@ -99,7 +99,7 @@ void DrawArcTexts(CadSketch& cad, const std::vector<Stake>& stakes)
 void DrawTangents(CompositeCurveWindow& window, CadSketch& cad, double xQz)
 {
     cad.Line({0, 0, 0}, {xQz + 10, 0, 0});
-    const double alpha = CellNumber(window.ParseDmsCell(3, 10)) * Pi / 180;
+    const double alpha = window.ParseDmsCell(3, 10).value_or(0) * Pi / 180;
     cad.Line({xQz, 0, 0}, {xQz + 2 * xQz * std::cos(alpha), 2 * xQz * std::sin(alpha), 0});
     cad.Text(QStringLiteral("转角= ") + window.Grid().Text(3, 10), {xQz + 2, 0.3, 0});
 }
@@ -124,6 +124,9 @@ void CompositeCurveWindow::OnExternalCadSelected()
         WarnComputeFirst(UI());
         return;
     }
+    // The turning angle is read before anything is drawn.
+    if (!ParseDmsCell(3, 10))
+        return;
     const int transitionRows = TransitionRowCount(grid);
     UI().PlaySound(Sound::Click);
     CadSketch cad(*this);

@@ -89,11 +89,13 @@ void CompositeCurveWindow::OnDrawClicked()
     const double zh = CellNumber(grid.Text(2, 8));
     for (int j = 1; j <= transitionRows; ++j) {
         const int r = j + ZhRow - 1;
-        const double delta = CellNumber(ParseDmsCell(r, 4));
-        lists.transitionDeflections[static_cast<size_t>(j - 1)] = delta;
+        const std::optional<double> delta = ParseDmsCell(r, 4);
+        if (!delta)
+            return;
+        lists.transitionDeflections[static_cast<size_t>(j - 1)] = *delta;
         const QString text = j == 1 ? grid.Text(2, 8) : grid.Text(r, 2);
         lists.stakeTexts << text;
-        points.push_back(j == 1 ? FramePoint{} : AtDeflection({}, CellNumber(text) - zh, delta));
+        points.push_back(j == 1 ? FramePoint{} : AtDeflection({}, CellNumber(text) - zh, *delta));
     }
     const HyArc arc(points.back(), lists.transitionDeflections.back(), CellNumber(grid.Text(2, 2)));
     const double hyChainage = CellNumber(grid.Text(ZhRow, 6));
@@ -103,6 +105,9 @@ void CompositeCurveWindow::OnDrawClicked()
         lists.stakeTexts << text;
         points.push_back(arc.At(CellNumber(text) - hyChainage));
     }
+    // The labels turn the second tangent by this angle.
+    if (!ParseDmsCell(3, 10))
+        return;
     CanvasControl()->Clear();
     CanvasPlotState& plot = State().plot;
     plot.inputHorizontal.clear();

@@ -174,7 +174,10 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
         UI().Message(QStringLiteral("曲线参数必须大于零"), MessageCode::Ok, QStringLiteral("提示"));
         return;
     }
-    const Layout plan = PlanTables(in, CellNumber(ParseDmsCell(3, 10)));
+    const std::optional<double> deflection = ParseDmsCell(3, 10);
+    if (!deflection)
+        return;
+    const Layout plan = PlanTables(in, *deflection);
     if (!CheckRowsToWrite(plan.LastRow()))
         return;
 

@@ -122,9 +122,11 @@ void StraightSectionWindow::OnComputeClicked()
     if (!CheckRowsToWrite(FirstStakeRow + intervals))
         return;
     const int n = TruncateToInt(intervals);
+    const std::optional<double> alpha = ParseDmsCell(InputRow, 4);
+    if (!alpha)
+        return;
     UI().PlaySound(Sound::Click);
-    const double alpha = CellNumber(ParseDmsCell(InputRow, 4));
-    const StraightInput in = InputOf(grid, alpha);
+    const StraightInput in = InputOf(grid, *alpha);
 
     std::vector<StraightStake> stakes(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) {

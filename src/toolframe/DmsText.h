@@ -1,10 +1,12 @@
 #pragma once
 // Degrees-minutes-seconds angle text: whole degrees "°", whole minutes "′",
-// seconds with at most one decimal "″". The pure pieces of the angle parser
-// and splitter; ToolWindow::ParseDmsCell and ToolWindow::SplitDms use them.
+// seconds with at most one decimal "″". The pure pieces of the angle readers
+// and the splitter; ToolWindow::ParseDmsCell, the alignment's start-azimuth
+// reader and ToolWindow::SplitDms use them.
 
-#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 inline const QString DegreeMark = QStringLiteral("°");
 inline const QString MinuteMark = QStringLiteral("′");
@@ -28,11 +30,34 @@ DmsParts SplitDmsFloor(float angle);
 // The traverse member: works on |a|; the caller writes the sign.
 DmsParts SplitDmsMagnitude(float angle);
 
-// The cell text as the double-byte code page holds it: ASCII one byte, every
-// other character two, the three marks as A1E3, A1E4, A1E5. Positions in the
-// parser are 1-based positions in these bytes.
-QByteArray DmsBytes(const QString& text);
-// 1-based position of a mark's first byte, or -1.
-int DmsMarkPosition(const QByteArray& bytes, const QString& mark);
-// The number of `count` bytes from 1-based `start`, blanks removed.
-double DmsFieldNumber(const QByteArray& bytes, int start, int count);
+// The three parts of a typed angle, each the number as typed (empty is 0).
+struct DmsFields {
+    double degrees = 0;
+    double minutes = 0;
+    double seconds = 0;
+};
+
+// An empty angle cell: nothing but blanks, or the template.
+bool IsEmptyAngleText(const QString& text);
+// The text holds a degrees, minutes or seconds mark in any of its forms.
+bool HasDmsMark(const QString& text);
+// Reads a typed angle. The keyboard's marks (' " ’ ” ＇ ＂, two quotes for
+// seconds, º for degrees) and full-width digits are taken as the program's
+// own, blanks are ignored. Each part is a plain number without sign, the
+// parts stand in order and at least one mark is present; an empty text reads
+// as 0. Anything else is not an angle: nullopt.
+std::optional<DmsFields> ReadDmsText(const QString& text);
+
+// The first part out of range (degrees above 360, minutes or seconds above
+// 60), judged on the values as the reader holds them.
+enum class DmsRange { InRange, Degrees, Minutes, Seconds };
+DmsRange CheckDmsRange(double degrees, double minutes, float seconds);
+
+struct DmsMessage {
+    QString text;
+    QString caption;
+};
+// The message of a part out of range.
+DmsMessage DmsRangeMessage(DmsRange range);
+// The message of an angle cell that is not an angle, naming the cell.
+DmsMessage UnreadableAngleMessage(int row, int col);

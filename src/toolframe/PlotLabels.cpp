@@ -59,12 +59,8 @@ void ForwardCalcLabels(ToolWindow& window, Canvas& canvas, const Points& points,
 
 void InverseCalcLabels(ToolWindow& window, Canvas& canvas, const Points& points, FigurePass)
 {
-    const QString quadrant = Cell(window, 3, 7);
-    const bool exchanged = quadrant == QStringLiteral("在第二象限") || quadrant == QStringLiteral("在第四象限");
-    CoordinateBlock(canvas, points, exchanged ? 1 : 0, QStringLiteral("已知点A"), Cell(window, 3, 1),
-                    Cell(window, 3, 2));
-    CoordinateBlock(canvas, points, exchanged ? 0 : 1, QStringLiteral("已知点B"), Cell(window, 3, 3),
-                    Cell(window, 3, 4));
+    CoordinateBlock(canvas, points, 0, QStringLiteral("已知点A"), Cell(window, 3, 1), Cell(window, 3, 2));
+    CoordinateBlock(canvas, points, 1, QStringLiteral("已知点B"), Cell(window, 3, 3), Cell(window, 3, 4));
 }
 
 void CircularCurveLabels(ToolWindow& window, Canvas& canvas, const Points& points, FigurePass pass)
@@ -87,10 +83,12 @@ void CompositeCurveLabels(ToolWindow& window, Canvas& canvas, const Points& poin
     const ScreenPoint last = points.back();
     const ScreenPoint corner{last.x, first.y};
     LineBetween(canvas, first, corner);
-    const double cosine = std::cos(CellNumber(window.ParseDmsCell(3, 10)) * Pi / 180);
-    const double sine = std::sin(CellNumber(window.ParseDmsCell(3, 10)) * Pi / 180);
-    const double length = (last.x - first.x) / 3;
-    LineBetween(canvas, corner, {corner.x + length * cosine, corner.y - length * sine});
+    // The draw command has read the angle already; no second tangent without one.
+    if (const std::optional<double> alpha = window.ParseDmsCell(3, 10)) {
+        const double length = (last.x - first.x) / 3;
+        LineBetween(canvas, corner,
+                    {corner.x + length * std::cos(*alpha * Pi / 180), corner.y - length * std::sin(*alpha * Pi / 180)});
+    }
     TextAt(canvas, corner, -20, 0, QStringLiteral("转角＝") + Cell(window, 3, 10));
     TextAt(canvas, first, pass == FigurePass::Plot ? -5 : -15, -20, Cell(window, 5, 1));
     TextAt(canvas, last, -5, -20, QStringLiteral("曲中点"));

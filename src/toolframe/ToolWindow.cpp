@@ -17,6 +17,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -317,48 +318,26 @@ DmsParts& ToolWindow::dmsParts()
     return state_.Dms(kind_);
 }
 
-QString ToolWindow::ParseDmsCell(int row, int col)
+std::optional<double> ToolWindow::ParseDmsCell(int row, int col)
 {
-    struct RangeCheck {
-        const char* message;
-        int code;
-        const char* caption;
-    };
-    static const RangeCheck checks[] = {
-        {"度填写得太给力了，大于360啊 写错了！！！", MessageCode::OkCancel, "提示：起点切线方位角中度问题"},
-        {"分填写得太给力了，大于60了！！！", MessageCode::Ok, "提示：起点切线方位角中分有问题"},
-        {"秒填写得太给力了，大于60了！！！", MessageCode::Ok, "提示：起点切线方位角中秒有问题"},
-    };
-    auto complain = [this](const RangeCheck& check) {
+    auto reject = [this](const DmsMessage& message, int code) -> std::optional<double> {
         ui_.PlaySound(Sound::Alert);
-        ui_.Message(QString::fromUtf8(check.message), check.code, QString::fromUtf8(check.caption));
-        if (Traits().parseRerunsCreated)
-            Create();
+        ui_.Message(message.text, code, message.caption);
+        return std::nullopt;
     };
+    const std::optional<DmsFields> fields = ReadDmsText(sheet_->Text(row, col));
+    if (!fields)
+        return reject(UnreadableAngleMessage(row, col), MessageCode::Ok);
+    // Degrees and minutes are whole; the seconds pass through single precision.
+    const double degrees = std::trunc(fields->degrees);
+    const double minutes = std::trunc(fields->minutes);
+    const float seconds = static_cast<float>(fields->seconds);
+    if (const DmsRange range = CheckDmsRange(degrees, minutes, seconds); range != DmsRange::InRange)
+        return reject(DmsRangeMessage(range), range == DmsRange::Degrees ? MessageCode::OkCancel : MessageCode::Ok);
 
-    QByteArray t = DmsBytes(sheet_->Text(row, col));
-    const int p1 = DmsMarkPosition(t, DegreeMark);
-    const int degrees = TruncateToInt(DmsFieldNumber(t, 1, p1 - 1));
-    if (degrees > 360)
-        complain(checks[0]);
-
-    t = DmsBytes(sheet_->Text(row, col));
-    const int p2 = DmsMarkPosition(t, MinuteMark);
-    const int minutes = TruncateToInt(DmsFieldNumber(t, p1 + 2, p2 - 1 - p1));
-    if (minutes > 60)
-        complain(checks[1]);
-
-    t = DmsBytes(sheet_->Text(row, col));
-    const int p3 = DmsMarkPosition(t, SecondMark);
-    const float seconds = static_cast<float>(DmsFieldNumber(t, p2 + 2, p3 - 1 - p2));
-    if (seconds - 60 > Tolerance)
-        complain(checks[2]);
-
-    DmsParts& parts = state_.Dms(kind_);
     if (kind_ == WindowKind::CompositeCurve || kind_ == WindowKind::CircularCurveDeflection)
-        parts = {static_cast<double>(degrees), minutes, seconds};
-    const double value = ((static_cast<double>(seconds) / 60) + minutes) / 60 + degrees;
-    return QString::number(value, 'g', 17);
+        state_.Dms(kind_) = {degrees, static_cast<int>(minutes), seconds};
+    return ((static_cast<double>(seconds) / 60) + minutes) / 60 + degrees;
 }
 
 void ToolWindow::SplitDms(float angle)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <optional>
 
 class Canvas;
 class PictureButton;
@@ -73,8 +74,10 @@ public:
     // Takes a double so a count from huge or non-finite inputs is judged too.
     bool CheckRowsToWrite(double lastRow);
 
-    // Angle text.
-    QString ParseDmsCell(int row, int col);
+    // Angle text. The angle of a cell in decimal degrees; nullopt, after a
+    // message, when the cell is not an angle or a part is out of range: the
+    // caller's run stops there.
+    std::optional<double> ParseDmsCell(int row, int col);
     void SplitDms(float angle);
     DmsParts& dmsParts();
 

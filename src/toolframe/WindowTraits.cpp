@@ -8,7 +8,7 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
 {
     return {{
         // TraverseAdjustmentWindow
-        {WindowKind::TraverseAdjustment, "岚禾导线平差", true, 60, 10, "图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, false, "文件(*.grd)|*.grd", "grd",
+        {WindowKind::TraverseAdjustment, "岚禾导线平差", true, 60, 10, "图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, "文件(*.grd)|*.grd", "grd",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnCloseSelected"}}},
           {"编辑", {{"复制", "OnCopySelected"}, {"粘贴", "OnPasteSelected"}, {"清除内容", "OnClearContentsSelected"}, {"-", ""}, {"加所选表格线", "OnAddGridLinesSelected"}, {"清除所选表格线", "OnRemoveGridLinesSelected"}}},
@@ -19,7 +19,7 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
           {"关于", {{"关于作者", "OnAboutSelected"}}},
          }},
         // StraightSectionWindow
-        {WindowKind::StraightSection, "岚禾公路测量软件之直线段坐标计算", true, 60, 10, "图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, true, "", "",
+        {WindowKind::StraightSection, "岚禾公路测量软件之直线段坐标计算", true, 60, 10, "图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, "", "",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnCloseSelected"}}},
           {"编辑", {{"复制", "OnCopySelected"}, {"粘贴", "OnPasteSelected"}, {"清除内容", "OnClearContentsSelected"}, {"-", ""}, {"加所选表格线", "OnAddGridLinesSelected"}, {"清除所选表格线", "OnRemoveGridLinesSelected"}}},
@@ -31,7 +31,7 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
           {"关于", {{"关于作者", "OnAboutSelected"}}},
          }},
         // ForwardCalcWindow
-        {WindowKind::ForwardCalc, "岚禾公路测量软件之坐标正算", true, 60, 10, "CAD图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, true, "", "",
+        {WindowKind::ForwardCalc, "岚禾公路测量软件之坐标正算", true, 60, 10, "CAD图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, "", "",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnCloseSelected"}}},
           {"编辑", {{"复制", "OnCopySelected"}, {"粘贴", "OnPasteSelected"}, {"清除内容", "OnClearContentsSelected"}, {"-", ""}, {"加所选中表格线", ""}, {"清除选中表格线", ""}}},
@@ -42,7 +42,7 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
           {"关于", {{"关于作者", "OnAboutSelected"}}},
          }},
         // InverseCalcWindow
-        {WindowKind::InverseCalc, "岚禾公路测量软件之坐标反算", true, 60, 11, "CAD图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, false, "", "",
+        {WindowKind::InverseCalc, "岚禾公路测量软件之坐标反算", true, 60, 11, "CAD图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, "", "",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnCloseSelected"}}},
           {"编辑", {{"复制", "OnCopySelected"}, {"粘贴", "OnPasteSelected"}, {"清除内容", "OnClearContentsSelected"}, {"-", ""}, {"加选中表格线", ""}, {"清除选中表格线", ""}}},
@@ -52,14 +52,14 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
           {"作者", {{"关于作者", "OnAboutSelected"}}},
          }},
         // ZoneChangeWindow
-        {WindowKind::ZoneChange, "岚禾公路测量软件之换带计算", false, 60, 10, "", {}, false, "", "",
+        {WindowKind::ZoneChange, "岚禾公路测量软件之换带计算", false, 60, 10, "", {}, "", "",
          {
           {"文件", {{"打开", ""}, {"保存", ""}, {"-", ""}, {"打印", ""}, {"打印预览", ""}, {"-", ""}, {"关闭", ""}}},
           {"编辑", {{"复制", ""}, {"粘贴", ""}, {"清除内容", ""}, {"-", ""}, {"加所选中表格线", ""}, {"清除选中表格线", ""}}},
           {"演示", {{"操作演示", "OnShowDemoSelected"}, {"关闭演示", "OnCloseDemoSelected"}}},
          }},
         // ArbitraryCurveWindow
-        {WindowKind::ArbitraryCurve, "岚禾公路测量软件之任意曲线中边桩坐标计算（匝道、圆曲线、直线、缓和曲线、回旋曲线、卵形曲线 ）           万能的坐标计算", true, 60, 10, "CAD图形显示操作板", {"画图按钮", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, false, "", "",
+        {WindowKind::ArbitraryCurve, "岚禾公路测量软件之任意曲线中边桩坐标计算（匝道、圆曲线、直线、缓和曲线、回旋曲线、卵形曲线 ）           万能的坐标计算", true, 60, 10, "CAD图形显示操作板", {"画图按钮", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, "", "",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnExitWindowClicked"}}},
           {"增加表格行数", {{"增加行数", "OnAddRowsSelected"}}},
@@ -72,7 +72,7 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
           {"关于", {{"作者", "OnAboutSelected"}}},
          }},
         // CompositeCurveWindow
-        {WindowKind::CompositeCurve, "岚禾公路测量软件之综合曲线偏角法放样", true, 60, 10, "CAD图形显示操作板", {"画图按钮1", "清除画面", "打印CAD", "保存CAD", "全屏", "退屏", "标坐标按钮"}, true, "", "",
+        {WindowKind::CompositeCurve, "岚禾公路测量软件之综合曲线偏角法放样", true, 60, 10, "CAD图形显示操作板", {"画图按钮1", "清除画面", "打印CAD", "保存CAD", "全屏", "退屏", "标坐标按钮"}, "", "",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnCloseSelected"}}},
           {"编辑", {{"复制", "OnCopySelected"}, {"粘贴", "OnPasteSelected"}, {"清除内容", "OnClearContentsSelected"}, {"-", ""}, {"加所选表格线", "OnAddGridLinesSelected"}, {"清除所选表格线", "OnRemoveGridLinesSelected"}}},
@@ -84,7 +84,7 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
           {"关于作者", {{"作者", "OnAboutSelected"}}},
          }},
         // ChordOffsetWindow
-        {WindowKind::ChordOffset, "岚禾公路测量之圆曲线弦线支距法放样", false, 60, 10, "", {}, false, "", "",
+        {WindowKind::ChordOffset, "岚禾公路测量之圆曲线弦线支距法放样", false, 60, 10, "", {}, "", "",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnCloseSelected"}}},
           {"编辑", {{"复制", "OnCopySelected"}, {"粘贴", "OnPasteSelected"}, {"清除", ""}, {"-", ""}, {"加所选表格线", "OnAddGridLinesSelected"}, {"清除所选表格线", "OnRemoveGridLinesSelected"}}},
@@ -92,7 +92,7 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
           {"作者", {{"关于作者", "OnAboutSelected"}}},
          }},
         // CircularCurveDeflectionWindow
-        {WindowKind::CircularCurveDeflection, "岚禾公路测量软件之圆曲线偏角法放样", true, 60, 10, "CAD图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, true, "", "",
+        {WindowKind::CircularCurveDeflection, "岚禾公路测量软件之圆曲线偏角法放样", true, 60, 10, "CAD图形显示操作板", {"画图按钮1", "清除画面", "标坐标按钮", "保存CAD", "全屏", "退屏", "打印CAD"}, "", "",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnCloseSelected"}}},
           {"编辑", {{"复制", "OnCopySelected"}, {"粘贴", "OnPasteSelected"}, {"清除内容", "OnClearContentsSelected"}, {"-", ""}, {"加所选表格线", "OnAddGridLinesSelected"}, {"清除所选表格线", "OnRemoveGridLinesSelected"}}},
@@ -102,7 +102,7 @@ std::array<WindowTraits, WindowKindCount> BuildTraits()
           {"作者", {{"关于作者", "OnAboutSelected"}}},
          }},
         // CoordinateConversionWindow
-        {WindowKind::CoordinateConversion, "岚禾公路测量软件之坐标系转换", false, 60, 10, "", {}, false, "", "",
+        {WindowKind::CoordinateConversion, "岚禾公路测量软件之坐标系转换", false, 60, 10, "", {}, "", "",
          {
           {"文件", {{"打开", "OnOpenSelected"}, {"保存", "OnSaveSelected"}, {"-", ""}, {"打印", "OnPrintSelected"}, {"打印预览", "OnPrintPreviewSelected"}, {"-", ""}, {"关闭", "OnCloseSelected"}}},
           {"编辑", {{"复制", "OnCopySelected"}, {"粘贴", "OnPasteSelected"}, {"清除内容", "OnClearContentsSelected"}, {"-", ""}, {"加所选中表格线", ""}, {"清除选中表格线", ""}}},

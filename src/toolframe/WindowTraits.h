@@ -27,8 +27,6 @@ struct WindowTraits {
     QString canvasPanelText;
     // The seven canvas picture buttons, top to bottom (control names).
     std::vector<QString> canvasButtons;
-    // ParseDmsCell re-runs the created handler after a range message.
-    bool parseRerunsCreated;
     // Grid-file dialog settings of the window's form.
     QString fileFilter;
     QString fileDefaultExtension;

@@ -129,19 +129,25 @@ TEST(CoordinateConversionWindow, SurveyToSiteInvertsTheExample)
     ExpectResults(f, 19, rows);
 }
 
-TEST(CoordinateConversionWindow, RunEndsAtAPointOnTheSiteXAxisOrAnEmptyRow)
+TEST(CoordinateConversionWindow, RunEndsAtAnEmptyRowAndZerosAreData)
 {
     const struct {
         int firstRow;
         const char* command;
         std::vector<Conversion> rows;   // results expected, empty where the run has stopped
     } cases[] = {
+        // A point on the site X axis (Xa = 0) and one whose survey X comes out 0.
         {3, "OnSiteToGeodeticClicked",
          {{"100", "50", "1000", "2000", "30", "1061.603", "2093.301"},
-          {"0", "50", "1000", "2000", "30", "", ""},
+          {"0", "50", "1000", "2000", "30", "975.000", "2043.301"},
+          {"-1000", "0", "1000", "2000", "0", "0.000", "2000.000"},
+          {"", "", "", "", "", "", ""},
           {"100", "50", "1000", "2000", "30", "", ""}}},
         {3, "OnSiteToGeodeticClicked", {{"", "", "", "", "", "", ""}, {"100", "50", "1000", "2000", "30", "", ""}}},
-        {19, "OnGeodeticToSiteClicked", {{"", "", "", "", "", "", ""}, {"1061.603", "2093.301", "1000", "2000", "30", "", ""}}},
+        {19, "OnGeodeticToSiteClicked",
+         {{"0", "2000", "1000", "2000", "0", "-1000.000", "0.000"},
+          {"", "", "", "", "", "", ""},
+          {"1061.603", "2093.301", "1000", "2000", "30", "", ""}}},
     };
     for (const auto& c : cases) {
         WindowFixture<CoordinateConversionWindow> f;
@@ -149,6 +155,39 @@ TEST(CoordinateConversionWindow, RunEndsAtAPointOnTheSiteXAxisOrAnEmptyRow)
         f.Run(c.command);
         ExpectResults(f, c.firstRow, c.rows);
     }
+}
+
+TEST(CoordinateConversionWindow, RotationIsDecimalDegreesOrDegreesMinutesSeconds)
+{
+    const std::vector<Conversion> rows = {
+        {"100", "50", "1000", "2000", "30.5", "1060.786", "2093.835"},
+        {"100", "50", "1000", "2000", "30°30′0″", "1060.786", "2093.835"},
+        {"100", "50", "1000", "2000", "30°30'", "1060.786", "2093.835"},
+        {"100", "50", "1000", "2000", "-30", "1111.603", "1993.301"},
+    };
+    WindowFixture<CoordinateConversionWindow> f;
+    TypeRows(f, 3, rows);
+    f.Run("OnSiteToGeodeticClicked");
+    ExpectResults(f, 3, rows);
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(CoordinateConversionWindow, RotationThatIsNoAngleStopsTheRunAndClearsBelow)
+{
+    WindowFixture<CoordinateConversionWindow> f;
+    TypeRows(f, 19, {{"1061.603", "2093.301", "1000", "2000", "30", "", ""},
+                     {"1061.603", "2093.301", "1000", "2000", "三十度", "", ""},
+                     {"1061.603", "2093.301", "1000", "2000", "30", "", ""}});
+    f.Set(20, 6, "old");
+    f.Set(21, 7, "old");
+    f.Run("OnGeodeticToSiteClicked");
+    EXPECT_EQ(f.Text(19, 6), "100.000");
+    EXPECT_EQ(f.Text(20, 6), "");
+    EXPECT_EQ(f.Text(21, 6), "");
+    EXPECT_EQ(f.Text(21, 7), "");
+    EXPECT_EQ(f.Text(20, 5), "三十度");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "第20行第5列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！");
 }
 
 }  // namespace

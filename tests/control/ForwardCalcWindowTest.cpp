@@ -34,7 +34,7 @@ TEST(ForwardCalc, TemplateCells)
     EXPECT_EQ(f.grid().Merges().first(), (SheetBlock{1, 1, 1, 10}));
 }
 
-TEST(ForwardCalc, ComputesEachRowUntilAZeroAzimuthOrDistance)
+TEST(ForwardCalc, ComputesEachRowUntilAnEmptyRow)
 {
     const struct {
         Row row;
@@ -45,11 +45,19 @@ TEST(ForwardCalc, ComputesEachRowUntilAZeroAzimuthOrDistance)
         {{"1000", "2000", "100", "90°0′0″"}, "1000.000", "2100.000"},
         {{"", "", "10", "180°0′0″"}, "-10.000", "0.000"},
         {{"500.5", "-20", "35.25", "225°30′15″"}, "475.795", "-45.144"},
+        // Zero values are data like any other: a due-north leg, a zero distance.
+        {{"1000", "2000", "100", "0°0′0″"}, "1100.000", "2000.000"},
+        {{"1000", "2000", "0", "30°0′0″"}, "1000.000", "2000.000"},
+        {{"1000", "2000", "100", "°′″"}, "1100.000", "2000.000"},
+        // The keyboard's marks are the same marks.
+        {{"0", "0", "100", "30°45'30\""}, "85.933", "51.142"},
     };
     WindowFixture<ForwardCalcWindow> f;
     int row = 3;
     for (const auto& c : cases)
         Type(f, row++, c.row);
+    f.Set(row + 1, 1, "1000");   // after the empty row: not computed
+    f.Set(row + 1, 3, "100");
     f.Run("OnComputeClicked");
     row = 3;
     for (const auto& c : cases) {
@@ -57,27 +65,23 @@ TEST(ForwardCalc, ComputesEachRowUntilAZeroAzimuthOrDistance)
         EXPECT_EQ(f.Text(row, 6), c.yb) << row;
         ++row;
     }
+    EXPECT_EQ(f.Text(row + 1, 5), "");
     EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
-TEST(ForwardCalc, StopRowEndsTheRunAfterTheClear)
+TEST(ForwardCalc, EmptyRowEndsTheRunAfterTheClear)
 {
     WindowFixture<ForwardCalcWindow> f;
     f.Set(3, 5, "old");
     f.Set(9, 7, "old");
-    Type(f, 3, {"1000", "2000", "100", "°′″"});
+    Type(f, 3, {"", " ", "", "°′″"});
     Type(f, 4, {"1000", "2000", "100", "30°0′0″"});
     f.Run("OnComputeClicked");
     EXPECT_EQ(f.Text(3, 5), "");
     EXPECT_EQ(f.Text(9, 7), "");
-    EXPECT_EQ(f.Text(4, 5), "") << "rows after the stop row are left as typed";
+    EXPECT_EQ(f.Text(4, 5), "") << "rows after the empty row are left as typed";
     EXPECT_EQ(f.Text(2, 5), "欲求的B点坐标X");
-
-    WindowFixture<ForwardCalcWindow> g;
-    Type(g, 3, {"1000", "2000", "0", "30°0′0″"});
-    g.Run("OnComputeClicked");
-    EXPECT_EQ(g.Text(3, 5), "");
 }
 
 TEST(ForwardCalc, OnlyRows3To52AreComputed)
@@ -90,13 +94,33 @@ TEST(ForwardCalc, OnlyRows3To52AreComputed)
     EXPECT_EQ(f.Text(53, 6), "");
 }
 
-TEST(ForwardCalc, RangeMessageRewritesTheTemplateAndComputesWithTheValueRead)
+TEST(ForwardCalc, AnAngleThatIsRefusedStopsTheRunAtItsRow)
 {
-    WindowFixture<ForwardCalcWindow> f;
-    Type(f, 3, {"0", "0", "10", "400°0′0″"});
-    f.Run("OnComputeClicked");
-    ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.Text(3, 4), "°′″");
-    // 400 degrees as read: cos(400°) = cos(40°).
-    EXPECT_EQ(f.Text(3, 5), "7.660");
+    const struct {
+        const char* alpha;
+        const char* message;
+        const char* caption;
+    } cases[] = {
+        {"400°0′0″", "度填写得太给力了，大于360啊 写错了！！！", "提示：起点切线方位角中度问题"},
+        {"10°61′0″", "分填写得太给力了，大于60了！！！", "提示：起点切线方位角中分有问题"},
+        {"30°45′x″", "第4行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！", "提示：角度填写有问题"},
+        {"45.5", "第4行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！", "提示：角度填写有问题"},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<ForwardCalcWindow> f;
+        Type(f, 3, {"1000", "2000", "100", "30°0′0″"});
+        Type(f, 4, {"0", "0", "10", c.alpha});
+        Type(f, 5, {"0", "0", "10", "90°0′0″"});
+        f.Set(4, 5, "old");
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.alpha;
+        EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(f.ui.messages[0].caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "AlertSound"}));
+        EXPECT_EQ(f.Text(3, 5), "1086.603") << "rows above are computed";
+        EXPECT_EQ(f.Text(4, 5), "") << "nothing from the refused angle";
+        EXPECT_EQ(f.Text(5, 5), "") << "the run stops there";
+        EXPECT_EQ(f.Text(3, 4), "30°0′0″") << "no input is overwritten";
+        EXPECT_EQ(f.Text(4, 4), QString::fromUtf8(c.alpha));
+    }
 }

@@ -2,6 +2,7 @@
 // end-to-end worked examples leave out.
 
 #include "control/ForwardCalcWindow.h"
+#include "control/InverseCalcWindow.h"
 #include "support/ToolCadFixture.h"
 
 namespace {
@@ -16,6 +17,8 @@ protected:
         f.Set(row, 6, yb);
     }
 };
+
+using InverseCadTest = ToolCadTest<InverseCalcWindow>;
 
 }  // namespace
 
@@ -66,4 +69,39 @@ TEST_F(ForwardCadTest, WithoutTheDrawingProgramEveryStepSaysSoAndNothingIsWritte
     EXPECT_EQ(f.ui.messages.size(), 20u);
     EXPECT_TRUE(f.state.cadObjectSlots.holders[0].IsEmpty());
     EXPECT_TRUE(DrawingProgram::WrittenFiles().filter(folder.path()).isEmpty());
+}
+
+TEST_F(ForwardCadTest, RowsWithoutResultsAreNotDrawn)
+{
+    f.Set(3, 1, "1000");   // A typed, nothing computed
+    f.Set(3, 2, "2000");
+    f.Run("OnExternalCadSelected");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].caption, "提示:无数据可画");
+    EXPECT_FALSE(DrawingWritten());
+
+    f.ui.messages.clear();
+    SetRow(3, "1000", "2000", "1086.603", "2050");
+    SetRow(4, "1100", "2100", "", "");   // typed after the compute
+    f.Run("OnExternalCadSelected");
+    const std::vector<DxfReadEntity> drawn = Drawn();
+    EXPECT_EQ(OfType(drawn, "CIRCLE").size(), 2u);
+    for (const DxfReadEntity& line : OfType(drawn, "LINE"))
+        EXPECT_GT(line.Point(10).x, 1000) << "no line to the origin";
+}
+
+TEST_F(InverseCadTest, DrawsEastAlongXAndNorthAlongY)
+{
+    f.Set(3, 1, "1000");
+    f.Set(3, 2, "2000");
+    f.Set(3, 3, "1086.603");
+    f.Set(3, 4, "2050");
+    f.Run("OnComputeClicked");
+    f.Run("OnExternalCadSelected");
+    const std::vector<DxfReadEntity> lines = OfType(Drawn(), "LINE");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_DOUBLE_EQ(lines[0].Point(10).x, 2000);
+    EXPECT_DOUBLE_EQ(lines[0].Point(10).y, 1000);
+    EXPECT_DOUBLE_EQ(lines[0].Point(11).x, 2050);
+    EXPECT_DOUBLE_EQ(lines[0].Point(11).y, 1086.603);
 }

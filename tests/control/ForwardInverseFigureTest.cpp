@@ -41,6 +41,18 @@ TEST(ForwardFigure, WithoutRow3ItWarnsAndDrawsNothing)
     EXPECT_TRUE(f.state.plot.inputHorizontal.empty());
 }
 
+TEST(ForwardFigure, ARowWithoutResultsIsNotDrawn)
+{
+    FigureFixture<ForwardCalcWindow> f;
+    f.Set(3, 1, "1000");
+    f.Set(3, 2, "2000");
+    f.Set(3, 3, "100");
+    f.Run("OnDrawClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].caption, "提示:无数据可画");
+    EXPECT_TRUE(f.canvas.Calls().empty());
+}
+
 TEST(ForwardFigure, PlotsRow3EastToTheRightAndNorthUp)
 {
     FigureFixture<ForwardCalcWindow> f;
@@ -102,7 +114,7 @@ TEST(ForwardFigure, LabelNeedsTwoPlottedPointsFromWhicheverWindowPlotted)
 
 namespace {
 
-TEST(InverseFigure, PlotsXToTheRightAndLabelsItsOwnCells)
+TEST(InverseFigure, PlotsEastToTheRightAndNorthUpAndLabelsItsOwnCells)
 {
     FigureFixture<InverseCalcWindow> f;
     f.Set(3, 1, "1000");
@@ -112,9 +124,9 @@ TEST(InverseFigure, PlotsXToTheRightAndLabelsItsOwnCells)
     f.Set(3, 5, "30°0′0″");
     f.Set(3, 6, "100.000");
     f.Run("OnDrawClicked");
-    EXPECT_EQ(f.state.plot.inputHorizontal, (std::vector<float>{1000, 1086.603f}));
-    EXPECT_EQ(f.state.plot.inputVertical, (std::vector<float>{2000, 2050}));
-    // 86.6 to the right and 50 up: the width is not limiting, the height is.
+    EXPECT_EQ(f.state.plot.inputHorizontal, (std::vector<float>{2000, 2050}));
+    EXPECT_EQ(f.state.plot.inputVertical, (std::vector<float>{1000, 1086.603f}));
+    // As the forward tool draws the same segment: A lower left, B upper right.
     const auto circles = f.Circles();
     ASSERT_EQ(circles.size(), 2u);
     EXPECT_NEAR(circles[0].y(), 380, 1);
@@ -127,6 +139,27 @@ TEST(InverseFigure, PlotsXToTheRightAndLabelsItsOwnCells)
     EXPECT_EQ(texts[0].second, "方位角＝30°0′0″");
     EXPECT_EQ(texts[1].second, "边长S＝100.000");
     EXPECT_EQ(texts[1].first, texts[0].first + QPoint(0, 20));
+}
+
+TEST(InverseFigure, EachPointKeepsItsOwnNameInEveryQuadrant)
+{
+    for (const char* quadrant : {"在第一象限", "在第二象限", "在第三象限", "在第四象限"}) {
+        FigureFixture<InverseCalcWindow> f;
+        f.Set(3, 1, "1000");
+        f.Set(3, 2, "1000");
+        f.Set(3, 3, "900");
+        f.Set(3, 4, "1100");
+        f.Run("OnComputeClicked");
+        f.Set(3, 7, QString::fromUtf8(quadrant));
+        f.Run("OnDrawClicked");
+        const auto circles = f.Circles();
+        const Texts texts = f.TextsOf();
+        ASSERT_EQ(circles.size(), 2u);
+        ASSERT_GE(texts.size(), 6u);
+        EXPECT_EQ(texts[0], (std::pair{circles[0] + QPoint(0, 10), QString("已知点A")})) << quadrant;
+        EXPECT_EQ(texts[3], (std::pair{circles[1] + QPoint(0, 10), QString("已知点B")})) << quadrant;
+        EXPECT_EQ(texts[4].second, "X＝900");
+    }
 }
 
 TEST(InverseFigure, WithoutPointAItWarns)

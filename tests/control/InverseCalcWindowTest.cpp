@@ -25,18 +25,19 @@ TEST(InverseCalcWindow, AzimuthDistanceAndQuadrantPerRow)
         const char* yb;
         const char* azimuth;
         const char* distance;
-        const char* quadrant;   // "旧": the earlier content stays
+        const char* quadrant;
     } cases[] = {
         {"1100", "1100", "45°0′0″", "141.421", "在第一象限"},
         {"900", "1100", "135°0′0″", "141.421", "在第二象限"},
         {"900", "900", "225°0′0″", "141.421", "在第三象限"},
         {"1100", "900", "315°0′0″", "141.421", "在第四象限"},
-        {"1000", "1100", "90°0′0″", "100.000", "旧"},
-        {"1000", "900", "270°0′0″", "100.000", "旧"},
-        {"1100", "1000", "0°0′0″", "100.000", "旧"},
-        {"900", "1000", "180°0′0″", "100.000", "旧"},
-        // A and B coincide: no direction, so no azimuth.
-        {"1000", "1000", "", "0.000", "旧"},
+        // Along an axis the quadrant cell names the axis, never an old quadrant.
+        {"1000", "1100", "90°0′0″", "100.000", "Y轴正向"},
+        {"1000", "900", "270°0′0″", "100.000", "Y轴负向"},
+        {"1100", "1000", "0°0′0″", "100.000", "X轴正向"},
+        {"900", "1000", "180°0′0″", "100.000", "X轴负向"},
+        // A and B coincide: no direction, so no azimuth and no quadrant.
+        {"1000", "1000", "", "0.000", ""},
     };
     WindowFixture<InverseCalcWindow> f;
     int r = InverseCalcWindow::FirstDataRow;
@@ -46,7 +47,7 @@ TEST(InverseCalcWindow, AzimuthDistanceAndQuadrantPerRow)
         f.Set(r, 3, c.xb);
         f.Set(r, 4, c.yb);
         f.Set(r, 5, "旧");
-        f.Set(r, 7, "旧");
+        f.Set(r, 7, "在第一象限");
         ++r;
     }
     f.Run("OnComputeClicked");
@@ -60,23 +61,34 @@ TEST(InverseCalcWindow, AzimuthDistanceAndQuadrantPerRow)
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
-TEST(InverseCalcWindow, RunEndsAtTheFirstRowWithoutAnX)
+TEST(InverseCalcWindow, RunEndsAtTheFirstEmptyRowAndClearsWhatAnEarlierRunLeftBelow)
 {
     WindowFixture<InverseCalcWindow> f;
     f.Set(3, 1, "1000");                 // only (3,1) of the first pair: the run starts
     f.Set(3, 3, "1100");
-    f.Set(4, 2, "1000");                 // XA empty: the run ends here
+    f.Set(4, 2, "1000");                 // XA empty: zero like any other value
     f.Set(4, 3, "1100");
-    f.Set(4, 4, "1100");
-    f.Set(5, 1, "1000");
-    f.Set(5, 3, "1100");
-    f.Set(6, 6, "88.888");               // an earlier, longer run's output stays
+    f.Set(4, 4, "1000");
+    f.Set(5, 1, "0");                    // XA and XB zero: points on the Y axis
+    f.Set(5, 2, "100");
+    f.Set(5, 3, "0");
+    f.Set(5, 4, "200");
+    f.Set(7, 1, "1000");                 // after the empty row 6: not computed
+    f.Set(7, 3, "1100");
+    for (int r : {6, 7, 8})              // an earlier, longer run's outputs
+        for (int c = 5; c <= 7; ++c)
+            f.Set(r, c, "old");
     f.Run("OnComputeClicked");
     EXPECT_EQ(f.Text(3, 5), "0°0′0″");   // (1000, 0) to (1100, 0): due north
     EXPECT_EQ(f.Text(3, 6), "100.000");
-    EXPECT_EQ(f.Text(4, 5), "");
-    EXPECT_EQ(f.Text(5, 6), "");
-    EXPECT_EQ(f.Text(6, 6), "88.888");
+    EXPECT_EQ(f.Text(4, 5), "0°0′0″");   // (0, 1000) to (1100, 1000)
+    EXPECT_EQ(f.Text(4, 6), "1100.000");
+    EXPECT_EQ(f.Text(5, 5), "90°0′0″");
+    EXPECT_EQ(f.Text(5, 6), "100.000");
+    for (int r : {6, 7, 8})
+        for (int c = 5; c <= 7; ++c)
+            EXPECT_EQ(f.Text(r, c), "") << r << "," << c;
+    EXPECT_EQ(f.Text(7, 1), "1000") << "inputs stay";
 }
 
 TEST(InverseCalcWindow, EmptyFirstPointOnlyWarns)

@@ -1,4 +1,5 @@
 #include "control/TraverseAdjustmentWindow.h"
+#include "platform/RecordingCanvas.h"
 #include "support/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,12 @@ struct TraverseFixture : WindowFixture<TraverseAdjustmentWindow> {
             if (i > 0)
                 Set(r, 3, QString::fromUtf8(input.stations[i].length));
         }
+    }
+    void ExpectUnchanged(const Sheet& before)
+    {
+        for (int r = 1; r <= before.RowCount(); ++r)
+            for (int col = 1; col <= before.ColumnCount(); ++col)
+                ASSERT_EQ(grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
     }
     void ExpectCells(const std::vector<Cell>& cells)
     {
@@ -231,24 +238,85 @@ TEST(TraverseAdjustmentWindow, CoincidentKnownPointsLeaveTheGridUnchanged)
         f.Run("OnComputeClicked");
         ASSERT_EQ(f.ui.messages.size(), 1u);
         EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
-        for (int r = 1; r <= before.RowCount(); ++r)
-            for (int col = 1; col <= before.ColumnCount(); ++col)
-                ASSERT_EQ(f.grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
+        f.ExpectUnchanged(before);
     }
 }
 
-TEST(TraverseAdjustmentWindow, OutOfRangeAngleWarnsOnEachParse)
+TEST(TraverseAdjustmentWindow, AnAngleThatIsRefusedLeavesTheGridUnchanged)
+{
+    const struct {
+        int station;          // 1: an intermediate station, 4: C
+        const char* angle;
+        const char* message;
+    } cases[] = {
+        {1, "206°61′2.8″", "分填写得太给力了，大于60了！！！"},
+        {4, "400°0′0″", "度填写得太给力了，大于360啊 写错了！！！"},
+        {1, "2O6°57′2.8″", "第9行第2列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
+    };
+    for (const auto& c : cases) {
+        TraverseFixture f;
+        f.Type(WorkedExample);
+        f.Run("OnComputeClicked");   // an earlier run's results stay as they were
+        f.ui.messages.clear();
+        f.Set(8 + c.station, 2, QString::fromUtf8(c.angle));
+        Sheet before(1, 1);
+        before.Assign(f.grid());
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.angle;
+        EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
+        f.ExpectUnchanged(before);
+    }
+}
+
+TEST(TraverseAdjustmentWindow, KeyboardMarksAndAnglesBelowOneDegreeAreAngles)
 {
     TraverseFixture f;
     TraverseInput input = WorkedExample;
-    input.stations[1].angle = "206°61′2.8″";   // an intermediate station: parsed for the sum and the legs
-    input.stations[4].angle = "146°61′41.8″";  // C: parsed for the sum only
+    input.stations[0].angle = "221°49'22.6\"";
+    input.stations[1].angle = "206º57’2.8”";
+    input.stations[2].angle = "１３８°４３′８.３″";
     f.Type(input);
     f.Run("OnComputeClicked");
-    ASSERT_EQ(f.ui.messages.size(), 3u);
-    for (const ShownMessage& m : f.ui.messages)
-        EXPECT_EQ(m.text, "分填写得太给力了，大于60了！！！");
-    EXPECT_EQ(f.Text(9, 2), "206°61′2.8″");   // no template is re-applied in this window
+    f.ExpectCells({{3, 6, "0°0′22″"}, {3, 7, "5"}, {12, 9, "2150.000"}, {6, 9, "1/10627"}});
+    EXPECT_TRUE(f.ui.messages.empty());
+
+    // The list ends at the first empty angle cell, not at the first angle below one degree.
+    TraverseFixture g;
+    input = OneLegAlongX("100", 100);
+    input.stations.push_back({"0°30′0″", "50"});
+    g.Type(input);
+    g.Run("OnComputeClicked");
+    EXPECT_EQ(g.Text(3, 7), "3");
+}
+
+TEST(TraverseAdjustmentWindow, AShorterRunClearsWhatTheLongerOneWroteBelowIt)
+{
+    TraverseFixture f;
+    f.Type(WorkedExample);
+    f.Run("OnComputeClicked");
+    f.Set(12, 2, "");   // four stations now: C is row 11
+    f.Set(12, 3, "");
+    f.Set(12, 1, "");
+    f.Set(11, 1, "");
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.Text(3, 7), "4");
+    EXPECT_FALSE(f.Text(11, 8).isEmpty());
+    for (int c = 4; c <= 9; ++c)
+        EXPECT_EQ(f.Text(12, c), "") << "old C row, column " << c;
+    int dateRows = 0;
+    for (int r = 1; r <= f.grid().RowCount(); ++r)
+        dateRows += f.Text(r, 4) == "填表时间：";
+    EXPECT_EQ(dateRows, 1);
+    EXPECT_EQ(f.Text(16, 4), "填表时间：");
+    EXPECT_FALSE(f.Text(16, 5).isEmpty()) << "the date is not hidden in an old merge";
+    for (const SheetBlock& merge : f.grid().Merges())
+        EXPECT_FALSE(merge.row == 16 || merge.row == 17) << "merge at row " << merge.row;
+    f.ExpectCells({{11, 1, "已知点C"}, {12, 1, ""}, {8, 2, "221°49′22.6″"}});
+    // The figure: A, B, P1, P2, C and D, nothing of the old C.
+    RecordingCanvas canvas{700, 400};
+    f.window->UseCanvas(&canvas);
+    f.Run("OnDrawClicked");
+    EXPECT_EQ(f.state.plot.inputVertical.size(), 6u);
 }
 
 }  // namespace

@@ -66,15 +66,15 @@ TEST_F(TraverseCadTest, OnlyIntermediateStationsGetCirclesAndNumbers)
     }
 }
 
-// Without a compute the legs read row 8's empty coordinates as (0, 0).
-TEST_F(TraverseCadTest, BeforeAComputeOnlyTheKnownPointsAndBsAngleAreDrawn)
+// Without a compute there is nothing to join: no leg from (0, 0).
+TEST_F(TraverseCadTest, BeforeAComputeOnlyTheKnownPointsAndTheNorthMarkAtBAreDrawn)
 {
     f.Set(8, 2, "角1");
     f.Run("OnExternalCadSelected");
     EXPECT_EQ(f.ui.sounds, QStringList{"ClickSound"});
     const std::vector<DxfReadEntity> drawn = Drawn();
-    ASSERT_EQ(drawn.size(), 4u * 2 + 2 + 3);
-    EXPECT_TRUE(SameEntities({drawn.end() - 3, drawn.end()},
-                             {Expect::Text("角1", 18, 15, 2), Expect::Text("北", -5, 2, 2),
-                              Expect::Polyline({{-7, 2}, {-7, 7}, {-8, 5}, {-7, 7}, {-6, 5}})}));
+    ASSERT_EQ(drawn.size(), 4u * 2 + 2 + 2);
+    EXPECT_TRUE(SameEntities({drawn.end() - 2, drawn.end()},
+                             {Expect::Text("北", 1145, 1202, 2),
+                              Expect::Polyline({{1143, 1202}, {1143, 1207}, {1142, 1205}, {1143, 1207}, {1144, 1205}})}));
 }

@@ -139,3 +139,23 @@ TEST(ArbitraryCurveE2E, HugeInputsAreRefusedAndTheSheetStays)
         ExpectRefusedWithTheSheetAsItWas(RunScript(script), c.message);
     }
 }
+
+// The start azimuth typed with the keyboard's marks is read as typed; a text
+// that is no angle is refused and nothing is written.
+TEST(ArbitraryCurveE2E, StartAzimuthWithKeyboardMarks)
+{
+    const ScriptResult typed = RunScript(QStringLiteral("open ArbitraryCurveWindow\n") +
+                                         Element("0", "20", "1000", "2000", "0", "0", "20", "90°0'30\"") + "dump\n");
+    ASSERT_TRUE(typed.ok) << typed.transcript["error"].toString().toStdString();
+    EXPECT_TRUE(typed.Messages().isEmpty());
+    EXPECT_EQ(typed.Cell(7, 8), "90°0′30″");
+    EXPECT_EQ(typed.Cell(8, 8), "90°0′30″");
+
+    const ScriptResult refused = RunScript(QStringLiteral("open ArbitraryCurveWindow\n") +
+                                           Element("0", "20", "1000", "2000", "0", "0", "20", "九十度") + "dump\n");
+    ASSERT_TRUE(refused.ok);
+    ASSERT_EQ(refused.Messages().size(), 1);
+    EXPECT_EQ(refused.Messages()[0].toObject()["caption"].toString(), "提示：角度填写有问题");
+    EXPECT_EQ(refused.Cell(7, 1), "");
+    EXPECT_EQ(refused.Cell(5, 4), "九十度");
+}

@@ -36,6 +36,18 @@ click 点此计算
 menu 画图/外部CAD画图
 )";
 
+// Row 4's A is typed after the compute: it has no B to draw.
+const char* const ForwardUncomputedRowScript = R"(open ForwardCalcWindow
+set 3 1 1000
+set 3 2 2000
+set 3 3 100
+set 3 4 30°0′0″
+click 点此计算
+set 4 1 1100
+set 4 2 2100
+menu 画图/外部CAD画图
+)";
+
 const char* const InverseScript = R"(open InverseCalcWindow
 set 3 1 1000
 set 3 2 2000
@@ -120,6 +132,19 @@ protected:
     }
 };
 
+// Row 3 of the forward example, as both point-pair tools draw it.
+const std::vector<ExpectedEntity> OneSegmentWithItsNorthArrow{
+    Expect::Line(2000, 1000, 2050, 1086.603),
+    Expect::Circle(2000, 1000, 0.5),
+    Expect::Circle(2050, 1086.603, 0.5),
+    Expect::Text("第1点", 2001, 1001, 2),
+    Expect::Text("第2点", 2051, 1087.603, 2),
+    Expect::Line(1998, 1000, 1998, 1006),
+    Expect::Line(1997, 1004, 1998, 1006),
+    Expect::Line(1999, 1004, 1998, 1006),
+    Expect::Text("北", 1994, 1000, 2),
+};
+
 }  // namespace
 
 TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
@@ -150,17 +175,10 @@ TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
             Expect::Line(1999, 1004, 1998, 1006),
             Expect::Text("北", 1994, 1000, 2),
         }},
-        {"inverse: X along the drawing's x", InverseScript, {
-            Expect::Line(1000, 2000, 1086.603, 2050),
-            Expect::Circle(1000, 2000, 0.5),
-            Expect::Circle(1086.603, 2050, 0.5),
-            Expect::Text("第1点", 1001, 2001, 2),
-            Expect::Text("第2点", 1087.603, 2051, 2),
-            Expect::Line(998, 2000, 998, 2006),
-            Expect::Line(997, 2004, 998, 2006),
-            Expect::Line(999, 2004, 998, 2006),
-            Expect::Text("北", 994, 2000, 2),
-        }},
+        {"forward, a row without results", ForwardUncomputedRowScript, OneSegmentWithItsNorthArrow},
+
+        {"inverse: east along the drawing's x, as the forward tool", InverseScript, OneSegmentWithItsNorthArrow},
+
         {"traverse, five stations", TraverseExampleScript() + "menu 画CAD图/外部CAD图形显示\n", {
             Expect::Polyline({{994.5, 996.5}, {1005.5, 996.5}, {1000, 1005.5}, {994.5, 996.5}}),
             Expect::Text("已知点A", 1018, 1000, 2),

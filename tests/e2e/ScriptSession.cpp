@@ -4,10 +4,15 @@
 
 QString ScriptResult::Cell(int row, int col) const
 {
+    return DumpCell(static_cast<int>(transcript["dumps"].toArray().size()) - 1, row, col);
+}
+
+QString ScriptResult::DumpCell(int dump, int row, int col) const
+{
     const QJsonArray dumps = transcript["dumps"].toArray();
-    if (dumps.isEmpty())
+    if (dump < 0 || dump >= dumps.size())
         return {};
-    for (const QJsonValue& v : dumps.last().toObject()["cells"].toArray()) {
+    for (const QJsonValue& v : dumps[dump].toObject()["cells"].toArray()) {
         const QJsonArray cell = v.toArray();
         if (cell[0].toInt() == row && cell[1].toInt() == col)
             return cell[2].toString();

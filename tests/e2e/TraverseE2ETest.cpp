@@ -1,6 +1,7 @@
 #include "support/ScriptSession.h"
 #include "support/WorkedExamples.h"
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 TEST(TraverseE2E, WorkedExampleCellForCell)
@@ -29,4 +30,41 @@ TEST(TraverseE2E, WorkedExampleCellForCell)
     for (const auto& c : cells)
         EXPECT_EQ(r.Cell(c.row, c.col), QString::fromUtf8(c.text)) << c.row << "," << c.col;
     EXPECT_TRUE(r.Messages().isEmpty());
+}
+
+// Four stations after the worked example's five: nothing of the old C row or
+// of the old verdict rows stays below the new results. A refused angle then
+// leaves the sheet as it was.
+TEST(TraverseE2E, AShorterRunLeavesNoOldRowsAndARefusedAngleChangesNothing)
+{
+    const ScriptResult r = RunScript(TraverseExampleScript() + QStringLiteral(R"(dump
+set 12 2
+set 12 3
+set 12 1
+set 11 1
+click 点此计算
+dump
+set 9 2 206°61′2.8″
+click 点此计算
+dump
+)"));
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    EXPECT_EQ(r.DumpCell(0, 12, 8), "1350.000");
+    EXPECT_EQ(r.DumpCell(0, 17, 4), "填表时间：");
+    EXPECT_EQ(r.DumpCell(1, 3, 7), "4");
+    EXPECT_EQ(r.DumpCell(1, 11, 1), "已知点C");
+    for (int c = 4; c <= 9; ++c)
+        EXPECT_EQ(r.DumpCell(1, 12, c), "") << "old C row, column " << c;
+    EXPECT_EQ(r.DumpCell(1, 16, 4), "填表时间：");
+    EXPECT_EQ(r.DumpCell(1, 17, 4), "");
+    EXPECT_EQ(r.DumpCell(1, 17, 8), "");
+    const QJsonArray cells1 = r.transcript["dumps"].toArray()[1].toObject()["cells"].toArray();
+    const QJsonArray cells2 = r.transcript["dumps"].toArray()[2].toObject()["cells"].toArray();
+    QJsonArray expected = cells1;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        if (expected[i].toArray()[0].toInt() == 9 && expected[i].toArray()[1].toInt() == 2)
+            expected[i] = QJsonArray{9, 2, QString::fromUtf8("206°61′2.8″")};
+    EXPECT_EQ(cells2, expected) << "only the typed angle differs";
+    ASSERT_EQ(r.Messages().size(), 1);
+    EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "分填写得太给力了，大于60了！！！");
 }

@@ -209,6 +209,8 @@ TEST(ArbitraryCurve, RefusedInputsLeaveTheGridUnchanged)
         {"minutes", {{5, 4, "10°70′0″"}}, "AlertSound", "分填写得太给力了，大于60了！！！", "提示：起点切线方位角中分有问题"},
         {"minutes with decimals", {{5, 4, "10°60.5′0″"}}, "AlertSound", "分填写得太给力了，大于60了！！！", "提示：起点切线方位角中分有问题"},
         {"seconds", {{5, 4, "10°0′60.1″"}}, "AlertSound", "秒填写得太给力了，大于60了！！！", "提示：起点切线方位角中秒有问题"},
+        {"not an angle", {{5, 4, "90"}}, "AlertSound", "第5行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！",
+         "提示：角度填写有问题"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +240,9 @@ TEST(ArbitraryCurve, StartAzimuthParse)
         {"°′″", "0°0′0″"},
         {"", "0°0′0″"},
         {"45′30″", "0°45′30″"},
+        {"30°45'30\"", "30°45′30″"},   // the keyboard's marks and digits
+        {"30º45’30”", "30°45′30″"},
+        {"３０°４５′３０″", "30°45′30″"},
     };
     for (const auto& c : cases) {
         Fixture f;

@@ -202,17 +202,20 @@ TEST(CompositeCurve, NonPositiveParametersAreRefused)
     }
 }
 
-TEST(CompositeCurve, AnAngleOutOfRangeReappliesTheTemplateAndGoesOn)
+TEST(CompositeCurve, AnAngleThatIsRefusedLeavesTheGridUnchanged)
 {
-    Fixture f;
-    TypeExample(f);
-    f.Set(3, 10, "30°61′0″");
-    f.Run("OnComputeClicked");
-    ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.ui.messages[0].caption, "提示：起点切线方位角中分有问题");
-    EXPECT_EQ(f.Text(3, 10), "°′″");
-    EXPECT_EQ(f.Text(8, 5), "曲中点(QZ)");
-    EXPECT_EQ(f.Text(8, 6), "1111.201");  // 30°61′ read as 31°1′
+    for (const char* angle : {"30°61′0″", "30度"}) {
+        Fixture f;
+        TypeExample(f);
+        f.Set(3, 10, QString::fromUtf8(angle));
+        Sheet before(1, 1);
+        before.Assign(f.grid());
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << angle;
+        for (int r = 1; r <= f.grid().RowCount(); ++r)
+            for (int c = 1; c <= f.grid().ColumnCount(); ++c)
+                ASSERT_EQ(f.grid().Cell(r, c), before.Cell(r, c)) << r << "," << c;
+    }
 }
 
 namespace {

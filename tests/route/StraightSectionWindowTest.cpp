@@ -137,18 +137,16 @@ TEST(StraightSection, RefusedInputLeavesTheGridUnchanged)
     }
 }
 
-TEST(StraightSection, AnAngleOutOfRangeReappliesTheTemplateAndComputes)
+TEST(StraightSection, AnAngleThatIsRefusedStopsTheComputeAndKeepsTheCell)
 {
     WindowFixture<StraightSectionWindow> f;
     Type(f, {"0", "0", "361°0′0″", "0", "10", "1", "", ""});
     f.Run("OnComputeClicked");
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0].caption, "提示：起点切线方位角中度问题");
-    EXPECT_EQ(f.Text(3, 4), "°′″");
-    EXPECT_EQ(f.Text(6, 1), "K0+10");
-    // 361 degrees: the stake is a degree east of north.
-    EXPECT_EQ(f.Text(6, 2), "9.998");
-    EXPECT_EQ(f.Text(6, 3), "0.175");
+    EXPECT_EQ(f.Text(3, 4), "361°0′0″");
+    EXPECT_EQ(f.Text(5, 1), "");
+    EXPECT_EQ(f.Text(6, 1), "");
 }
 
 // Above K10 the metres keep every digit the chainage has, and a chainage

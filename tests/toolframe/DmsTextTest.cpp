@@ -1,6 +1,5 @@
 #include "control/ForwardCalcWindow.h"
 #include "control/TraverseAdjustmentWindow.h"
-#include "platform/Numbers.h"
 #include "support/WindowFixture.h"
 #include "toolframe/DmsText.h"
 
@@ -9,6 +8,7 @@
 TEST(ParseDmsCell, ReadsDegreesMinutesSeconds)
 {
     WindowFixture<ForwardCalcWindow> f;
+    const double dms = 30 + 45 / 60.0 + 30 / 3600.0;
     const struct {
         const char* text;
         double degrees;
@@ -16,22 +16,49 @@ TEST(ParseDmsCell, ReadsDegreesMinutesSeconds)
         {"12°34′56.7″", 12 + 34 / 60.0 + static_cast<double>(56.7f) / 3600},
         {"12 °3 4′5 6″", 12 + 34 / 60.0 + 56 / 3600.0},
         {"°′″", 0},
+        {" ° ′ ″ ", 0},
         {"", 0},
-        {"45.5", 0},
         {"45′30″", 45 / 60.0 + 30 / 3600.0},
+        {"45°", 45},
+        {"45°30″", 45 + 30 / 3600.0},
         {"10°60′60″", 11 + 1 / 60.0},
         {"360°0′0″", 360},
-        {"-5°30′0″", -5 + 30 / 60.0},
-        {"abc°x′y″", 0},
+        {"10.7°30.9′0″", 10.5},   // degrees and minutes are whole
+        // The keyboard's marks and digits.
+        {"30°45'30\"", dms},
+        {"30°45’30”", dms},
+        {"30°45'30''", dms},
+        {"30º45′30″", dms},
+        {"30°45＇30＂", dms},
+        {"３０°４５′３０″", dms},
+        {"30°45′30．5″", dms + 0.5 / 3600},
     };
     for (const auto& c : cases) {
         f.Set(5, 4, QString::fromUtf8(c.text));
-        EXPECT_NEAR(CellNumber(f.window->ParseDmsCell(5, 4)), c.degrees, 1e-12) << c.text;
+        const std::optional<double> angle = f.window->ParseDmsCell(5, 4);
+        ASSERT_TRUE(angle.has_value()) << c.text;
+        EXPECT_NEAR(*angle, c.degrees, 1e-12) << c.text;
     }
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
-TEST(ParseDmsCell, RangeMessagesReapplyTheTemplateAndGoOn)
+TEST(ParseDmsCell, ATextThatIsNoAngleIsRefusedNamingTheCell)
+{
+    for (const char* text : {"45.5", "abc°x′y″", "-5°30′0″", "30°45′30″abc", "北30°", "30″45′", "30°°", "1.2.3°",
+                             "1e3°", "30°45'30'''"}) {
+        WindowFixture<ForwardCalcWindow> f;
+        f.Set(7, 4, QString::fromUtf8(text));
+        EXPECT_FALSE(f.window->ParseDmsCell(7, 4).has_value()) << text;
+        ASSERT_EQ(f.ui.messages.size(), 1u) << text;
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{"第7行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！", 0,
+                                                  "提示：角度填写有问题"}));
+        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+        EXPECT_EQ(f.Text(7, 4), QString::fromUtf8(text));
+    }
+}
+
+template <typename Window>
+void ExpectRangeRefusals()
 {
     const struct {
         const char* text;
@@ -40,31 +67,28 @@ TEST(ParseDmsCell, RangeMessagesReapplyTheTemplateAndGoOn)
         const char* caption;
     } cases[] = {
         {"361°0′0″", "度填写得太给力了，大于360啊 写错了！！！", 1, "提示：起点切线方位角中度问题"},
+        {"390°", "度填写得太给力了，大于360啊 写错了！！！", 1, "提示：起点切线方位角中度问题"},
+        {"99999999999999999999999999°", "度填写得太给力了，大于360啊 写错了！！！", 1, "提示：起点切线方位角中度问题"},
         {"10°61′0″", "分填写得太给力了，大于60了！！！", 0, "提示：起点切线方位角中分有问题"},
         {"10°0′60.5″", "秒填写得太给力了，大于60了！！！", 0, "提示：起点切线方位角中秒有问题"},
+        {"0°0′1000000000000000000000000000000000000000″", "秒填写得太给力了，大于60了！！！", 0,
+         "提示：起点切线方位角中秒有问题"},
     };
     for (const auto& c : cases) {
-        WindowFixture<ForwardCalcWindow> f;
+        WindowFixture<Window> f;
         f.Set(3, 4, QString::fromUtf8(c.text));
-        f.window->ParseDmsCell(3, 4);
+        EXPECT_FALSE(f.window->ParseDmsCell(3, 4).has_value()) << c.text;
         ASSERT_EQ(f.ui.messages.size(), 1u) << c.text;
         EXPECT_EQ(f.ui.messages[0], (ShownMessage{QString::fromUtf8(c.message), c.code, QString::fromUtf8(c.caption)}));
         EXPECT_EQ(f.ui.events.first(), "sound: AlertSound");
-        EXPECT_EQ(f.Text(3, 4), DmsTemplate) << "the created handler wrote the template back";
+        EXPECT_EQ(f.Text(3, 4), QString::fromUtf8(c.text)) << "no template is written back";
     }
-    // The degrees already read stay in use; later parts read the template's zeros.
-    WindowFixture<ForwardCalcWindow> f;
-    f.Set(3, 4, "361°30′0″");
-    EXPECT_DOUBLE_EQ(CellNumber(f.window->ParseDmsCell(3, 4)), 361);
 }
 
-TEST(ParseDmsCell, TraverseWindowOnlyWarns)
+TEST(ParseDmsCell, APartOutOfRangeIsRefusedAndTheCellKept)
 {
-    WindowFixture<TraverseAdjustmentWindow> f;
-    f.Set(9, 3, "361°30′0″");
-    EXPECT_DOUBLE_EQ(CellNumber(f.window->ParseDmsCell(9, 3)), 361.5);
-    EXPECT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.Text(9, 3), "361°30′0″");
+    ExpectRangeRefusals<ForwardCalcWindow>();
+    ExpectRangeRefusals<TraverseAdjustmentWindow>();
 }
 
 TEST(SplitDms, FloorAndMagnitudeMembers)

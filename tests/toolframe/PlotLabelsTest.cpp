@@ -24,18 +24,19 @@ TEST(PlotLabels, ForwardNamesTheKnownAndTheComputedPoint)
                                 North}));
 }
 
-class InverseQuadrant : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+class InverseQuadrant : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(InverseQuadrant, DecidesWhichPointCarriesBlockA)
+// East to the right and north up: each block stands at its own point,
+// whatever the quadrant.
+TEST_P(InverseQuadrant, EachPointCarriesItsOwnBlock)
 {
-    const auto [quadrant, exchanged] = GetParam();
     CanvasFixture f(WindowKind::InverseCalc);
     f.Set(3, 1, "1");
     f.Set(3, 3, "3");
-    f.Set(3, 7, QString::fromUtf8(quadrant));
+    f.Set(3, 7, QString::fromUtf8(GetParam()));
     f.Plot({{0, 0}, {100, 100}});
-    const QPoint a = exchanged ? QPoint(530, 30) : QPoint(170, 390);
-    const QPoint b = exchanged ? QPoint(170, 390) : QPoint(530, 30);
+    const QPoint a(170, 390);
+    const QPoint b(530, 30);
     const Texts texts = f.Texts();
     ASSERT_EQ(texts.size(), 7u);
     EXPECT_EQ(texts[0], std::make_pair(a, QStringLiteral("已知点A")));
@@ -46,9 +47,7 @@ TEST_P(InverseQuadrant, DecidesWhichPointCarriesBlockA)
 }
 
 INSTANTIATE_TEST_SUITE_P(Quadrants, InverseQuadrant,
-                         ::testing::Values(std::make_pair("在第一象限", false), std::make_pair("在第二象限", true),
-                                           std::make_pair("在第三象限", false), std::make_pair("在第四象限", true),
-                                           std::make_pair("", false), std::make_pair("在第二象限 ", false)));
+                         ::testing::Values("在第一象限", "在第二象限", "在第三象限", "在第四象限", "", "X轴正向"));
 
 // The curve start, m stakes, the foot of the last one and the start again.
 InputPoints CircularFigure(int stakes)
