@@ -177,10 +177,8 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
         Type(f, c.radius, c.chord, c.parts);
         const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_TRUE(f.ui.messages[0].text.startsWith(QString::fromUtf8(c.message))) << f.ui.messages[0].text.toStdString();
+        ASSERT_TRUE(RefusedWith(f.ui, c.message, c.sound));
         EXPECT_EQ(f.ui.messages[0].caption, "提示");
-        EXPECT_EQ(f.ui.sounds, c.sound ? QStringList{c.sound} : QStringList{});
         EXPECT_TRUE(before.Unchanged(f.grid()));
     }
 }

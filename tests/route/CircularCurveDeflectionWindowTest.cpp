@@ -200,9 +200,7 @@ TEST(CircularCurveDeflection, HostileInputsAreRefusedUntouched)
         Type(f, c.interval, c.radius, c.length, c.start);
         const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_TRUE(f.ui.messages[0].text.startsWith(QString::fromUtf8(c.message))) << f.ui.messages[0].text.toStdString();
-        EXPECT_EQ(f.ui.sounds, c.sound ? QStringList{c.sound} : QStringList{});
+        EXPECT_TRUE(RefusedWith(f.ui, c.message, c.sound));
         EXPECT_TRUE(before.Unchanged(f.grid()));
     }
 }
