@@ -4,9 +4,11 @@
 #include "platform/Sheet.h"
 #include "route/AlignmentElement.h"
 #include "route/ChainageText.h"
+#include "route/RouteChecks.h"
 #include "toolframe/GridTemplate.h"
 #include "toolframe/ProgramState.h"
 
+#include <algorithm>
 #include <cmath>
 
 struct ArbitraryCurveWindow::Input {
@@ -199,43 +201,73 @@ void ArbitraryCurveWindow::WriteHeaders(const Input& in)
     grid.SetText(HeaderRow, 9, QStringLiteral("线  型"));
 }
 
-bool ArbitraryCurveWindow::WriteStake(const Input& in, double chainage, int row)
+ArbitraryCurveWindow::Stake ArbitraryCurveWindow::ComputeStake(const Input& in, double chainage)
 {
-    Sheet& grid = Grid();
-    grid.SetText(row, 1, ElementChainageText(chainage));
+    Stake k;
+    k.chainageText = ElementChainageText(chainage);
     const PlaneOffset offset =
         SimpsonStakeOffset(in.element, chainage, in.refinement, State().arbitraryCurveNodeArrays);
-    const double azimuth = AzimuthInRange(in.element.Azimuth(chainage));
-    double rightAzimuth = azimuth + 90;
+    k.azimuth = AzimuthInRange(in.element.Azimuth(chainage));
+    double rightAzimuth = k.azimuth + 90;
     if (rightAzimuth - 360 > Tolerance)
         rightAzimuth -= 360;
-    double leftAzimuth = azimuth - 90;
+    double leftAzimuth = k.azimuth - 90;
     if (leftAzimuth < -Tolerance)
         leftAzimuth += 360;
+    k.x = in.x0 + offset.x;
+    k.y = in.y0 + offset.y;
+    k.leftX = k.x + in.left * std::cos(Radians(leftAzimuth));
+    k.leftY = k.y + in.left * std::sin(Radians(leftAzimuth));
+    k.rightX = k.x + in.right * std::cos(Radians(rightAzimuth));
+    k.rightY = k.y + in.right * std::sin(Radians(rightAzimuth));
+    return k;
+}
+
+std::vector<ArbitraryCurveWindow::Stake> ArbitraryCurveWindow::ComputeRun(const Input& in, int count, int firstRow)
+{
+    // The first stake is compared with the row above the run as the grid
+    // holds it, every later one with the stake before it.
+    QString above = Grid().Text(firstRow - 1, 1);
+    std::vector<Stake> stakes;
+    const AlignmentElement& e = in.element;
+    for (long long k = 1; k <= count + 2LL; ++k) {
+        stakes.push_back(ComputeStake(in, StakeChainage(e.start, e.end, in.interval, k)));
+        if (stakes.back().chainageText == above)
+            break;
+        above = stakes.back().chainageText;
+    }
+    return stakes;
+}
+
+void ArbitraryCurveWindow::WriteStake(const Input& in, const Stake& k, int row)
+{
+    Sheet& grid = Grid();
+    grid.SetText(row, 1, k.chainageText);
     if (in.directionText.isEmpty())
         Refuse(Sound::Alert,
                QStringLiteral("请选择曲线方向填左或右字默认为左。（面向路线前进方向，曲线向左弯的为左反之为右） "),
                QStringLiteral("提示：曲线方向"));
-
-    const double x = in.x0 + offset.x;
-    const double y = in.y0 + offset.y;
-    grid.SetText(row, 2, RoundedGeneralText(x, in.decimals));
-    grid.SetText(row, 3, RoundedGeneralText(y, in.decimals));
+    grid.SetText(row, 2, RoundedGeneralText(k.x, in.decimals));
+    grid.SetText(row, 3, RoundedGeneralText(k.y, in.decimals));
     if (!IsZero(in.left)) {
-        grid.SetText(row, 4, RoundedGeneralText(x + in.left * std::cos(Radians(leftAzimuth)), in.decimals));
-        grid.SetText(row, 5, RoundedGeneralText(y + in.left * std::sin(Radians(leftAzimuth)), in.decimals));
+        grid.SetText(row, 4, RoundedGeneralText(k.leftX, in.decimals));
+        grid.SetText(row, 5, RoundedGeneralText(k.leftY, in.decimals));
     }
     if (!IsZero(in.right)) {
-        grid.SetText(row, 6, RoundedGeneralText(x + in.right * std::cos(Radians(rightAzimuth)), in.decimals));
-        grid.SetText(row, 7, RoundedGeneralText(y + in.right * std::sin(Radians(rightAzimuth)), in.decimals));
+        grid.SetText(row, 6, RoundedGeneralText(k.rightX, in.decimals));
+        grid.SetText(row, 7, RoundedGeneralText(k.rightY, in.decimals));
     }
-    grid.SetText(row, 8, AzimuthText(azimuth));
+    grid.SetText(row, 8, AzimuthText(k.azimuth));
     grid.SetText(row, 9, LineTypeText(in.startRadius, in.endRadius, in.directionText, in.startRadiusText));
+}
 
-    if (grid.Cell(row, 1).text != grid.Cell(row - 1, 1).text)
-        return false;
-    grid.ClearBlock({row, 1, 1, grid.ColumnCount()});
-    return true;
+bool ArbitraryCurveWindow::CheckWork(int count, int refinement)
+{
+    // Each stake evaluates the tangent at 2^(N + 1) nodes.
+    if ((count + 2.0) * std::ldexp(2.0, refinement) <= MaxNodeEvaluations)
+        return true;
+    return Refuse(Sound::Alert, QStringLiteral("精度取值N太大，桩又多，计算量太大：请减小精度取值N（3就行）或加大里程桩间距"),
+                  QStringLiteral("提示"));
 }
 
 void ArbitraryCurveWindow::OnComputeClicked()
@@ -243,23 +275,35 @@ void ArbitraryCurveWindow::OnComputeClicked()
     Input in;
     if (!ReadInput(in))
         return;
-    UI().PlaySound(Sound::Click);
-    ResizeNodeArrays(State().arbitraryCurveNodeArrays, in.refinement);
     const AlignmentElement& e = in.element;
     const int count = StakeCount(e.start, e.end, in.interval);
-
     Sheet& grid = Grid();
+    int& nextRow = State().arbitraryCurveResults.nextRow;
+    const bool emptyArea = grid.Text(FirstResultRow, 1).isEmpty() && grid.Text(FirstResultRow, 2).isEmpty();
+    const int firstRow = FirstResultRow + (emptyArea ? 0 : nextRow);
+    // At most count + 2 rows, the last of them cleared again.
+    if (!CheckRowsToWrite(static_cast<double>(firstRow) + count + 1) || !CheckWork(count, in.refinement))
+        return;
+    UI().PlaySound(Sound::Click);
+    ResizeNodeArrays(State().arbitraryCurveNodeArrays, in.refinement);
+    const std::vector<Stake> stakes = ComputeRun(in, count, firstRow);
+    const auto finite = [&in](const Stake& k) {
+        return AllFinite({k.x, k.y, k.azimuth}) && (IsZero(in.left) || AllFinite({k.leftX, k.leftY})) &&
+               (IsZero(in.right) || AllFinite({k.rightX, k.rightY})) && !k.chainageText.isEmpty();
+    };
+    if (!std::all_of(stakes.begin(), stakes.end(), finite)) {
+        WarnResultsOutOfRange(UI());
+        return;
+    }
+
     const Sheet::UpdateBatch batch(grid);
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     WriteHeaders(in);
-
-    int& nextRow = State().arbitraryCurveResults.nextRow;
-    if (grid.Text(FirstResultRow, 1).isEmpty() && grid.Text(FirstResultRow, 2).isEmpty())
-        nextRow = 0;
-    for (long long k = 1; k <= count + 2LL; ++k) {
-        const bool closed = WriteStake(in, StakeChainage(e.start, e.end, in.interval, k), FirstResultRow + nextRow);
-        ++nextRow;
-        if (closed)
-            break;
-    }
+    nextRow = firstRow - FirstResultRow;
+    for (const Stake& k : stakes)
+        WriteStake(in, k, FirstResultRow + nextRow++);
+    // A stake repeating the row above closes the run as a blank row.
+    const int last = FirstResultRow + nextRow - 1;
+    if (grid.Text(last, 1) == grid.Text(last - 1, 1))
+        grid.ClearBlock({last, 1, 1, grid.ColumnCount()});
 }

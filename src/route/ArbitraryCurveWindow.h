@@ -1,6 +1,8 @@
 #pragma once
 #include "toolframe/ToolWindow.h"
 
+#include <vector>
+
 struct AlignmentElement;
 
 // Centre and side stakes of one alignment element (straight, clothoid,
@@ -25,6 +27,8 @@ public:
     static constexpr int FirstResultRow = 7;
     static constexpr int MaxRefinement = 20;
     static constexpr int MaxDecimals = 10;
+    // Tangent evaluations one run may cost: about two seconds of work.
+    static constexpr double MaxNodeEvaluations = 1e8;
 
 private:
     void BindFigureCommands();   // ArbitraryCurveFigure.cpp
@@ -36,8 +40,18 @@ private:
     bool ParseStartAzimuth(double& azimuth);
     bool Refuse(Sound sound, const QString& message, const QString& caption);
     void WriteHeaders(const Input& input);
-    // Writes one stake row; true when it repeated the row above and closed the run.
-    bool WriteStake(const Input& input, double chainage, int row);
+    // One stake's values, all computed before anything is written.
+    struct Stake {
+        QString chainageText;
+        double x = 0, y = 0, leftX = 0, leftY = 0, rightX = 0, rightY = 0;
+        double azimuth = 0;
+    };
+    Stake ComputeStake(const Input& input, double chainage);
+    // The stakes of a run from firstRow, up to the one that repeats the
+    // chainage above it (the row that closes the run).
+    std::vector<Stake> ComputeRun(const Input& input, int count, int firstRow);
+    void WriteStake(const Input& input, const Stake& stake, int row);
+    bool CheckWork(int count, int refinement);
 };
 
 // Column 9: the kind of element, from the radii and texts as typed.

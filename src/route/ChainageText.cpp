@@ -2,54 +2,131 @@
 
 #include "platform/Numbers.h"
 
-#include <QStringBuilder>
-
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
-double Kilometres(double chainage)
+// A chainage's plain decimal text split at the kilometre: floor(c / 1000)
+// and c - 1000 * floor(c / 1000), both worked out on the digits, so that
+// nothing is rounded after the split and a rounded chainage keeps its
+// kilometre carry (12999.9996 at 3 decimals is 13000.000, K13+0.000).
+struct KilometreSplit {
+    std::string kilometres;
+    std::string metres;  // no leading zeros; the fraction digits as given
+};
+
+std::string WithoutLeadingZeros(std::string_view digits)
 {
-    return std::floor(chainage / 1000);
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string("0") : std::string(digits.substr(first));
 }
 
-// The metres within the kilometre, kept to the significant digits the
-// chainage carries, so that 1234.56 reads +234.56 rather than showing the
-// binary remainder of the subtraction.
-double MetresPart(double chainage, double kilometres, int significantDigits)
+// The digits plus one, as a whole number without leading zeros.
+std::string Incremented(std::string digits)
 {
-    const double metres = chainage - 1000 * kilometres;
-    const double magnitude = std::fabs(chainage);
-    const int wholeDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-    return RoundHalfUp(metres, std::max(0, significantDigits - wholeDigits));
+    int i = static_cast<int>(digits.size()) - 1;
+    for (; i >= 0 && digits[i] == '9'; --i)
+        digits[i] = '0';
+    if (i < 0)
+        digits.insert(digits.begin(), '1');
+    else
+        ++digits[i];
+    return WithoutLeadingZeros(digits);
 }
 
-// "K" + kilometres + "+" + the metres text, built as one QString.
-QString KilometreText(double kilometres, QLatin1String metres)
+// 1000 - x for the metres "ddd" + fraction digits of a negative chainage,
+// 0 < x < 1000: the same number of fraction digits.
+std::string FromNextKilometre(const std::string& whole, const std::string& fraction)
 {
-    return QLatin1Char('K') % GeneralChars(kilometres).View() % QLatin1Char('+') % metres;
+    std::string digits = whole + fraction;
+    int borrow = 0;
+    for (int i = static_cast<int>(digits.size()) - 1; i >= 0; --i) {
+        int d = -(digits[i] - '0') - borrow;
+        borrow = d < 0 ? 1 : 0;
+        digits[i] = static_cast<char>('0' + d + 10 * borrow);
+    }
+    std::string metres = WithoutLeadingZeros(std::string_view(digits).substr(0, whole.size()));
+    if (!fraction.empty())
+        metres += '.' + digits.substr(whole.size());
+    return metres;
+}
+
+KilometreSplit SplitAtKilometre(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    std::string whole(text.substr(0, point));
+    const std::string fraction = point == std::string_view::npos ? std::string() : std::string(text.substr(point + 1));
+    if (whole.size() < 3)
+        whole.insert(0, 3 - whole.size(), '0');
+    const std::string km = whole.substr(0, whole.size() - 3);
+    const std::string metreDigits = whole.substr(whole.size() - 3);
+    const bool onKilometre = (metreDigits + fraction).find_first_not_of('0') == std::string::npos;
+
+    KilometreSplit split;
+    if (negative && !onKilometre) {
+        split.kilometres = '-' + Incremented(km);
+        split.metres = FromNextKilometre(metreDigits, fraction);
+        return split;
+    }
+    split.kilometres = WithoutLeadingZeros(km);
+    if (negative && split.kilometres != "0")
+        split.kilometres.insert(split.kilometres.begin(), '-');
+    split.metres = WithoutLeadingZeros(metreDigits);
+    if (!fraction.empty())
+        split.metres += '.' + fraction;
+    return split;
+}
+
+QLatin1String Latin1(const std::string& text)
+{
+    return QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString KilometreText(const QString& prefix, const KilometreSplit& split)
+{
+    return prefix + Latin1(split.kilometres) + QLatin1Char('+') + Latin1(split.metres);
+}
+
+KilometreSplit SplitNumberText(const QString& number)
+{
+    const QByteArray bytes = number.toLatin1();
+    return SplitAtKilometre({bytes.constData(), static_cast<std::size_t>(bytes.size())});
 }
 
 }  // namespace
 
 QString ChainageText(float chainage)
 {
-    const double km = Kilometres(chainage);
-    const double metres = MetresPart(chainage, km, 7);
-    if (std::fabs(metres) <= Tolerance)
-        return KilometreText(km, QLatin1String("000"));
-    return KilometreText(km, GeneralChars(metres).View());
+    if (!std::isfinite(chainage))
+        return {};
+    KilometreSplit split = SplitNumberText(GeneralText(chainage));
+    if (CellNumber(Latin1(split.metres)) <= Tolerance)
+        split.metres = "000";
+    return KilometreText(QStringLiteral("K"), split);
 }
 
 QString ElementChainageText(double chainage)
 {
-    const double km = Kilometres(chainage);
-    return KilometreText(km, GeneralChars(MetresPart(chainage, km, 15)).View());
+    if (!std::isfinite(chainage))
+        return {};
+    // Fifteen significant digits: what the double carries of a typed
+    // chainage, without the binary remainder of 0.1 * 3.
+    const double magnitude = std::fabs(chainage);
+    const int wholeDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    const KilometreSplit split = SplitNumberText(RoundedGeneralText(chainage, std::max(0, 15 - wholeDigits)));
+    return KilometreText(QStringLiteral("K"), split);
 }
 
 QString DeflectionChainageText(const QString& prefix, double chainage)
 {
-    const double km = Kilometres(chainage);
-    return prefix + GeneralText(km) + QStringLiteral("+") + FixedText(chainage - 1000 * km, 3);
+    if (!std::isfinite(chainage))
+        return {};
+    const KilometreSplit split = SplitNumberText(FixedText(chainage, 3));
+    return KilometreText(prefix, split);
 }

@@ -3,10 +3,13 @@
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "route/ChainageText.h"
+#include "route/RouteChecks.h"
 #include "toolframe/GridTemplate.h"
 #include "toolframe/ProgramState.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 const char* const InputLabels[] = {"点名", "坐标 X", "坐标 Y", "坐标方位角", "起始桩号",
@@ -17,6 +20,60 @@ const char* const StakeHeaders[] = {"里程桩号", "中心桩坐标X", "中心�
 double Radians(double degrees)
 {
     return degrees * Pi / 180;
+}
+
+struct StraightInput {
+    double k0 = 0, interval = 0, l1 = 0, l2 = 0, xa = 0, ya = 0;
+    double cosAlpha = 0, sinAlpha = 0, cosLeft = 0, sinLeft = 0, cosRight = 0, sinRight = 0;
+};
+
+struct StraightStake {
+    float chainage = 0;
+    double x = 0, y = 0, leftX = 0, leftY = 0, rightX = 0, rightY = 0;
+    bool Finite() const { return AllFinite({chainage, x, y, leftX, leftY, rightX, rightY}); }
+};
+
+StraightInput InputOf(const Sheet& grid, double alpha)
+{
+    const int row = StraightSectionWindow::InputRow;
+    StraightInput in;
+    in.k0 = CellNumber(grid.Text(row, 5));
+    in.interval = CellNumber(grid.Text(row, 6));
+    in.l1 = CellNumber(grid.Text(row, 8));
+    in.l2 = CellNumber(grid.Text(row, 9));
+    in.xa = CellNumber(grid.Text(row, 2));
+    in.ya = CellNumber(grid.Text(row, 3));
+    in.cosAlpha = std::cos(Radians(alpha));
+    in.sinAlpha = std::sin(Radians(alpha));
+    in.cosLeft = std::cos(Radians(alpha - 90));
+    in.sinLeft = std::sin(Radians(alpha - 90));
+    in.cosRight = std::cos(Radians(alpha + 90));
+    in.sinRight = std::sin(Radians(alpha + 90));
+    return in;
+}
+
+// Beyond the float range the chainage is infinite, not an undefined conversion.
+float SingleOf(double value)
+{
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+// Stake i (from 0) at the distance i * interval from A; its chainage is
+// held in single precision.
+StraightStake StakeOf(const StraightInput& in, int i)
+{
+    const double d = i * in.interval;
+    StraightStake k;
+    k.chainage = SingleOf(in.k0 + d);
+    k.x = in.xa + d * in.cosAlpha;
+    k.y = in.ya + d * in.sinAlpha;
+    k.leftX = k.x + in.l1 * in.cosLeft;
+    k.leftY = k.y + in.l1 * in.sinLeft;
+    k.rightX = k.x + in.l2 * in.cosRight;
+    k.rightY = k.y + in.l2 * in.sinRight;
+    return k;
 }
 }  // namespace
 
@@ -56,49 +113,52 @@ void StraightSectionWindow::OnComputeClicked()
         UI().Message(QStringLiteral("请把红色的已知数据填写完整"), MessageCode::Ok, completeCaption);
         return;
     }
-    const int n = TruncateToInt(CellNumber(grid.Text(InputRow, 7)));
-    if (n < 0) {
+    const double intervals = std::trunc(CellNumber(grid.Text(InputRow, 7)));
+    if (intervals < 0) {
         UI().Message(QStringLiteral("桩个数不能为负数"), MessageCode::Ok, completeCaption);
         return;
     }
+    // Judged on the typed number, before it becomes a count.
+    if (!CheckRowsToWrite(FirstStakeRow + intervals))
+        return;
+    const int n = TruncateToInt(intervals);
     UI().PlaySound(Sound::Click);
+    const double alpha = CellNumber(ParseDmsCell(InputRow, 4));
+    const StraightInput in = InputOf(grid, alpha);
+
+    std::vector<StraightStake> stakes(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        stakes[i] = StakeOf(in, i);
+        if (!stakes[i].Finite()) {
+            WarnResultsOutOfRange(UI());
+            return;
+        }
+    }
     for (int c = 1; c <= 9; ++c)
         grid.SetText(4, c, QString::fromUtf8(StakeHeaders[c - 1]));
 
-    const double alpha = CellNumber(ParseDmsCell(InputRow, 4));
-    const double k0 = CellNumber(grid.Text(InputRow, 5));
-    const double interval = CellNumber(grid.Text(InputRow, 6));
-    const double l1 = CellNumber(grid.Text(InputRow, 8));
-    const double l2 = CellNumber(grid.Text(InputRow, 9));
-    const double xa = CellNumber(grid.Text(InputRow, 2));
-    const double ya = CellNumber(grid.Text(InputRow, 3));
-
-    StraightStakeArrays& stakes = State().straightStakeArrays;
-    const std::size_t count = static_cast<std::size_t>(n) + 1;
-    stakes.chainages.assign(count, 0);
-    stakes.centreX.assign(count, 0);
-    stakes.centreY.assign(count, 0);
-    stakes.leftOffsets.assign(count, l1);
-    stakes.rightOffsets.assign(count, l2);
+    StraightStakeArrays& arrays = State().straightStakeArrays;
+    arrays.chainages.assign(stakes.size(), 0);
+    arrays.centreX.assign(stakes.size(), 0);
+    arrays.centreY.assign(stakes.size(), 0);
+    arrays.leftOffsets.assign(stakes.size(), in.l1);
+    arrays.rightOffsets.assign(stakes.size(), in.l2);
 
     const Sheet::UpdateBatch batch(grid);
     for (int i = 0; i <= n; ++i) {
+        const StraightStake& k = stakes[i];
         const int row = FirstStakeRow + i;
-        const double d = i * interval;
-        const float chainage = static_cast<float>(k0 + d);
-        const double x = xa + d * std::cos(Radians(alpha));
-        const double y = ya + d * std::sin(Radians(alpha));
-        stakes.chainages[i] = chainage;
-        stakes.centreX[i] = x;
-        stakes.centreY[i] = y;
-        grid.SetText(row, 1, ChainageText(chainage));
-        grid.SetText(row, 2, FixedText(x, 3));
-        grid.SetText(row, 3, FixedText(y, 3));
-        grid.SetText(row, 4, FixedText(l1, 3));
-        grid.SetText(row, 5, FixedText(x + l1 * std::cos(Radians(alpha - 90)), 3));
-        grid.SetText(row, 6, FixedText(y + l1 * std::sin(Radians(alpha - 90)), 3));
-        grid.SetText(row, 7, FixedText(l2, 3));
-        grid.SetText(row, 8, FixedText(x + l2 * std::cos(Radians(alpha + 90)), 3));
-        grid.SetText(row, 9, FixedText(y + l2 * std::sin(Radians(alpha + 90)), 3));
+        arrays.chainages[i] = k.chainage;
+        arrays.centreX[i] = k.x;
+        arrays.centreY[i] = k.y;
+        grid.SetText(row, 1, ChainageText(k.chainage));
+        grid.SetText(row, 2, FixedText(k.x, 3));
+        grid.SetText(row, 3, FixedText(k.y, 3));
+        grid.SetText(row, 4, FixedText(in.l1, 3));
+        grid.SetText(row, 5, FixedText(k.leftX, 3));
+        grid.SetText(row, 6, FixedText(k.leftY, 3));
+        grid.SetText(row, 7, FixedText(in.l2, 3));
+        grid.SetText(row, 8, FixedText(k.rightX, 3));
+        grid.SetText(row, 9, FixedText(k.rightY, 3));
     }
 }

@@ -1,5 +1,11 @@
+#include "drivers/standins/DrawingProgram.h"
+#include "support/DrawingEntities.h"
+#include "support/DxfTestReader.h"
+#include "RefusedRun.h"
 #include "support/ScriptSession.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,4 +90,52 @@ TEST(ArbitraryCurveE2E, RefusalsLeaveTheSheet)
     EXPECT_EQ(r.Messages()[0].toObject()["caption"].toString(), "提示：里程桩间距有问题");
     EXPECT_EQ(r.Cell(6, 1), "");
     EXPECT_EQ(r.transcript["sounds"].toArray().last().toString(), "AlertSound");
+}
+
+// A straight due north on the easting 0, in two appended runs: the drawing
+// has a circle and a chainage at every stake, the repeated K0+100 once.
+TEST(ArbitraryCurveE2E, AStraightDueNorthIsDrawnStakeByStake)
+{
+    const QTemporaryDir folder;
+    DrawingProgram::EndRunningInstance();
+    const ScriptResult r = RunScript(QStringLiteral("open ArbitraryCurveWindow\n") +
+                                         Element("0", "100", "1000", "0", "0", "0", "20", "0°0′0″") +
+                                         Element("100", "160", "1100", "0", "0", "0", "20", "0°0′0″") +
+                                         "menu 画CAD图/用外部CAD画图显示\n",
+                                     folder.path());
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    EXPECT_TRUE(r.Messages().isEmpty());
+    const std::optional<DxfReadFile> file = ReadDxfFile(QDir(folder.path()).filePath("岚禾图形/Drawing1.dxf"));
+    DrawingProgram::EndRunningInstance();
+    ASSERT_TRUE(file.has_value());
+    std::vector<ExpectedEntity> circles;
+    for (const double north : {1000, 1020, 1040, 1060, 1080, 1100, 1120, 1140, 1160})
+        circles.push_back(Expect::Circle(0, north, 0.5));
+    EXPECT_TRUE(SameEntities(OfType(file->entities, "CIRCLE"), circles));
+    EXPECT_EQ(TextsOf(file->entities),
+              (QStringList{"北", "起点处： K0+0", "K0+20", "K0+40", "K0+60", "K0+80", "K0+100", "K0+120", "K0+140",
+                           "终点处： K0+160"}));
+}
+
+// Runs that would outgrow the sheet, cost hours of work or hold no number:
+// the message, and the sheet as it was before the click.
+TEST(ArbitraryCurveE2E, HugeInputsAreRefusedAndTheSheetStays)
+{
+    const struct {
+        QString inputs;
+        const char* message;
+    } cases[] = {
+        {Element("0", "100000", "0", "0", "0", "0", "0.000001", "0°0′0″"), "桩数过多"},
+        {Element("0", "1000", "0", "0", "0", "0", "10", "0°0′0″", "set 3 5 20\n"), "精度取值N太大"},
+        {Element("0", "1e308", "1e308", "0", "0", "0", "1e307", "0°0′0″"), "数值太大"},
+        {Element("1e308", "1e308", "1e308", "1e308", "1e308", "1e308", "1e308", "°′″",
+                 "set 3 5 1e308\nset 3 6 1e308\nset 3 7 1e308\nset 5 6 1e308\n"),
+         "结果保留小数位数"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        QString script = QStringLiteral("open ArbitraryCurveWindow\n") + c.inputs;
+        script.replace(QStringLiteral("click 点此计算\n"), QStringLiteral("dump\nclick 点此计算\ndump\n"));
+        ExpectRefusedWithTheSheetAsItWas(RunScript(script), c.message);
+    }
 }

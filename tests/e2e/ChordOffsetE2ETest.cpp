@@ -51,9 +51,11 @@ TEST(ChordOffsetE2E, HostileInputsAreRefused)
         const char* message;
     } cases[] = {
         {"set 4 2 2147483647\n", "桩数过多"},
-        {"set 2 2 1e308\nset 3 2 1e308\nset 4 2 1e308\n", "已知数据超出计算范围"},
+        {"set 2 2 1e308\nset 3 2 1e308\nset 4 2 1e308\n", "数值太大"},
     };
     const QString setup = QStringLiteral("open ChordOffsetWindow\nset 2 2 100\nset 3 2 40\nset 4 2 4\nclick 按钮1\n");
-    for (const auto& c : cases)
-        EXPECT_TRUE(RefusedUnchanged(setup, c.change, "click 按钮1\n", QString::fromUtf8(c.message))) << c.change;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ExpectRefusedWithTheSheetAsItWas(RunScript(setup + c.change + "dump\nclick 按钮1\ndump\n"), c.message);
+    }
 }

@@ -42,10 +42,12 @@ TEST(CircularCurveDeflectionE2E, HostileInputsAreRefused)
         const char* message;
     } cases[] = {
         {"set 2 6 1e12\n", "桩数过多"},
-        {"set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\n", "已知数据超出计算范围"},
+        {"set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\n", "数值太大"},
     };
     const QString setup = QStringLiteral("open CircularCurveDeflectionWindow\n"
                                          "set 2 2 20\nset 2 4 100\nset 2 6 50\nset 2 8 1000\nclick 点此计算\n");
-    for (const auto& c : cases)
-        EXPECT_TRUE(RefusedUnchanged(setup, c.change, "click 点此计算\n", QString::fromUtf8(c.message))) << c.change;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ExpectRefusedWithTheSheetAsItWas(RunScript(setup + c.change + "dump\nclick 点此计算\ndump\n"), c.message);
+    }
 }

@@ -82,7 +82,9 @@ TEST(CompositeCurveE2E, RunsTooLongForTheSheetAreRefused)
 {
     for (const char* change : {"set 2 6 2e-7\n", "set 2 10 2e-7\n",
                                "set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\nset 2 10 1e308\n"})
-        EXPECT_TRUE(RefusedUnchanged(QString::fromUtf8(Example) + "click 点此计算\n", QString::fromUtf8(change),
-                                     "click 点此计算\n", "桩数过多"))
-            << change;
+    {
+        SCOPED_TRACE(change);
+        ExpectRefusedWithTheSheetAsItWas(
+            RunScript(QString::fromUtf8(Example) + "click 点此计算\n" + change + "dump\nclick 点此计算\ndump\n"), "桩数过多");
+    }
 }

@@ -1,3 +1,4 @@
+#include "RefusedRun.h"
 #include "support/ScriptSession.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@ TEST(StraightSectionE2E, StakesThroughTheScriptRunner)
         {"1000", "20", "3", {"K1+000", "K1+20", "K1+40", "K1+60"}},
         {"500", "734.5", "2", {"K0+500", "K1+234.5", "K1+969"}},
         {"2005", "5", "0", {"K2+5"}},
+        // Above K10 the metres keep their millimetres; below a kilometre no carry.
+        {"10000", "0.125", "3", {"K10+000", "K10+0.125", "K10+0.25", "K10+0.375"}},
+        {"10123.456", "1", "0", {"K10+123.456"}},
+        {"12999.996", "1", "1", {"K12+999.996", "K13+0.996"}},
     };
     for (const auto& c : cases) {
         const QString script = QStringLiteral("open StraightSectionWindow\n"
@@ -46,4 +51,25 @@ TEST(StraightSectionE2E, ANegativeNumberOfIntervalsIsRefused)
     EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "桩个数不能为负数");
     EXPECT_EQ(r.Messages()[0].toObject()["caption"].toString(), "提示：填写完整数据");
     EXPECT_EQ(r.Cell(4, 1), "");
+}
+
+// Runs that would outgrow the sheet or leave the range of numbers: the
+// message, and the sheet as it was before the click.
+TEST(StraightSectionE2E, HugeInputsAreRefusedAndTheSheetStays)
+{
+    const struct {
+        const char* inputs;
+        const char* message;
+    } cases[] = {
+        {"set 3 2 1000\nset 3 6 20\nset 3 7 2147483647\n", "桩数过多"},
+        {"set 3 2 1e308\nset 3 3 1e308\nset 3 5 1e308\nset 3 6 1e308\nset 3 7 1e308\nset 3 8 1e308\nset 3 9 1e308\n",
+         "桩数过多"},
+        {"set 3 2 1000\nset 3 5 1e308\nset 3 6 20\nset 3 7 3\n", "数值太大"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inputs);
+        ExpectRefusedWithTheSheetAsItWas(
+            RunScript(QStringLiteral("open StraightSectionWindow\n") + c.inputs + "dump\nclick 点此计算\ndump\n"),
+            c.message);
+    }
 }

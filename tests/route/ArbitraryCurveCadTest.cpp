@@ -37,17 +37,18 @@ TEST_F(ArbitraryCurveCadTest, ASinglePointIsBothStartAndEnd)
                                       }));
 }
 
-// A row whose Y is 0 is left out of the drawing, the chainage list and the
-// coordinate texts.
-TEST_F(ArbitraryCurveCadTest, RowsOnTheEasting0AreLeftOut)
+// A row whose Y is 0 is a stake like any other: drawn, listed and labelled.
+TEST_F(ArbitraryCurveCadTest, RowsOnTheEasting0AreDrawn)
 {
     SetResults({{"K0+0", "1000", "2000"}, {"K0+20", "1000", "0"}, {"K0+40", "1000", "2040"}});
     f.Run("OnExternalCadSelected");
-    EXPECT_EQ(f.state.arbitraryCurveResults.chainageTexts, (QStringList{"K0+0", "K0+40"}));
+    EXPECT_EQ(f.state.arbitraryCurveResults.chainageTexts, (QStringList{"K0+0", "K0+20", "K0+40"}));
     const std::vector<DxfReadEntity> drawn = Drawn();
-    EXPECT_TRUE(SameEntities(OfType(drawn, "CIRCLE"), {Expect::Circle(2000, 1000, 0.5), Expect::Circle(2040, 1000, 0.5)}));
+    EXPECT_TRUE(SameEntities(OfType(drawn, "CIRCLE"), {Expect::Circle(2000, 1000, 0.5), Expect::Circle(0, 1000, 0.5),
+                                                        Expect::Circle(2040, 1000, 0.5)}));
     f.Run("OnCadLabelCoordinatesSelected");
-    EXPECT_EQ(TextsOf(Drawn()).mid(TextsOf(drawn).size()), (QStringList{"X=1000", "Y=2000", "X=1000", "Y=2040"}));
+    EXPECT_EQ(TextsOf(Drawn()).mid(TextsOf(drawn).size()),
+              (QStringList{"X=1000", "Y=2000", "X=1000", "Y=0", "X=1000", "Y=2040"}));
     EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "ClickSound"}));
 }
 

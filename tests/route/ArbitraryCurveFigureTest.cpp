@@ -1,10 +1,14 @@
 #include "route/ArbitraryCurveRows.h"
 #include "route/ArbitraryCurveWindow.h"
+#include "platform/Numbers.h"
 #include "platform/RecordingCanvas.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -37,26 +41,94 @@ struct Fixture : WindowFixture<ArbitraryCurveWindow> {
     }
 };
 
-TEST(ArbitraryCurveRows, JoinRunsAndLeaveOutBlankRowsRepeatsAndZeroEastings)
+TEST(ArbitraryCurveRows, OnlyTheRepeatedStartOfAnAppendedRunIsLeftOut)
 {
-    Fixture f;
-    f.TwoRuns();
-    f.Row(15, "K0+90", "1000", "0");
-    f.Row(16, "K0+100", "1000", "2100");
-    const GatheredStakes g = GatherResultRows(f.grid());
-    EXPECT_EQ(g.chainageTexts, (QStringList{"K0+0", "K0+20", "K0+40", "K0+50", "K0+60", "K0+80", "K0+100"}));
-    ASSERT_EQ(g.points.size(), 7u);
-    EXPECT_EQ(g.points[0].east, 2000);
-    EXPECT_EQ(g.points[0].north, 1000);
+    const struct {
+        const char* name;
+        std::vector<std::array<const char*, 3>> rows;  // from row 7; {"", "", ""} is a blank row
+        QStringList gathered;
+    } cases[] = {
+        {"two runs due east",
+         {{"K0+0", "1000", "2000"}, {"K0+20", "1000", "2020"}, {"K0+50", "1000", "2050"}, {"", "", ""},
+          {"K0+50", "1000", "2050"}, {"K0+60", "1000", "2060"}},
+         {"K0+0", "K0+20", "K0+50", "K0+60"}},
+        {"due north: the easting repeats in every row",
+         {{"K0+0", "1000", "2000"}, {"K0+20", "1020", "2000"}, {"K0+40", "1040", "2000"}, {"K0+60", "1060", "2000"}},
+         {"K0+0", "K0+20", "K0+40", "K0+60"}},
+        {"stakes on the easting 0",
+         {{"K0+0", "1000", "0"}, {"K0+20", "1020", "0"}, {"K0+40", "1040", "0"}},
+         {"K0+0", "K0+20", "K0+40"}},
+        {"an appended run from another point keeps its first stake",
+         {{"K0+0", "0", "0"}, {"K0+50", "0", "50"}, {"", "", ""}, {"K0+50", "100", "50"}, {"K0+80", "100", "80"}},
+         {"K0+0", "K0+50", "K0+50", "K0+80"}},
+        {"a stake repeating a row two above within a run",
+         {{"K0+0", "0", "0"}, {"K0+10", "10", "0"}, {"K0+0", "0", "0"}},
+         {"K0+0", "K0+10", "K0+0"}},
+        // The input and header rows above are never compared with: (5,3) holds the interval 20.
+        {"the first rows under the inputs", {{"K0+0", "0", "20"}, {"K0+20", "0", "里程桩间距"}}, {"K0+0", "K0+20"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.Set(4, 3, "里程桩间距");
+        f.Set(5, 3, "20");
+        for (size_t i = 0; i < c.rows.size(); ++i)
+            f.Row(7 + static_cast<int>(i), c.rows[i][0], c.rows[i][1], c.rows[i][2]);
+        const GatheredStakes g = GatherResultRows(f.grid());
+        EXPECT_EQ(g.chainageTexts, c.gathered);
+        ASSERT_EQ(g.points.size(), static_cast<size_t>(c.gathered.size()));
+        EXPECT_EQ(g.points[0].east, CellNumber(c.rows[0][2]));
+        EXPECT_EQ(g.points[0].north, CellNumber(c.rows[0][1]));
+    }
 }
 
-TEST(ArbitraryCurveRows, ARowRepeatingTheEastingTwoRowsAboveIsLeftOut)
+// Computed straights due north and due south, one run or two appended:
+// the figure plots every stake row the table holds, the repeated run start
+// once, and labels each with its own chainage.
+TEST(ArbitraryCurveFigure, AStraightDueNorthOrSouthPlotsEveryStake)
 {
-    Fixture f;
-    for (int i = 0; i < 4; ++i)
-        f.Row(7 + i, QStringLiteral("K0+%1").arg(20 * i), QString::number(1000 + 20 * i), "2000");
-    // Due north: every row after the first two repeats the easting two rows up.
-    EXPECT_EQ(GatherResultRows(f.grid()).chainageTexts, (QStringList{"K0+0", "K0+20"}));
+    const struct {
+        const char* azimuth;
+        double start, end, interval;
+        bool appended;
+    } cases[] = {
+        {"0°0′0″", 0, 200, 20, false},   {"180°0′0″", 0, 130, 25, false}, {"0°0′0″", 1000, 1070, 10, true},
+        {"180°0′0″", 195, 105, 20, true},   {"0°0′0″", 0, 1, 0.1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 from %2 to %3").arg(c.azimuth).arg(c.start).arg(c.end).toStdString());
+        Fixture f;
+        const double sign = c.azimuth[0] == '0' ? 1 : -1;
+        auto run = [&](double from, double to, double x0) {
+            f.Set(3, 1, QString::number(from));
+            f.Set(3, 2, QString::number(to));
+            f.Set(3, 3, QString::number(x0));
+            f.Set(3, 4, "0");
+            f.Set(5, 3, QString::number(c.interval));
+            f.Set(5, 4, QString::fromUtf8(c.azimuth));
+            f.Run("OnComputeClicked");
+        };
+        run(c.start, c.end, 1000);
+        const double length = std::fabs(c.end - c.start);
+        if (c.appended)
+            run(c.end, c.end + (c.end - c.start), 1000 + sign * length);
+        QStringList chainages;
+        std::vector<float> north;
+        for (int r = ArbitraryCurveWindow::FirstResultRow; r < f.grid().RowCount(); ++r) {
+            if (f.Text(r, 3).isEmpty())
+                continue;
+            if (!chainages.isEmpty() && f.Text(r - 1, 3).isEmpty() && f.Text(r, 1) == chainages.last())
+                continue;  // the appended run's first stake
+            chainages << f.Text(r, 1);
+            north.push_back(static_cast<float>(CellNumber(f.Text(r, 2))));
+        }
+        ASSERT_GE(chainages.size(), 3);
+        f.Run("OnDrawClicked");
+        EXPECT_EQ(f.state.plot.inputVertical, north);
+        EXPECT_EQ(f.state.plot.inputHorizontal, std::vector<float>(north.size(), 0.0f));
+        EXPECT_EQ(f.state.arbitraryCurveResults.chainageTexts, chainages);
+        EXPECT_EQ(f.TextsOf().mid(0, chainages.size()), chainages);
+    }
 }
 
 TEST(ArbitraryCurveFigure, DrawsTheGatheredStakesWithTheirChainages)

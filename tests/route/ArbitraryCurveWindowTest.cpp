@@ -1,6 +1,7 @@
 #include "route/ArbitraryCurveWindow.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
+#include "RefusedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -300,4 +301,63 @@ TEST(ArbitraryCurve, AzimuthTextDoesNotCarry)
     EXPECT_EQ(AzimuthText(10.99999), "10°59′60″");
     EXPECT_EQ(AzimuthText(345.67605), "345°40′33.8″");
     EXPECT_EQ(AzimuthText(0), "0°0′0″");
+}
+
+// Runs that would outgrow the sheet, cost hours of work or leave the range
+// of numbers are refused before anything is written.
+TEST(ArbitraryCurve, HugeInputsAreRefusedBeforeAnythingIsWritten)
+{
+    using namespace RefusedRun;
+    const QString work = QStringLiteral("精度取值N太大");
+    const QString decimals = QStringLiteral("结果保留小数位数应在0到10之间");
+    const struct {
+        const char* name;
+        std::vector<std::tuple<int, int, const char*>> cells;
+        QString message;
+        QStringList sounds;
+    } cases[] = {
+        {"interval 1e-6 over 100 km", {{3, 2, "100000"}, {5, 3, "0.000001"}}, TooManyRows, Alert},
+        {"a length past the range of numbers", {{3, 1, "-1e308"}, {3, 2, "1e308"}, {5, 3, "1"}}, TooManyRows, Alert},
+        {"a small interval over a huge length", {{3, 2, "1e308"}, {5, 3, "0.000001"}}, TooManyRows, Alert},
+        // From row 7: 299,993 stakes and the closing row reach row 300,001.
+        {"one row past the sheet's limit", {{3, 2, "299992"}, {5, 3, "1"}}, TooManyRows, Alert},
+        {"the finest refinement over many stakes", {{3, 2, "1000"}, {5, 3, "10"}, {3, 5, "20"}}, work, Alert},
+        {"every input 1e308",
+         {{3, 1, "1e308"}, {3, 2, "1e308"}, {3, 3, "1e308"}, {3, 4, "1e308"}, {3, 5, "1e308"}, {3, 6, "1e308"},
+          {3, 7, "1e308"}, {5, 1, "1e308"}, {5, 2, "1e308"}, {5, 3, "1e308"}, {5, 6, "1e308"}},
+         decimals, Alert},
+        {"coordinates past the range of numbers", {{3, 2, "1e308"}, {3, 3, "1e308"}, {5, 3, "1e307"}}, OutOfRange,
+         ClickAlert},
+        {"a tangent turning past the range of numbers",
+         {{3, 2, "1e307"}, {5, 3, "1e306"}, {5, 1, "0.000001"}, {5, 2, "0.000001"}}, OutOfRange, ClickAlert},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        Type(f, {"0", "50", "0", "0"});
+        for (const auto& [row, col, text] : c.cells)
+            f.Set(row, col, QString::fromUtf8(text));
+        Sheet before(1, 1);
+        before.Assign(f.grid());
+        f.Run("OnComputeClicked");
+        ExpectRefused(f.ui, c.message, c.sounds, f.grid(), before);
+        EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, 0);
+    }
+}
+
+// The row bound counts from where the run appends.
+TEST(ArbitraryCurve, TheRowBoundCountsTheRowsOfEarlierRuns)
+{
+    Fixture f;
+    Type(f, {"0", "50", "0", "0"});
+    f.Run("OnComputeClicked");
+    ASSERT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
+    // 299,988 stakes from row 12 and the closing row reach row 300,001.
+    Type(f, {"50", "300037", "0", "50", "", "", "", "", "1"});
+    Sheet before(1, 1);
+    before.Assign(f.grid());
+    f.ui.sounds.clear();
+    f.Run("OnComputeClicked");
+    ExpectRefused(f.ui, RefusedRun::TooManyRows, RefusedRun::Alert, f.grid(), before);
+    EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
 }

@@ -1,6 +1,16 @@
 #include "route/ChainageText.h"
 
+#include "platform/Numbers.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+}  // namespace
 
 TEST(ChainageText, StraightSectionForm)
 {
@@ -12,9 +22,30 @@ TEST(ChainageText, StraightSectionForm)
         {0, "K0+000"},    {999.75f, "K0+999.75"},
         // Single precision holds 1234.56 as 1234.5600586: the text keeps what it carries.
         {1234.56f, "K1+234.56"},
+        // Above K10 every digit of the chainage survives.
+        {10000.125f, "K10+0.125"}, {10000.375f, "K10+0.375"}, {10123.456f, "K10+123.456"},
+        {123456.79f, "K123+456.79"},
+        // Just below a whole kilometre: no carry into a 1000-metre text.
+        {12999.996f, "K12+999.996"}, {std::nextafter(13000.0f, 0.0f), "K12+999.999"}, {13000, "K13+000"},
+        {1e10f, "K10000000+000"}, {-0.0f, "K0+000"},
+        // Below 0 the kilometre is still floor(c / 1000).
+        {-20, "K-1+980"}, {-1000, "K-1+000"}, {-0.125f, "K-1+999.875"}, {-1999.5f, "K-2+0.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChainageText(c.chainage), QString::fromUtf8(c.text)) << c.chainage;
+}
+
+// Just under each whole kilometre the metres stay below 1000 and the
+// kilometre is the one below; on it they read +000.
+TEST(ChainageText, StraightSectionFormNeverCarriesPastTheKilometre)
+{
+    for (int km = 1; km <= 2000; ++km) {
+        const float whole = static_cast<float>(km) * 1000;
+        const QString below = ChainageText(std::nextafter(whole, 0.0f));
+        ASSERT_TRUE(below.startsWith(QStringLiteral("K%1+999.").arg(km - 1)) || below == QStringLiteral("K%1+999").arg(km - 1))
+            << below.toStdString();
+        ASSERT_EQ(ChainageText(whole), QStringLiteral("K%1+000").arg(km));
+    }
 }
 
 TEST(ChainageText, AlignmentFormHasNoZeroKilometreForm)
@@ -25,6 +56,9 @@ TEST(ChainageText, AlignmentFormHasNoZeroKilometreForm)
     } cases[] = {
         {1000, "K1+0"},        {1020.5, "K1+20.5"}, {48, "K0+48"},         {0, "K0+0"},
         {2000, "K2+0"},        {1234.56, "K1+234.56"}, {0.1 * 3, "K0+0.3"}, {-20, "K-1+980"},
+        {10123.456, "K10+123.456"}, {1999.9996, "K1+999.9996"},
+        // Fifteen significant digits round this up to the kilometre, which carries.
+        {12999.999999999998, "K13+0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ElementChainageText(c.chainage), QString::fromUtf8(c.text)) << c.chainage;
@@ -36,4 +70,26 @@ TEST(ChainageText, DeflectionFormWithPrefixAndThreeDecimals)
     EXPECT_EQ(DeflectionChainageText("曲中点K", 1025), "曲中点K1+25.000");
     EXPECT_EQ(DeflectionChainageText("终点K", 1050), "终点K1+50.000");
     EXPECT_EQ(DeflectionChainageText("K", 2000), "K2+0.000");
+    // Rounded to 3 decimals the point lies on the kilometre.
+    EXPECT_EQ(DeflectionChainageText("曲中点K", 1999.9996), "曲中点K2+0.000");
+    EXPECT_EQ(DeflectionChainageText("K", 1999.9994), "K1+999.999");
+    EXPECT_EQ(DeflectionChainageText("K", 10123.456), "K10+123.456");
+    EXPECT_EQ(DeflectionChainageText("K", -20), "K-1+980.000");
+}
+
+// Huge and non-finite chainages give a text (or none) without any
+// out-of-range conversion on the way.
+TEST(ChainageText, HugeAndNonFiniteChainages)
+{
+    // The general form writes every digit of the double: 1e308 is held as ...118336.
+    const QString digits = GeneralText(1e308);
+    ASSERT_TRUE(digits.endsWith("118336"));
+    EXPECT_EQ(ElementChainageText(1e308), "K" + digits.chopped(3) + "+336");
+    EXPECT_EQ(DeflectionChainageText("K", 1e308), "K" + digits.chopped(3) + "+336.000");
+    EXPECT_EQ(ChainageText(std::numeric_limits<float>::max()), "K340282346638528859811704183484516925+440");
+    for (const double value : {Infinity, -Infinity, NotANumber}) {
+        EXPECT_EQ(ChainageText(static_cast<float>(value)), "") << value;
+        EXPECT_EQ(ElementChainageText(value), "") << value;
+        EXPECT_EQ(DeflectionChainageText("K", value), "") << value;
+    }
 }

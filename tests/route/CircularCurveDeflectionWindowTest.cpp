@@ -187,9 +187,9 @@ TEST(CircularCurveDeflection, HostileInputsAreRefusedUntouched)
     } cases[] = {
         {"curve length 1e12", "20", "100", "1e12", "1000", "桩数过多", "AlertSound"},
         {"interval 2e-7", "2e-7", "100", "50", "1000", "桩数过多", "AlertSound"},
-        {"radius 1e308", "20", "1e308", "50", "1000", "已知数据超出计算范围", nullptr},
-        {"length 1e308 on a radius of 1", "20", "1", "1e308", "1000", "已知数据超出计算范围", nullptr},
-        {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "已知数据超出计算范围", nullptr},
+        {"radius 1e308", "20", "1e308", "50", "1000", "数值太大", "AlertSound"},
+        {"length 1e308 on a radius of 1", "20", "1", "1e308", "1000", "数值太大", "AlertSound"},
+        {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "数值太大", "AlertSound"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

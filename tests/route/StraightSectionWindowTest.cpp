@@ -1,6 +1,7 @@
 #include "route/StraightSectionWindow.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
+#include "RefusedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,58 @@ TEST(StraightSection, AnAngleOutOfRangeReappliesTheTemplateAndComputes)
     // 361 degrees: the stake is a degree east of north.
     EXPECT_EQ(f.Text(6, 2), "9.998");
     EXPECT_EQ(f.Text(6, 3), "0.175");
+}
+
+// Above K10 the metres keep every digit the chainage has, and a chainage
+// just under a kilometre stays on the kilometre below.
+TEST(StraightSection, ChainagesKeepTheirDigitsAndTheirKilometre)
+{
+    const struct {
+        const char* start;
+        const char* interval;
+        std::vector<const char*> chainages;
+    } cases[] = {
+        {"10000", "0.125", {"K10+000", "K10+0.125", "K10+0.25", "K10+0.375"}},
+        {"10123.456", "0.5", {"K10+123.456", "K10+123.956", "K10+124.456", "K10+124.956"}},
+        {"12999.996", "1", {"K12+999.996", "K13+0.996", "K13+1.996", "K13+2.996"}},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<StraightSectionWindow> f;
+        Type(f, {"0", "0", "90°0′0″", c.start, c.interval, "3", "", ""});
+        f.Run("OnComputeClicked");
+        for (std::size_t i = 0; i < c.chainages.size(); ++i)
+            EXPECT_EQ(f.Text(5 + static_cast<int>(i), 1), QString::fromUtf8(c.chainages[i])) << c.start;
+    }
+}
+
+// Runs that would outgrow the sheet or leave the range of numbers are
+// refused before anything is written.
+TEST(StraightSection, HugeInputsAreRefusedBeforeAnythingIsWritten)
+{
+    using namespace RefusedRun;
+    const struct {
+        const char* name;
+        StraightInput input;
+        QString message;
+        QStringList sounds;
+    } cases[] = {
+        {"2,147,483,647 stakes", {"0", "0", "0°0′0″", "0", "20", "2147483647", "", ""}, TooManyRows, Alert},
+        {"1e308 stakes", {"0", "0", "0°0′0″", "0", "20", "1e308", "", ""}, TooManyRows, Alert},
+        // Stake rows 5 to 300,001.
+        {"one row past the sheet's limit", {"0", "0", "0°0′0″", "0", "20", "299996", "", ""}, TooManyRows, Alert},
+        {"every input 1e308", {"1e308", "1e308", "°′″", "1e308", "1e308", "1e308", "1e308", "1e308"}, TooManyRows, Alert},
+        {"a chainage past single precision", {"0", "0", "0°0′0″", "1e308", "20", "3", "", ""}, OutOfRange, ClickAlert},
+        {"an interval past the range of numbers", {"0", "0", "0°0′0″", "0", "1e308", "3", "", ""}, OutOfRange, ClickAlert},
+        {"a side stake past the range of numbers", {"1e308", "0", "90°0′0″", "0", "20", "3", "1e308", ""}, OutOfRange,
+         ClickAlert},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture<StraightSectionWindow> f;
+        Type(f, c.input);
+        Sheet before(1, 1);
+        before.Assign(f.grid());
+        f.Run("OnComputeClicked");
+        ExpectRefused(f.ui, c.message, c.sounds, f.grid(), before);
+    }
 }

@@ -1,0 +1,31 @@
+#pragma once
+// What a compute refused for huge inputs must leave: one message of the
+// expected kind after the expected sounds, and every cell as it was.
+
+#include "platform/ScriptedUi.h"
+#include "platform/Sheet.h"
+#include "QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+namespace RefusedRun {
+inline const QString TooManyRows = QStringLiteral("桩数过多");
+inline const QString OutOfRange = QStringLiteral("数值太大");
+// Refused before the compute starts, or once it has computed without writing.
+inline const QStringList Alert{"AlertSound"};
+inline const QStringList ClickAlert{"ClickSound", "AlertSound"};
+}  // namespace RefusedRun
+
+inline void ExpectRefused(const ScriptedUi& ui, const QString& messageStart, const QStringList& sounds,
+                          const Sheet& now, const Sheet& before)
+{
+    EXPECT_EQ(ui.sounds, sounds);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(messageStart)) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(ui.messages[0].code, 0);
+    ASSERT_EQ(now.RowCount(), before.RowCount());
+    ASSERT_EQ(now.ColumnCount(), before.ColumnCount());
+    for (int r = 1; r <= now.RowCount(); ++r)
+        for (int c = 1; c <= now.ColumnCount(); ++c)
+            ASSERT_EQ(now.Cell(r, c), before.Cell(r, c)) << r << "," << c;
+}
