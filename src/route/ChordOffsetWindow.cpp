@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Pictures.h"
 #include "platform/Sheet.h"
+#include "route/RouteChecks.h"
 #include "toolframe/FigureLayout.h"
 
 #include <QLabel>
@@ -61,7 +62,7 @@ void ChordOffsetWindow::OnComputeClicked()
     }
     const float c = std::sqrt(R * R - L * L / 4);
     if (!std::isfinite(c)) {
-        UI().Message(QStringLiteral("已知数据超出计算范围"), MessageCode::Ok, QStringLiteral("提示"));
+        WarnResultsOutOfRange(UI());
         return;
     }
     if (!CheckRowsToWrite(parts + 2))

@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "route/ChainageText.h"
+#include "route/RouteChecks.h"
 #include "toolframe/GridTemplate.h"
 #include "toolframe/ProgramState.h"
 
@@ -77,9 +78,8 @@ void CircularCurveDeflectionWindow::OnComputeClicked()
     const double L = CellNumber(grid.Text(2, 6));
     const double ZY = CellNumber(grid.Text(2, 8));
     const double endDeflection = L * 90 / (Pi * R);
-    if (!std::isfinite(ZY + L) || !std::isfinite(2 * R) ||
-        !(std::fabs(endDeflection) <= std::numeric_limits<float>::max())) {
-        UI().Message(QStringLiteral("已知数据超出计算范围"), MessageCode::Ok, caption);
+    if (!AllFinite({ZY + L, 2 * R}) || !(std::fabs(endDeflection) <= std::numeric_limits<float>::max())) {
+        WarnResultsOutOfRange(UI());
         return;
     }
     // Whole intervals, a last one that reaches the end within the tolerance included.

@@ -1,7 +1,7 @@
+#include "RefusedRun.h"
 #include "support/ScriptSession.h"
 #include "support/WorkedExamples.h"
 
-#include <QJsonArray>
 #include <gtest/gtest.h>
 
 TEST(ChordOffsetE2E, OffsetsThroughTheScriptRunner)
@@ -52,19 +52,11 @@ TEST(ChordOffsetE2E, HostileInputsAreRefused)
         const char* message;
     } cases[] = {
         {"set 4 2 2147483647\n", "桩数过多"},
-        {"set 2 2 1e308\nset 3 2 1e308\nset 4 2 1e308\n", "已知数据超出计算范围"},
+        {"set 2 2 1e308\nset 3 2 1e308\nset 4 2 1e308\n", "数值太大"},
     };
+    const QString setup = QStringLiteral("open ChordOffsetWindow\nset 2 2 100\nset 3 2 40\nset 4 2 4\nclick 按钮1\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        const ScriptResult r = RunScript(QStringLiteral("open ChordOffsetWindow\n"
-                                                        "set 2 2 100\nset 3 2 40\nset 4 2 4\nclick 按钮1\ndump\n") +
-                                         c.change + "click 按钮1\ndump\n");
-        ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
-        ASSERT_EQ(r.Messages().size(), 1);
-        EXPECT_TRUE(r.Messages()[0].toObject()["text"].toString().startsWith(QString::fromUtf8(c.message)));
-        const QJsonArray dumps = r.transcript["dumps"].toArray();
-        ASSERT_EQ(dumps.size(), 2);
-        EXPECT_EQ(dumps[1].toObject()["rows"], dumps[0].toObject()["rows"]);
-        EXPECT_EQ(r.Cell(6, 4), "h3=0.89");
+        ExpectRefusedWithTheSheetAsItWas(RunScript(setup + c.change + "dump\nclick 按钮1\ndump\n"), c.message);
     }
 }

@@ -1,7 +1,7 @@
+#include "RefusedRun.h"
 #include "support/ScriptSession.h"
 #include "support/WorkedExamples.h"
 
-#include <QJsonArray>
 #include <gtest/gtest.h>
 
 TEST(CircularCurveDeflectionE2E, EveryStakeKeepsItsRowAroundTheMidpoint)
@@ -42,20 +42,12 @@ TEST(CircularCurveDeflectionE2E, HostileInputsAreRefused)
         const char* message;
     } cases[] = {
         {"set 2 6 1e12\n", "桩数过多"},
-        {"set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\n", "已知数据超出计算范围"},
+        {"set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\n", "数值太大"},
     };
+    const QString setup = QStringLiteral("open CircularCurveDeflectionWindow\n"
+                                         "set 2 2 20\nset 2 4 100\nset 2 6 50\nset 2 8 1000\nclick 点此计算\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        const ScriptResult r = RunScript(QStringLiteral("open CircularCurveDeflectionWindow\n"
-                                                        "set 2 2 20\nset 2 4 100\nset 2 6 50\nset 2 8 1000\n"
-                                                        "click 点此计算\ndump\n") +
-                                         c.change + "click 点此计算\ndump\n");
-        ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
-        ASSERT_EQ(r.Messages().size(), 1);
-        EXPECT_TRUE(r.Messages()[0].toObject()["text"].toString().startsWith(QString::fromUtf8(c.message)));
-        const QJsonArray dumps = r.transcript["dumps"].toArray();
-        ASSERT_EQ(dumps.size(), 2);
-        EXPECT_EQ(dumps[1].toObject()["rows"], dumps[0].toObject()["rows"]);
-        EXPECT_EQ(r.Cell(7, 1), "终点K1+50.000");
+        ExpectRefusedWithTheSheetAsItWas(RunScript(setup + c.change + "dump\nclick 点此计算\ndump\n"), c.message);
     }
 }

@@ -1,7 +1,7 @@
+#include "RefusedRun.h"
 #include "support/ScriptSession.h"
 #include "support/WorkedExamples.h"
 
-#include <QJsonArray>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,17 +84,10 @@ TEST(CompositeCurveE2E, EveryWholeStakeFromAnAwkwardStart)
 TEST(CompositeCurveE2E, RunsTooLongForTheSheetAreRefused)
 {
     for (const char* change : {"set 2 6 2e-7\n", "set 2 10 2e-7\n",
-                               "set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\nset 2 10 1e308\n"}) {
+                               "set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\nset 2 10 1e308\n"})
+    {
         SCOPED_TRACE(change);
-        const ScriptResult r = RunScript(QString::fromUtf8(Example) + "click 点此计算\ndump\n" + change +
-                                         "click 点此计算\ndump\n");
-        ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
-        ASSERT_EQ(r.Messages().size(), 1);
-        EXPECT_TRUE(r.Messages()[0].toObject()["text"].toString().startsWith("桩数过多"));
-        const QJsonArray dumps = r.transcript["dumps"].toArray();
-        ASSERT_EQ(dumps.size(), 2);
-        EXPECT_EQ(dumps[1].toObject()["rows"], dumps[0].toObject()["rows"]);
-        EXPECT_EQ(r.Cell(8, 6), "1108.540");
-        EXPECT_EQ(r.Cell(14, 1), Note);
+        ExpectRefusedWithTheSheetAsItWas(
+            RunScript(QString::fromUtf8(Example) + "click 点此计算\n" + change + "dump\nclick 点此计算\ndump\n"), "桩数过多");
     }
 }

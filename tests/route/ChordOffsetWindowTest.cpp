@@ -166,8 +166,8 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
     } cases[] = {
         {"N at the int limit", "100", "40", "2147483647", "桩数过多", "AlertSound"},
         {"N 1e308", "100", "40", "1e308", "桩数过多", "AlertSound"},
-        {"radius squared past single precision", "1e20", "40", "4", "已知数据超出计算范围", nullptr},
-        {"all inputs 1e308", "1e308", "1e308", "1e308", "已知数据超出计算范围", nullptr},
+        {"radius squared past single precision", "1e20", "40", "4", "数值太大", "AlertSound"},
+        {"all inputs 1e308", "1e308", "1e308", "1e308", "数值太大", "AlertSound"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,10 +177,8 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
         Type(f, c.radius, c.chord, c.parts);
         const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_TRUE(f.ui.messages[0].text.startsWith(QString::fromUtf8(c.message))) << f.ui.messages[0].text.toStdString();
+        ASSERT_TRUE(RefusedWith(f.ui, c.message, c.sound));
         EXPECT_EQ(f.ui.messages[0].caption, "提示");
-        EXPECT_EQ(f.ui.sounds, c.sound ? QStringList{c.sound} : QStringList{});
         EXPECT_TRUE(before.Unchanged(f.grid()));
     }
 }

@@ -187,9 +187,9 @@ TEST(CircularCurveDeflection, HostileInputsAreRefusedUntouched)
     } cases[] = {
         {"curve length 1e12", "20", "100", "1e12", "1000", "桩数过多", "AlertSound"},
         {"interval 2e-7", "2e-7", "100", "50", "1000", "桩数过多", "AlertSound"},
-        {"radius 1e308", "20", "1e308", "50", "1000", "已知数据超出计算范围", nullptr},
-        {"length 1e308 on a radius of 1", "20", "1", "1e308", "1000", "已知数据超出计算范围", nullptr},
-        {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "已知数据超出计算范围", nullptr},
+        {"radius 1e308", "20", "1e308", "50", "1000", "数值太大", "AlertSound"},
+        {"length 1e308 on a radius of 1", "20", "1", "1e308", "1000", "数值太大", "AlertSound"},
+        {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "数值太大", "AlertSound"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,9 +200,7 @@ TEST(CircularCurveDeflection, HostileInputsAreRefusedUntouched)
         Type(f, c.interval, c.radius, c.length, c.start);
         const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_TRUE(f.ui.messages[0].text.startsWith(QString::fromUtf8(c.message))) << f.ui.messages[0].text.toStdString();
-        EXPECT_EQ(f.ui.sounds, c.sound ? QStringList{c.sound} : QStringList{});
+        EXPECT_TRUE(RefusedWith(f.ui, c.message, c.sound));
         EXPECT_TRUE(before.Unchanged(f.grid()));
     }
 }

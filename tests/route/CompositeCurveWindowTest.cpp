@@ -341,10 +341,8 @@ TEST(CompositeCurve, RunsTooLongForTheSheetAreRefusedUntouched)
         Type(f, c.r, c.l0, c.d1, c.zh, c.d2, "30°0′0″");
         const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_TRUE(f.ui.messages[0].text.startsWith("桩数过多")) << f.ui.messages[0].text.toStdString();
+        ASSERT_TRUE(RefusedWith(f.ui, "桩数过多", "AlertSound"));
         EXPECT_EQ(f.ui.messages[0].caption, "提示");
-        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
         EXPECT_TRUE(before.Unchanged(f.grid()));
         EXPECT_EQ(f.state.compositeCurveLists.forwardNoteRow, 14);
     }

@@ -1,6 +1,8 @@
 #pragma once
-// A grid's cells before a command, to show that a refused run changed none.
+// A grid's cells before a command, to show that a refused run changed none,
+// and the one message it showed.
 
+#include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 
 #include <gtest/gtest.h>
@@ -24,3 +26,14 @@ struct SheetSnapshot {
 
     Sheet before{1, 1};
 };
+
+// One message whose text starts with `text`, after the sound `sound` alone
+// (no sound when null).
+inline ::testing::AssertionResult RefusedWith(const ScriptedUi& ui, const char* text, const char* sound)
+{
+    if (ui.messages.size() != 1 || !ui.messages[0].text.startsWith(QString::fromUtf8(text)))
+        return ::testing::AssertionFailure() << ui.messages.size() << " messages";
+    if (ui.sounds != (sound ? QStringList{QString::fromUtf8(sound)} : QStringList{}))
+        return ::testing::AssertionFailure() << "sounds " << ui.sounds.join(' ').toStdString();
+    return ::testing::AssertionSuccess();
+}
