@@ -346,8 +346,7 @@ TEST(ArbitraryCurve, HugeInputsAreRefusedBeforeAnythingIsWritten)
         SCOPED_TRACE(c.name);
         Fixture f;
         TypeStraightWith(f, c.cells);
-        Sheet before(1, 1);
-        before.Assign(f.grid());
+        const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
         ExpectRefused(f.ui, c.message, c.sounds, f.grid(), before);
         EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, 0);
@@ -363,8 +362,7 @@ TEST(ArbitraryCurve, TheRowBoundCountsTheRowsOfEarlierRuns)
     ASSERT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
     // 299,988 stakes from row 12 and the closing row reach row 300,001.
     Type(f, {"50", "300037", "0", "50", "", "", "", "", "1"});
-    Sheet before(1, 1);
-    before.Assign(f.grid());
+    const SheetSnapshot before(f.grid());
     f.ui.sounds.clear();
     f.Run("OnComputeClicked");
     ExpectRefused(f.ui, RefusedRun::TooManyRows, RefusedRun::Alert, f.grid(), before);

@@ -3,8 +3,8 @@
 // expected kind after the expected sounds, and every cell as it was.
 
 #include "platform/ScriptedUi.h"
-#include "platform/Sheet.h"
 #include "QStringPrinting.h"
+#include "SheetSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,11 @@ inline const QStringList ClickAlert{"ClickSound", "AlertSound"};
 }  // namespace RefusedRun
 
 inline void ExpectRefused(const ScriptedUi& ui, const QString& messageStart, const QStringList& sounds,
-                          const Sheet& now, const Sheet& before)
+                          const Sheet& now, const SheetSnapshot& before)
 {
     EXPECT_EQ(ui.sounds, sounds);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.startsWith(messageStart)) << ui.messages[0].text.toStdString();
     EXPECT_EQ(ui.messages[0].code, 0);
-    ASSERT_EQ(now.RowCount(), before.RowCount());
-    ASSERT_EQ(now.ColumnCount(), before.ColumnCount());
-    for (int r = 1; r <= now.RowCount(); ++r)
-        for (int c = 1; c <= now.ColumnCount(); ++c)
-            ASSERT_EQ(now.Cell(r, c), before.Cell(r, c)) << r << "," << c;
+    EXPECT_TRUE(before.Unchanged(now));
 }

@@ -196,8 +196,7 @@ TEST(StraightSection, HugeInputsAreRefusedBeforeAnythingIsWritten)
         SCOPED_TRACE(c.name);
         WindowFixture<StraightSectionWindow> f;
         Type(f, c.input);
-        Sheet before(1, 1);
-        before.Assign(f.grid());
+        const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
         ExpectRefused(f.ui, c.message, c.sounds, f.grid(), before);
     }
