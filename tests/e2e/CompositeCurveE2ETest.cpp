@@ -88,6 +88,6 @@ TEST(CompositeCurveE2E, RunsTooLongForTheSheetAreRefused)
     {
         SCOPED_TRACE(change);
         ExpectRefusedWithTheSheetAsItWas(
-            RunScript(QString::fromUtf8(Example) + "click 点此计算\n" + change + "dump\nclick 点此计算\ndump\n"), "桩数过多");
+            RunScript(Example() + change + "dump\nclick 点此计算\ndump\n"), "桩数过多");
     }
 }

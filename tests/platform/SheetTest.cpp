@@ -213,9 +213,9 @@ TEST(Sheet, NeverGrowsPastItsLimits)
         {"a paste over the last row",
          1,
          [&](Sheet& s) {
-             s.CopyBlock({1, 1, 3, 1});
+             const auto rows = Sheet::TextRows(s.BlockText({1, 1, 3, 1}));
              s.InsertRows(2, last - 4);
-             s.PasteAt(last, 1);
+             s.PasteRows(last, 1, rows);
          },
          last},
         {"a wide sheet's write beyond its cells", 256,

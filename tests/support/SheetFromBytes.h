@@ -63,8 +63,8 @@ inline void RunSheetBytes(Sheet& sheet, SheetBytes& in)
         case 14: sheet.RemoveBorders(block); break;
         case 15: sheet.ClearBlock(block); break;
         default:
-            sheet.CopyBlock(block);
-            sheet.PasteAt(in.Below(sheet.RowCount() + 3), in.Below(sheet.ColumnCount() + 2));
+            sheet.PasteRows(in.Below(sheet.RowCount() + 3), in.Below(sheet.ColumnCount() + 2),
+                            Sheet::TextRows(sheet.BlockText(block)));
             break;
         }
     }
