@@ -59,7 +59,8 @@ struct ShownLauncher {
         window = std::make_unique<MainWindow>(state, ui);
         window->OnCreated();
         window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the launcher was not exposed");
     }
     // Lets the water come to rest (a big splash dies away within five seconds).
     bool Calm()

@@ -186,8 +186,9 @@ TEST(DemoPlayback, EveryWindowPlaysItsOwnRecordedVideoAndClosesIt)
         const int own = Differing(shown, OpenedWindows().at(QString::fromUtf8(demo.window)));
         EXPECT_LT(own, 100);
         for (const auto& [name, picture] : OpenedWindows())
-            if (name != QString::fromUtf8(demo.window))
+            if (name != QString::fromUtf8(demo.window)) {
                 EXPECT_GT(Differing(shown, picture), own + 100) << name.toStdString();
+            }
 
         close->trigger();
         EXPECT_FALSE(area->isVisible());

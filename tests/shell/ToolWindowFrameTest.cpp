@@ -136,8 +136,9 @@ TEST_P(ToolWindowReach, EveryCellAndEveryControlCanBeReached)
         EXPECT_EQ(grid->width(), w->GridBox().width());
         EXPECT_TRUE(client->rect().contains(grid->geometry()));
         for (QScrollBar* bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()})
-            if (bar->isVisible())
+            if (bar->isVisible()) {
                 EXPECT_TRUE(viewport->rect().contains(RectIn(bar, viewport)));
+            }
         grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         const QRect last = grid->visualRect(w->Grid().index(w->Grid().RowCount() - 1, w->Grid().ColumnCount() - 1));
