@@ -7,9 +7,11 @@
 #include "platform/Sheet.h"
 #include "toolframe/ProgramState.h"
 
+#include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,8 @@ TEST(SystemClipboard, BlocksTravelToAndFromOtherPrograms)
 
     // Rows a spreadsheet put there, with its line ends.
     Xclip({"-i"}, QStringLiteral("7.5\t8.5\r\n9.5\t10.5\r\n"));
+    // The program hears that it lost the clipboard only through its event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().startsWith(u"7.5"), 10000);
     grid.SetSelection({20, 2, 2, 2});
     window.RunCommand("OnPasteSelected");
     EXPECT_EQ(grid.Text(20, 2), "7.5");
