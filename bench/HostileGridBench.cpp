@@ -99,6 +99,17 @@ QByteArray HugeMergedText()
                         [](QByteArray& out) { out += "[1,1,\"" + QByteArray("字 ").repeated(5'000'000) + "\",0]"; });
 }
 
+// Every cell of the largest sheet holding a short text of its own.
+QByteArray FullSheet()
+{
+    return GridDocument(15625, 256, "[0,-1,0,0,0,0,0,0]", None, None, [](QByteArray& out) {
+        for (int r = 1; r <= 15625; ++r)
+            for (int c = 1; c <= 256; ++c)
+                AppendEntry(out, '[' + QByteArray::number(r) + ',' + QByteArray::number(c) + ",\"" +
+                                     QByteArray::number(r * 256 + c) + "\",0]");
+    });
+}
+
 const struct Case {
     const char* name;
     QByteArray (*make)();
@@ -109,6 +120,7 @@ const struct Case {
     {"large_fonts", LargeFonts},
     {"long_texts", LongTexts},
     {"huge_merged_text", HugeMergedText},
+    {"full_sheet", FullSheet},
 };
 
 void LoadAndPaint(benchmark::State& state)

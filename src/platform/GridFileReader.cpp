@@ -18,6 +18,8 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -133,7 +135,13 @@ QString DecodeString(std::string_view raw, bool escaped)
 // Reads JSON values from a piece of text, checking as it goes.
 class JsonCursor {
 public:
-    explicit JsonCursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    // A cursor over a part of a document that has been read through once
+    // already may trust its UTF-8 and not check it again.
+    enum class Utf8 { Check, Trusted };
+    explicit JsonCursor(std::string_view text, Utf8 utf8 = Utf8::Check)
+        : p_(text.data()), end_(text.data() + text.size()), checkUtf8_(utf8 == Utf8::Check)
+    {
+    }
 
     const char* Position() const { return p_; }
     void SkipByteOrderMark()
@@ -187,42 +195,65 @@ private:
 
     const char* p_;
     const char* end_;
+    bool checkUtf8_;
 };
 
+// Whether the bytes are UTF-8 as DecodeUtf8 reads it; runs of ASCII are
+// taken eight bytes at a time.
+bool IsUtf8(const char* p, const char* const end)
+{
+    while (p < end) {
+        std::uint64_t word = 0;
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) {
+            p += 8;
+        } else if (static_cast<unsigned char>(*p) < 0x80) {
+            ++p;
+        } else {
+            char32_t code = 0;
+            const int length = DecodeUtf8(p, end, code);
+            if (length == 0)
+                return false;
+            p += length;
+        }
+    }
+    return true;
+}
+
+// The string ends at the first quote no backslash escapes; memchr finds the
+// candidates, so a long text costs little more than a copy. The byte after a
+// backslash is never read as UTF-8, only the stretches between escapes.
 bool JsonCursor::StringBytes(std::string_view& raw, bool& escaped)
 {
     const char* const start = ++p_;  // past the opening quote
     escaped = false;
-    while (p_ < end_) {
-        const char c = *p_;
-        if (c == '"') {
-            raw = std::string_view(start, p_ - start);
-            ++p_;
+    const auto find = [&](char c, const char* until) {
+        return static_cast<const char*>(std::memchr(p_, c, static_cast<size_t>(until - p_)));
+    };
+    const char* quote = find('"', end_);
+    while (quote) {
+        const char* const backslash = find('\\', quote);
+        const char* const stretchEnd = backslash ? backslash : quote;
+        if (checkUtf8_ && !IsUtf8(p_, stretchEnd))
+            return false;
+        if (!backslash) {
+            raw = std::string_view(start, quote - start);
+            p_ = quote + 1;
             return true;
         }
-        if (c == '\\') {
-            escaped = true;
-            if (end_ - p_ < 2)
+        escaped = true;
+        p_ = backslash;  // the quote lies beyond it, so a byte follows
+        if (p_[1] == 'u') {
+            if (end_ - p_ < 6)
                 return false;
-            if (p_[1] == 'u') {
-                if (end_ - p_ < 6)
+            for (int i = 2; i < 6; ++i)
+                if (HexValue(p_[i]) < 0)
                     return false;
-                for (int i = 2; i < 6; ++i)
-                    if (HexValue(p_[i]) < 0)
-                        return false;
-                p_ += 6;
-            } else {
-                p_ += 2;
-            }
-        } else if (static_cast<unsigned char>(c) < 0x80) {
-            ++p_;
+            p_ += 6;
         } else {
-            char32_t code = 0;
-            const int length = DecodeUtf8(p_, end_, code);
-            if (length == 0)
-                return false;
-            p_ += length;
+            p_ += 2;
         }
+        if (p_ > quote)  // the escape took the quote
+            quote = p_ < end_ ? find('"', end_) : nullptr;
     }
     return false;
 }
@@ -380,6 +411,9 @@ bool FindValues(std::string_view text, Values& values)
     return ok && in.AtEnd();
 }
 
+// The top-level values FindValues found have had their UTF-8 checked.
+constexpr JsonCursor::Utf8 Checked = JsonCursor::Utf8::Trusted;
+
 // A whole number from low to high, however the file writes it.
 bool Int(JsonCursor& in, int low, int high, int& out)
 {
@@ -396,7 +430,7 @@ bool Int(JsonCursor& in, int low, int high, int& out)
 
 bool Int(std::string_view value, int low, int high, int& out)
 {
-    JsonCursor in(value);
+    JsonCursor in(value, Checked);
     return Int(in, low, high, out);
 }
 
@@ -424,7 +458,7 @@ bool ReadStyles(std::string_view value, std::vector<CellStyle>& styles)
     static constexpr Range Ranges[] = {{0, MaxColour},     {-1, MaxColour}, {0, MaxStyleValue},
                                        {0, MaxStyleValue}, {0, MaxStyleValue}, {0, 1},
                                        {0, MaxStyleValue}, {0, BorderEdge::All}};
-    JsonCursor in(value);
+    JsonCursor in(value, Checked);
     return in.Elements([&] {
         std::array<int, 8> v{};
         if (!Ints(in, v, [](size_t i) { return Ranges[i]; }))
@@ -436,10 +470,9 @@ bool ReadStyles(std::string_view value, std::vector<CellStyle>& styles)
 
 // Fills cells (row by row, rows x cols) from the cell list; a later entry for
 // the same cell wins.
-bool ReadCells(std::string_view value, int rows, int cols, const std::vector<CellStyle>& styles,
-               std::vector<SheetCell>& cells)
+bool ReadCells(std::string_view value, int rows, int cols, const std::vector<CellStyle>& styles, SheetCells& cells)
 {
-    JsonCursor in(value);
+    JsonCursor in(value, Checked);
     const int lastStyle = static_cast<int>(styles.size()) - 1;
     return in.Elements([&] {
         int field = 0, r = 0, c = 0, s = 0;
@@ -466,9 +499,11 @@ bool ReadCells(std::string_view value, int rows, int cols, const std::vector<Cel
 // refused (replacing them one by one would cost a scan of the others each).
 bool ReadMerges(std::string_view value, Sheet& sheet)
 {
-    JsonCursor in(value);
+    JsonCursor in(value, Checked);
     QList<SheetBlock> merges;
     const int rows = sheet.RowCount(), cols = sheet.ColumnCount();
+    // Each entry takes at least nine bytes and covers at least two cells.
+    merges.reserve(std::min<qsizetype>(value.size() / 9, static_cast<qint64>(rows) * cols / 2));
     return in.Elements([&] {
         std::array<int, 4> m{};
         const auto range = [&](size_t i) -> Range {
@@ -483,12 +518,12 @@ bool ReadMerges(std::string_view value, Sheet& sheet)
             return false;
         merges.push_back({m[0], m[1], m[2], m[3]});
         return true;
-    }) && sheet.ReplaceMerges(merges);
+    }) && sheet.ReplaceMerges(std::move(merges));
 }
 
 bool ReadSizes(std::string_view value, int count, Sheet& sheet, void (Sheet::*set)(int, int))
 {
-    JsonCursor in(value);
+    JsonCursor in(value, Checked);
     return in.Elements([&] {
         std::array<int, 2> v{};
         if (!Ints(in, v, [&](size_t i) { return i == 0 ? Range{1, count} : Range{0, SheetLimits::MaxSize}; }))
@@ -501,7 +536,9 @@ bool ReadSizes(std::string_view value, int count, Sheet& sheet, void (Sheet::*se
 // The bytes of a regular file of at most MaxBytes. Opened without blocking,
 // so a pipe with no writer cannot hang the program, and read with a bound of
 // its own, as a device reports no size and a file may grow while it is read.
-bool ReadRegularFile(const QString& path, QByteArray& bytes)
+using FileBytes = std::vector<char, LargeAllocator<char>>;
+
+bool ReadRegularFile(const QString& path, FileBytes& bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -512,14 +549,14 @@ bool ReadRegularFile(const QString& path, QByteArray& bytes)
     if (ok)
         bytes.resize(st.st_size + 1);
     while (ok) {
-        if (size == bytes.size()) {
+        if (size == static_cast<qint64>(bytes.size())) {
             if (size > GridFileLimits::MaxBytes) {
                 ok = false;
                 break;
             }
             bytes.resize(std::min(2 * size, GridFileLimits::MaxBytes + 1));
         }
-        const ssize_t got = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - static_cast<size_t>(size));
         if (got == 0)
             break;
         if (got < 0 && errno != EINTR)
@@ -527,7 +564,7 @@ bool ReadRegularFile(const QString& path, QByteArray& bytes)
         size += std::max<ssize_t>(got, 0);
     }
     ::close(fd);
-    bytes.truncate(size);
+    bytes.resize(size);
     return ok;
 }
 
@@ -539,15 +576,15 @@ bool IsArray(std::string_view value)
 
 bool LoadGridFile(Sheet& sheet, const QString& path)
 {
-    QByteArray bytes;
+    FileBytes bytes;
     if (!ReadRegularFile(path, bytes))
         return false;
     Values values;
-    if (!FindValues(std::string_view(bytes.constData(), bytes.size()), values))
+    if (!FindValues(std::string_view(bytes.data(), bytes.size()), values))
         return false;
 
     QString format;
-    JsonCursor formatIn(values[Format]);
+    JsonCursor formatIn(values[Format], Checked);
     int version = 0, rows = 0, cols = 0;
     if (!formatIn.String(format) || format != QLatin1String(GridFileFormat::Name) ||
         !Int(values[Version], 1, GridFileFormat::Version, version) ||
@@ -561,11 +598,10 @@ bool LoadGridFile(Sheet& sheet, const QString& path)
             return false;
 
     std::vector<CellStyle> styles;
-    std::vector<SheetCell> cells(static_cast<size_t>(rows) * cols);
+    SheetCells cells(static_cast<size_t>(rows) * cols);
     if (!ReadStyles(values[Styles], styles) || !ReadCells(values[Cells], rows, cols, styles, cells))
         return false;
-    Sheet loaded(rows, cols);
-    loaded.ReplaceCells(std::move(cells));
+    Sheet loaded(rows, cols, std::move(cells));
     if (!ReadMerges(values[Merges], loaded) ||
         !ReadSizes(values[RowHeights], rows, loaded, &Sheet::SetRowHeight) ||
         !ReadSizes(values[ColumnWidths], cols, loaded, &Sheet::SetColumnWidth))

@@ -54,6 +54,17 @@ Sheet::Sheet(int rows, int cols, QObject* parent)
 {
 }
 
+Sheet::Sheet(int rows, int cols, SheetCells cells, QObject* parent)
+    : QAbstractTableModel(parent), cols_(ColumnsWithin(cols)), rowHeights_(RowsWithin(rows, cols_), DefaultRowHeight),
+      colWidths_(cols_, DefaultColumnWidth)
+{
+    const bool fits = cols == cols_ && rows == RowCount() && cells.size() == static_cast<size_t>(rows) * cols;
+    if (fits)
+        for (SheetCell& cell : cells)
+            cell.style = Bounded(cell.style);
+    cells_ = fits ? std::move(cells) : SheetCells(static_cast<size_t>(RowCount()) * cols_);
+}
+
 int Sheet::MaxRowCount() const
 {
     return RowsWithin(SheetLimits::MaxRows, cols_);
@@ -155,7 +166,7 @@ void Sheet::InsertRows(int atRow, int count)
     atRow = std::clamp(atRow, 1, RowCount() + 1);
     beginInsertRows({}, atRow - 1, atRow + count - 2);
     const int styleRow = atRow > 1 ? atRow - 1 : 1;
-    std::vector<SheetCell> fresh(static_cast<size_t>(count) * cols_);
+    SheetCells fresh(static_cast<size_t>(count) * cols_);
     for (int r = 0; r < count; ++r)
         for (int c = 1; c <= cols_; ++c)
             fresh[r * cols_ + (c - 1)].style = cells_[Index(styleRow, c)].style;
@@ -308,26 +319,29 @@ const SheetBlock* Sheet::MergeAt(int row, int col) const
     return i >= 0 ? &merges_[i] : nullptr;
 }
 
-bool Sheet::ReplaceMerges(const QList<SheetBlock>& merges)
+bool Sheet::ReplaceMerges(QList<SheetBlock> merges)
 {
     std::vector<int> index;
-    QList<SheetBlock> kept;
-    for (const SheetBlock& m : merges) {
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < merges.size(); ++i) {
+        const SheetBlock m = merges[i];
         if (m.rows < 1 || m.cols < 1 || Clip(m) != m)
             return false;
         if (m.rows == 1 && m.cols == 1)
             continue;
-        index.resize(cells_.size(), -1);
+        if (index.empty())
+            index.resize(cells_.size(), -1);
         for (int r = m.row; r <= m.lastRow(); ++r)
             for (int c = m.col; c <= m.lastCol(); ++c) {
                 int& owner = index[Index(r, c)];
                 if (owner >= 0)
                     return false;
-                owner = static_cast<int>(kept.size());
+                owner = static_cast<int>(kept);
             }
-        kept.append(m);
+        merges[kept++] = m;  // single cells are dropped in place
     }
-    merges_ = std::move(kept);
+    merges.resize(kept);
+    merges_ = std::move(merges);
     mergeOf_ = std::move(index);
     EmitMergesChanged();
     return true;
@@ -476,16 +490,6 @@ void Sheet::PasteRows(int row, int col, const std::vector<QStringList>& rows)
     for (size_t r = 0; r < rows.size(); ++r)
         for (qsizetype c = 0; c < rows[r].size() && col + c <= cols_; ++c)
             SetText(row + static_cast<int>(r), col + static_cast<int>(c), rows[r][c]);
-}
-
-void Sheet::ReplaceCells(std::vector<SheetCell> cells)
-{
-    if (cells.size() != cells_.size())
-        return;
-    cells_ = std::move(cells);
-    const SheetBlock all{1, 1, RowCount(), cols_};
-    TextsChanged(all);
-    StyleChanged(all);
 }
 
 // Copies or moves the other sheet's values, as Other is a reference or not.

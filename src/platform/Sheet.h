@@ -3,6 +3,8 @@
 // merges, borders and the selection. It is the model of SheetView and the
 // only way tools reach their cells. Rows and columns are counted from 1.
 
+#include "platform/LargeAllocator.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QRect>
@@ -49,6 +51,9 @@ struct SheetCell {
     bool operator==(const SheetCell&) const = default;
 };
 
+// A sheet's cells, row by row.
+using SheetCells = std::vector<SheetCell, LargeAllocator<SheetCell>>;
+
 class Sheet : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -56,6 +61,11 @@ public:
     static constexpr int DefaultColumnWidth = 0;
 
     Sheet(int rows, int cols, QObject* parent = nullptr);
+    // A sheet holding the given cells, row by row; they must number exactly
+    // rows x cols of a size within the limits, otherwise the cells are
+    // dropped and the sheet is as Sheet(rows, cols) makes it. Building a
+    // large sheet from its cells spares building its empty cells first.
+    Sheet(int rows, int cols, SheetCells cells, QObject* parent = nullptr);
 
     // Holds back the signals of many text changes: while a batch is alive,
     // SetText, ClearBlock and PasteAt only note the cells they change, and
@@ -110,7 +120,7 @@ public:
     const SheetBlock* MergeAt(int row, int col) const;
     // Replaces every merge at once; single cells are left out. Nothing
     // changes and false is returned when one leaves the sheet or two overlap.
-    bool ReplaceMerges(const QList<SheetBlock>& merges);
+    bool ReplaceMerges(QList<SheetBlock> merges);
 
     // code 63: all lines of the block.
     void AddBorders(const SheetBlock& block, int code = BorderCodeAll);
@@ -135,9 +145,6 @@ public:
     // last column are dropped.
     void PasteRows(int row, int col, const std::vector<QStringList>& rows);
 
-    // Replaces every cell at once, row by row; cells must hold exactly
-    // RowCount() x ColumnCount() of them, otherwise nothing changes.
-    void ReplaceCells(std::vector<SheetCell> cells);
     // Replaces the whole sheet (size, cells, merges, sizes) with another's.
     void Assign(const Sheet& other);
     // The same, taking the other's values: it is only fit to be destroyed.
@@ -176,7 +183,7 @@ private:
     void EmitMergesChanged();
 
     int cols_;
-    std::vector<SheetCell> cells_;
+    SheetCells cells_;
     std::vector<int> rowHeights_;
     std::vector<int> colWidths_;
     QList<SheetBlock> merges_;

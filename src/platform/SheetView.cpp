@@ -56,6 +56,7 @@ SheetView::SheetView(Sheet* sheet, QWidget* parent) : QTableView(parent), sheet_
     connect(sheet_, &Sheet::MergesChanged, this, &SheetView::SyncSpans);
     connect(sheet_, &Sheet::SizesChanged, this, &SheetView::SyncSizes);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &SheetView::SyncSelection);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SheetView::SyncSpansIfScrolled);
     // Whole rows of scroll range would overshoot the hidden part; pixels match it.
     setVerticalScrollMode(ScrollPerPixel);
     if (parentWidget())
@@ -138,11 +139,58 @@ void SheetView::SyncSelection()
     sheet_->SetSelection({top + 1, left + 1, bottom - top + 1, right - left + 1});
 }
 
+void SheetView::paintEvent(QPaintEvent* event)
+{
+    SyncSpansIfScrolled();
+    QTableView::paintEvent(event);
+}
+
+SheetView::RowRange SheetView::ShownRows() const
+{
+    const int first = std::max(rowAt(0), 0);
+    // No row at the bottom edge: the rows end above it.
+    const int last = rowAt(std::max(viewport()->height() - 1, 0));
+    return {first, last < 0 ? sheet_->RowCount() - 1 : last};
+}
+
+// Sets the spans of the merges that reach into the shown rows or a screen's
+// worth (at least SpanMargin rows) above and below them, so that moving the
+// cursor by a page or scrolling a little finds them already set.
 void SheetView::SyncSpans()
 {
+    constexpr int SpanMargin = 32;
     clearSpans();
-    for (const SheetBlock& m : sheet_->Merges())
-        setSpan(m.row - 1, m.col - 1, m.rows, m.cols);
+    const RowRange shown = ShownRows();
+    const int margin = std::max(shown.last - shown.first + 1, SpanMargin);
+    spanRows_ = {std::max(shown.first - margin, 0), std::min(shown.last + margin, sheet_->RowCount() - 1)};
+    if (sheet_->Merges().isEmpty())
+        return;
+    for (int r = spanRows_.first + 1; r <= spanRows_.last + 1; ++r)
+        for (int c = 1; c <= sheet_->ColumnCount(); ++c) {
+            const SheetBlock* m = sheet_->MergeAt(r, c);
+            if (!m)
+                continue;
+            // Each merge once: in its own first row, or the first row here.
+            if (m->row == r || r == spanRows_.first + 1)
+                setSpan(m->row - 1, m->col - 1, m->rows, m->cols);
+            c = m->lastCol();
+        }
+}
+
+void SheetView::SyncSpansIfScrolled()
+{
+    const RowRange shown = ShownRows();
+    if (shown.first >= spanRows_.first && shown.last <= spanRows_.last)
+        return;
+    SyncSpans();
+    // A jump past the set spans (Ctrl+End) may have put the cursor in a
+    // merge away from its first cell, where typing would go unseen.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    if (const SheetBlock* m = sheet_->MergeAt(current.row() + 1, current.column() + 1);
+        m && (m->row != current.row() + 1 || m->col != current.column() + 1))
+        selectionModel()->setCurrentIndex(model()->index(m->row - 1, m->col - 1), QItemSelectionModel::NoUpdate);
 }
 
 namespace {

@@ -25,13 +25,25 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Rows of the view, counted from 0.
+    struct RowRange {
+        int first = 0;
+        int last = -1;
+    };
+
     void SyncSelection();
     void SyncSpans();
+    void SyncSpansIfScrolled();
+    RowRange ShownRows() const;
     void SyncSizes();
     int HiddenHeight() const;
     int VisibleViewportHeight() const;
 
     Sheet* sheet_;
+    // The rows whose merges are set as the view's spans: only those around
+    // the shown rows, as a span costs the view more than a merge the sheet.
+    RowRange spanRows_;
 };

@@ -233,6 +233,7 @@ TEST(GridFile, AcceptsEveryJsonFormOfTheFormat)
          Utf16(u"\"\\/\b\f\n\r\t\u00e9\u00c9"sv)},
         {"a backslash before another character stands for it", Document(R"([[1,1,"\q\'\ ",0]])"), 1, 1, "q' "},
         {"a backslash before a byte above ASCII", Document("[[1,1,\"\\\x80\",0]]"), 1, 1, QString(QChar(0x80))},
+        {"an escaped quote right before the closing one", Document(R"([[1,1,"\\\"",0]])"), 1, 1, "\\\""},
         {"escaped surrogates taken unit by unit", Document(R"([[1,1,"\ud83d\ude00\ude00",0]])"), 1, 1,
          emoji + QChar(0xDE00)},
         {"raw control bytes and U+FFFF", Document(Bytes("[[1,1,\"\x01\0\t\xEF\xBF\xBF\",0]]"sv)), 1, 1,
@@ -297,6 +298,10 @@ TEST(GridFile, RefusesEveryMalformedDocument)
         {"a cut UTF-8 sequence", Document("[[1,1,\"\xE5\xB7\",1]]")},
         {"a stray continuation byte", Document("[[1,1,\"\x80\",1]]")},
         {"a backslash takes only the lead byte", Document("[[1,1,\"\\\xC3\xA9\",1]]")},
+        {"bad UTF-8 between escapes and long ASCII runs",
+         Document("[[1,1,\"\\n" + QByteArray(21, 'a') + "\xFF" + QByteArray(21, 'b') + "\\t\",1]]")},
+        {"a file cut right after a backslash", QByteArray(R"({"format":"lanhe-grid\)")},
+        {"an escaped quote leaving the text open", Document(R"([[1,1,"x\",1]])")},
         {"a bad key", Document(R"([[1,1,"x",1]])", ",\"\xFF\":1")},
         // numbers
         {"a number that overflows", Document(R"([[1,1,"x",1]])", R"(,"note":1e400)")},

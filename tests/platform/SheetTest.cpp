@@ -300,3 +300,35 @@ TEST(Sheet, KeepsPresentationValuesWithinTheirLimits)
     EXPECT_EQ(sheet.Style(2, 2).borders, BorderEdge::All);
     EXPECT_EQ(sheet.Style(2, 2).alignment, 0);
 }
+
+// A loader builds the sheet straight from the cells it read.
+TEST(Sheet, IsBuiltFromItsCellsOnlyWhenTheyFit)
+{
+    const auto cells = [](size_t count) {
+        SheetCells c(count);
+        c.front().text = QStringLiteral("首");
+        c.back().text = QStringLiteral("末");
+        c.back().style.fontSize = INT_MAX;
+        return c;
+    };
+    Sheet fits(2, 3, cells(6));
+    EXPECT_EQ(fits.Text(1, 1), "首");
+    EXPECT_EQ(fits.Text(2, 3), "末");
+    EXPECT_EQ(fits.Style(2, 3).fontSize, SheetLimits::MaxStyleValue);
+
+    const struct {
+        const char* name;
+        int rows, cols;
+        size_t count;
+        int keptRows;
+    } refused[] = {
+        {"too few cells", 2, 3, 5, 2},
+        {"too many cells", 2, 3, 7, 2},
+        {"rows beyond the limit", SheetLimits::MaxRows + 1, 1, SheetLimits::MaxRows + 1, SheetLimits::MaxRows},
+    };
+    for (const auto& c : refused) {
+        Sheet sheet(c.rows, c.cols, cells(c.count));
+        EXPECT_EQ(sheet.RowCount(), c.keptRows) << c.name;
+        EXPECT_EQ(sheet.Text(1, 1), "") << c.name;
+    }
+}

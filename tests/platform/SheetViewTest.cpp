@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,4 +148,36 @@ TEST(LargeSheetView, TwentyThousandRowsKeepTheirOwnHeights)
     EXPECT_EQ(view.rowHeight(14999), 77);
     EXPECT_EQ(view.rowHeight(14998), SheetLook::DefaultRowHeight);
     EXPECT_FALSE(view.viewport()->grab().isNull());
+}
+
+// The view holds spans only around the shown rows; wherever the user goes,
+// the merges there must already be shown merged and the cursor kept out of
+// their covered cells.
+TEST(LargeSheetView, MergesFarDownAreShownMergedWhereverTheViewGoes)
+{
+    Sheet sheet(20000, 6);
+    sheet.Merge({1, 1, 1, 6});           // a title row
+    sheet.Merge({100, 5, 19880, 2});     // begins far above the last screen
+    sheet.Merge({19990, 1, 11, 4});      // holds the last row's first cells
+    sheet.Merge({19999, 5, 2, 2});       // holds the last cell
+    SheetView view(&sheet);
+    view.resize(800, 600);
+    view.show();
+    view.setCurrentIndex(sheet.index(0, 0));
+    EXPECT_EQ(view.columnSpan(0, 0), 6);
+
+    view.setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&view, &end);
+    view.viewport()->grab();
+    EXPECT_EQ(view.currentIndex(), sheet.index(19998, 4));
+    EXPECT_EQ(view.rowSpan(19989, 0), 11);
+    EXPECT_EQ(view.columnSpan(19989, 0), 4);
+    EXPECT_EQ(view.rowSpan(99, 4), 19880);
+    EXPECT_EQ(view.indexAt(view.visualRect(sheet.index(19995, 2)).center()), sheet.index(19989, 0));
+
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+    EXPECT_EQ(view.rowSpan(99, 4), 19880);
+    view.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(view.columnSpan(0, 0), 6);
 }
