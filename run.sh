@@ -90,11 +90,7 @@ case "${1:-run}" in
     CC=clang CXX=clang++ cmake -S . -B "$ASAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANHE_FUZZ=ON \
       -DLANHE_DEMOS=OFF
     cmake --build "$ASAN_BUILD_DIR" -j"$(nproc)"
-    # Two tests end with LeakSanitizer's own tracer failing at exit (a thread
-    # below Qt still running); they pass in the plain suite and stay out here
-    # until that is mended.
-    ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600 \
-      -E '^(Print\.ChordOffsetWindowsFigureKeepsItsBoxProportions|SystemClipboard\.BlocksTravelToAndFromOtherPrograms)$'
+    ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
     ;;
   fuzz)
     for target in $(fuzz/run.sh list); do
