@@ -99,7 +99,9 @@ char16_t EscapedUnit(char c)
 // The contents of a string that StringBytes has checked.
 QString DecodeString(std::string_view raw, bool escaped)
 {
-    if (!escaped)
+    // Qt's conversion drops a leading byte order mark, which in a text is
+    // the user's own character.
+    if (!escaped && !raw.starts_with("\xEF\xBB\xBF"))
         return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
     QString text(static_cast<qsizetype>(raw.size()), Qt::Uninitialized);  // never more units than bytes
     char16_t* out = reinterpret_cast<char16_t*>(text.data());

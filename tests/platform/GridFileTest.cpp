@@ -151,6 +151,7 @@ TEST(GridFile, TextsComeBackUnitForUnit)
         {"lone high surrogate", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b")},
         {"lone low surrogate at the end", QStringLiteral("x") + QChar(0xDE00)},
         {"surrogates swapped", QString(QChar(0xDE00)) + QChar(0xD83D)},
+        {"a byte order mark first", QString(QChar(0xFEFF)) + QChar(0xFFFF)},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("t.grd");
