@@ -204,9 +204,12 @@ private:
 // taken eight bytes at a time.
 bool IsUtf8(const char* p, const char* const end)
 {
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
     while (p < end) {
-        std::uint64_t word = 0;
-        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) {
+        std::uint64_t word = HighBits;
+        if (end - p >= 8)
+            std::memcpy(&word, p, 8);
+        if ((word & HighBits) == 0) {
             p += 8;
         } else if (static_cast<unsigned char>(*p) < 0x80) {
             ++p;
