@@ -203,7 +203,7 @@ SizeBounds Bounds(const Sheet& sheet)
     b.high += 24LL * (sheet.RowCount() + sheet.ColumnCount()) + 48LL * sheet.Merges().size();
     for (int r = 1; r <= sheet.RowCount(); ++r)
         for (int c = 1; c <= sheet.ColumnCount(); ++c)
-            if (const SheetCell& cell = sheet.Cell(r, c); IsStored(cell)) {
+            if (const SheetCell cell = sheet.Cell(r, c); IsStored(cell)) {
                 b.low += 10 + cell.text.size();
                 b.high += 140 + 6LL * cell.text.size();
             }
@@ -218,7 +218,7 @@ void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& sty
     bool first = true;
     for (int r = 1; r <= sheet.RowCount() && out.Ok(); ++r) {
         for (int c = 1; c <= sheet.ColumnCount(); ++c) {
-            const SheetCell& cell = sheet.Cell(r, c);
+            const SheetCell cell = sheet.Cell(r, c);
             if (!IsStored(cell))
                 continue;
             // Neighbouring cells mostly share a style: skip the lookup then.

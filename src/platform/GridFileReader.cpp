@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -96,18 +98,22 @@ char16_t EscapedUnit(char c)
     }
 }
 
-// The contents of a string that StringBytes has checked.
-QString DecodeString(std::string_view raw, bool escaped)
+// The contents of a string that StringBytes has checked, up to its first
+// length units.
+QString DecodeString(std::string_view raw, bool escaped, qsizetype length = std::numeric_limits<qsizetype>::max())
 {
+    const auto bytes = static_cast<qsizetype>(raw.size());
     // Qt's conversion drops a leading byte order mark, which in a text is
     // the user's own character.
-    if (!escaped && !raw.starts_with("\xEF\xBB\xBF"))
-        return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
-    QString text(static_cast<qsizetype>(raw.size()), Qt::Uninitialized);  // never more units than bytes
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    if (!escaped && !raw.starts_with("\xEF\xBB\xBF") && length >= bytes)
+        return QString::fromUtf8(raw.data(), bytes);
+    // Never more units than bytes; one spare for a pair that ends past length.
+    QString text(std::min(bytes, length) + 1, Qt::Uninitialized);
+    char16_t* const first = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = first;
     const char* p = raw.data();
     const char* const end = p + raw.size();
-    while (p < end) {
+    while (p < end && out - first < length) {
         if (*p == '\\' && p[1] == 'u') {
             char16_t unit = 0;
             for (int i = 2; i < 6; ++i)
@@ -130,7 +136,7 @@ QString DecodeString(std::string_view raw, bool escaped)
             }
         }
     }
-    text.truncate(out - reinterpret_cast<char16_t*>(text.data()));
+    text.truncate(std::min<qsizetype>(out - first, length));
     return text;
 }
 
@@ -200,26 +206,52 @@ private:
     bool checkUtf8_;
 };
 
-// Whether the bytes are UTF-8 as DecodeUtf8 reads it; runs of ASCII are
-// taken eight bytes at a time.
-bool IsUtf8(const char* p, const char* const end)
+// Whether the bytes are UTF-8 as DecodeUtf8 reads it: shortest forms, no
+// surrogates, nothing past U+10FFFF. Each lead byte bounds the byte after it
+// (Unicode's table of well-formed sequences), so no code is built; runs of
+// ASCII are taken eight bytes at a time.
+bool IsUtf8(const char* const begin, const char* const end)
 {
     constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-    while (p < end) {
-        std::uint64_t word = HighBits;
-        if (end - p >= 8)
+    const auto* p = reinterpret_cast<const unsigned char*>(begin);
+    const auto* const stop = reinterpret_cast<const unsigned char*>(end);
+    while (p < stop) {
+        if (stop - p >= 8) {
+            std::uint64_t word = 0;
             std::memcpy(&word, p, 8);
-        if ((word & HighBits) == 0) {
-            p += 8;
-        } else if (static_cast<unsigned char>(*p) < 0x80) {
-            ++p;
-        } else {
-            char32_t code = 0;
-            const int length = DecodeUtf8(p, end, code);
-            if (length == 0)
-                return false;
-            p += length;
+            if ((word & HighBits) == 0) {
+                p += 8;
+                continue;
+            }
         }
+        const unsigned lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (lead < 0xC2)
+            return false;
+        if (lead < 0xE0) {
+            length = 2;
+        } else if (lead < 0xF0) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : low;
+            high = lead == 0xED ? 0x9F : high;
+        } else if (lead < 0xF5) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : low;
+            high = lead == 0xF4 ? 0x8F : high;
+        } else {
+            return false;
+        }
+        if (stop - p < length || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i < length; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += length;
     }
     return true;
 }
@@ -473,28 +505,33 @@ bool ReadStyles(std::string_view value, std::vector<CellStyle>& styles)
     });
 }
 
-// Fills cells (row by row, rows x cols) from the cell list; a later entry for
-// the same cell wins.
-bool ReadCells(std::string_view value, int rows, int cols, const std::vector<CellStyle>& styles, SheetCells& cells)
+// Fills cells (row by row, rows x cols) from the cell list, their texts left
+// in the file at offsets from start; a later entry for the same cell wins.
+bool ReadCells(std::string_view value, const char* start, int rows, int cols, const std::vector<CellStyle>& styles,
+               SheetCells& cells)
 {
+    static_assert(GridFileLimits::MaxBytes <= UINT32_MAX, "offsets in the file fit a cell's text reference");
     JsonCursor in(value, Checked);
     const int lastStyle = static_cast<int>(styles.size()) - 1;
     return in.Elements([&] {
         int field = 0, r = 0, c = 0, s = 0;
-        QString text;
+        std::string_view text;
+        bool escaped = false;
         const bool ok = in.Elements([&] {
             switch (field++) {
             case 0: return Int(in, 1, rows, r);
             case 1: return Int(in, 1, cols, c);
-            case 2: return in.String(text);
+            case 2: return in.Next('"') && in.StringBytes(text, escaped);
             case 3: return Int(in, 0, lastStyle, s);
             default: return false;
             }
         });
         if (!ok || field != 4)
             return false;
-        SheetCell& cell = cells[static_cast<size_t>(r - 1) * cols + (c - 1)];
-        cell.text = std::move(text);
+        StoredCell& cell = cells[static_cast<size_t>(r - 1) * cols + (c - 1)];
+        cell.text = text.empty() ? SheetText()
+                                 : SheetText::InSource(static_cast<quint32>(text.data() - start),
+                                                      static_cast<quint32>(text.size()));
         cell.style = styles[s];
         return true;
     });
@@ -573,6 +610,21 @@ bool ReadRegularFile(const QString& path, FileBytes& bytes)
     return ok;
 }
 
+// A loaded file's bytes, where the sheet's texts stay until they are read.
+class FileTexts final : public SheetTextSource {
+public:
+    explicit FileTexts(FileBytes bytes) : bytes_(std::move(bytes)) {}
+    std::string_view Bytes() const { return {bytes_.data(), bytes_.size()}; }
+    QString Text(quint32 at, quint32 size, qsizetype length) const override
+    {
+        const std::string_view raw(bytes_.data() + at, size);
+        return DecodeString(raw, raw.find('\\') != std::string_view::npos, length);
+    }
+
+private:
+    FileBytes bytes_;
+};
+
 bool IsArray(std::string_view value)
 {
     return value.starts_with('[');
@@ -584,8 +636,9 @@ bool LoadGridFile(Sheet& sheet, const QString& path)
     FileBytes bytes;
     if (!ReadRegularFile(path, bytes))
         return false;
+    const auto file = std::make_shared<const FileTexts>(std::move(bytes));
     Values values;
-    if (!FindValues(std::string_view(bytes.data(), bytes.size()), values))
+    if (!FindValues(file->Bytes(), values))
         return false;
 
     QString format;
@@ -604,9 +657,10 @@ bool LoadGridFile(Sheet& sheet, const QString& path)
 
     std::vector<CellStyle> styles;
     SheetCells cells(static_cast<size_t>(rows) * cols);
-    if (!ReadStyles(values[Styles], styles) || !ReadCells(values[Cells], rows, cols, styles, cells))
+    if (!ReadStyles(values[Styles], styles) ||
+        !ReadCells(values[Cells], file->Bytes().data(), rows, cols, styles, cells))
         return false;
-    Sheet loaded(rows, cols, std::move(cells));
+    Sheet loaded(rows, cols, std::move(cells), file);
     if (!ReadMerges(values[Merges], loaded) ||
         !ReadSizes(values[RowHeights], rows, loaded, &Sheet::SetRowHeight) ||
         !ReadSizes(values[ColumnWidths], cols, loaded, &Sheet::SetColumnWidth))

@@ -7,7 +7,7 @@
 #include <utility>
 
 namespace {
-const SheetCell EmptyCell;
+const CellStyle PlainStyle;
 
 int Bounded(int value, int low, int high)
 {
@@ -54,14 +54,16 @@ Sheet::Sheet(int rows, int cols, QObject* parent)
 {
 }
 
-Sheet::Sheet(int rows, int cols, SheetCells cells, QObject* parent)
+Sheet::Sheet(int rows, int cols, SheetCells cells, std::shared_ptr<const SheetTextSource> source, QObject* parent)
     : QAbstractTableModel(parent), cols_(ColumnsWithin(cols)), rowHeights_(RowsWithin(rows, cols_), DefaultRowHeight),
       colWidths_(cols_, DefaultColumnWidth)
 {
     const bool fits = cols == cols_ && rows == RowCount() && cells.size() == static_cast<size_t>(rows) * cols;
-    if (fits)
-        for (SheetCell& cell : cells)
+    if (fits) {
+        for (StoredCell& cell : cells)
             cell.style = Bounded(cell.style);
+        textSource_ = std::move(source);
+    }
     cells_ = fits ? std::move(cells) : SheetCells(static_cast<size_t>(RowCount()) * cols_);
 }
 
@@ -111,17 +113,22 @@ void Sheet::FlushTextChanges()
 
 QString Sheet::Text(int row, int col) const
 {
-    return Inside(row, col) ? cells_[Index(row, col)].text : QString();
+    return Inside(row, col) ? cells_[Index(row, col)].text.Read(textSource_.get()) : QString();
 }
 
-const SheetCell& Sheet::Cell(int row, int col) const
+QString Sheet::TextStart(int row, int col, qsizetype length) const
 {
-    return Inside(row, col) ? cells_[Index(row, col)] : EmptyCell;
+    return Inside(row, col) ? cells_[Index(row, col)].text.Read(textSource_.get(), length) : QString();
+}
+
+SheetCell Sheet::Cell(int row, int col) const
+{
+    return {Text(row, col), Style(row, col)};
 }
 
 const CellStyle& Sheet::Style(int row, int col) const
 {
-    return Cell(row, col).style;
+    return Inside(row, col) ? cells_[Index(row, col)].style : PlainStyle;
 }
 
 bool Sheet::GrowTo(int rows)
@@ -149,8 +156,8 @@ void Sheet::SetText(int row, int col, QString text)
         return;
     if (row > RowCount() && (text.isEmpty() || !GrowTo(row)))
         return;
-    QString& cell = cells_[Index(row, col)].text;
-    if (cell == text)
+    SheetText& cell = cells_[Index(row, col)].text;
+    if (cell.Read(textSource_.get()) == text)
         return;
     cell = std::move(text);
     TextsChanged({row, col, 1, 1});
@@ -207,9 +214,9 @@ void Sheet::ForEachCell(const SheetBlock& block, F&& apply)
 void Sheet::ClearBlock(const SheetBlock& block)
 {
     bool changed = false;
-    ForEachCell(block, [&](SheetCell& cell, int, int) {
-        if (!cell.text.isEmpty()) {
-            cell.text.clear();
+    ForEachCell(block, [&](StoredCell& cell, int, int) {
+        if (!cell.text.IsEmpty()) {
+            cell.text = SheetText();
             changed = true;
         }
     });
@@ -228,7 +235,7 @@ void Sheet::StyleChanged(const SheetBlock& block)
 #define LANHE_STYLE_SETTER(Name, field, Type)                                   \
     void Sheet::Name(const SheetBlock& block, Type value)                      \
     {                                                                           \
-        ForEachCell(block, [&](SheetCell& cell, int, int) {                     \
+        ForEachCell(block, [&](StoredCell& cell, int, int) {                    \
             cell.style.field = value;                                           \
             cell.style = Bounded(cell.style);                                   \
         });                                                                     \
@@ -372,7 +379,7 @@ void Sheet::AddBorders(const SheetBlock& block, int code)
 {
     if (code != BorderCodeAll)
         return;
-    ForEachCell(block, [](SheetCell& cell, int, int) { cell.style.borders = BorderEdge::All; });
+    ForEachCell(block, [](StoredCell& cell, int, int) { cell.style.borders = BorderEdge::All; });
     StyleChanged(block);
 }
 
@@ -381,7 +388,7 @@ void Sheet::RemoveBorders(const SheetBlock& block, int code)
     if (code != BorderCodeAll)
         return;
     const SheetBlock b = Clip(block);
-    ForEachCell(b, [](SheetCell& cell, int, int) { cell.style.borders = 0; });
+    ForEachCell(b, [](StoredCell& cell, int, int) { cell.style.borders = 0; });
     // The neighbours' edges along the block's outline are the same lines.
     for (int r = b.row; r <= b.lastRow(); ++r) {
         if (Inside(r, b.col - 1)) cells_[Index(r, b.col - 1)].style.borders &= ~BorderEdge::Right;
@@ -501,6 +508,7 @@ template <typename Other> void Sheet::Take(Other&& other)
     changedTexts_.reset();  // the reset and ContentsChanged below cover them
     cols_ = other.cols_;
     cells_ = std::forward<Other>(other).cells_;
+    textSource_ = std::forward<Other>(other).textSource_;
     rowHeights_ = std::forward<Other>(other).rowHeights_;
     colWidths_ = std::forward<Other>(other).colWidths_;
     merges_ = std::forward<Other>(other).merges_;
@@ -537,11 +545,10 @@ QVariant Sheet::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const SheetCell& cell = Cell(index.row() + 1, index.column() + 1);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return cell.text;
+        return Text(index.row() + 1, index.column() + 1);
     default:
         return {};
     }

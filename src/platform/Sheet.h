@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,14 +47,57 @@ struct CellStyle {
     bool operator==(const CellStyle&) const = default;
 };
 
+// Where a sheet built from a file keeps the texts it was built with until
+// they are read: decoding and holding a string per cell would be most of the
+// cost of opening a large file, and a screen shows only a few of its cells.
+class SheetTextSource {
+public:
+    virtual ~SheetTextSource() = default;
+    // The text held in the size bytes from at, up to its first length units.
+    virtual QString Text(quint32 at, quint32 size, qsizetype length) const = 0;
+};
+
+// A cell's text: a string of its own, or a piece of its sheet's text source,
+// decoded each time it is read.
+class SheetText {
+public:
+    SheetText() = default;
+    SheetText(QString text) : own_(std::move(text)) {}
+    static SheetText InSource(quint32 at, quint32 size)
+    {
+        SheetText t;
+        t.sourceAt_ = at;
+        t.sourceSize_ = size;
+        return t;
+    }
+    bool IsEmpty() const { return sourceSize_ == 0 && own_.isEmpty(); }
+    QString Read(const SheetTextSource* source, qsizetype length = std::numeric_limits<qsizetype>::max()) const
+    {
+        if (sourceSize_ != 0 && source)
+            return source->Text(sourceAt_, sourceSize_, length);
+        return length < own_.size() ? own_.left(length) : own_;
+    }
+
+private:
+    QString own_;
+    quint32 sourceAt_ = 0;
+    quint32 sourceSize_ = 0;  // 0: the text is own_
+};
+
 struct SheetCell {
     QString text;
     CellStyle style;
     bool operator==(const SheetCell&) const = default;
 };
 
+// A cell as its sheet keeps it.
+struct StoredCell {
+    SheetText text;
+    CellStyle style;
+};
+
 // A sheet's cells, row by row.
-using SheetCells = std::vector<SheetCell, LargeAllocator<SheetCell>>;
+using SheetCells = std::vector<StoredCell, LargeAllocator<StoredCell>>;
 
 class Sheet : public QAbstractTableModel {
     Q_OBJECT
@@ -65,7 +110,9 @@ public:
     // rows x cols of a size within the limits, otherwise the cells are
     // dropped and the sheet is as Sheet(rows, cols) makes it. Building a
     // large sheet from its cells spares building its empty cells first.
-    Sheet(int rows, int cols, SheetCells cells, QObject* parent = nullptr);
+    // Texts in source are kept there until a cell is written.
+    Sheet(int rows, int cols, SheetCells cells, std::shared_ptr<const SheetTextSource> source = nullptr,
+          QObject* parent = nullptr);
 
     // Holds back the signals of many text changes: while a batch is alive,
     // SetText, ClearBlock and PasteAt only note the cells they change, and
@@ -88,6 +135,9 @@ public:
 
     // Reading outside the sheet gives the empty text.
     QString Text(int row, int col) const;
+    // The first length units of the cell's text (all of a shorter one): a
+    // screenful of a long text costs no more to read than a screenful.
+    QString TextStart(int row, int col, qsizetype length) const;
     // Writing beyond the last row grows the sheet (new rows take the style of
     // the last row); a column outside the sheet, a row below 1 or beyond
     // MaxRowCount() is ignored.
@@ -128,7 +178,7 @@ public:
 
     const CellStyle& Style(int row, int col) const;
     void SetCellStyle(int row, int col, const CellStyle& style);
-    const SheetCell& Cell(int row, int col) const;
+    SheetCell Cell(int row, int col) const;
 
     SheetBlock Selection() const { return selection_; }
     void SetSelection(const SheetBlock& block);
@@ -184,6 +234,7 @@ private:
 
     int cols_;
     SheetCells cells_;
+    std::shared_ptr<const SheetTextSource> textSource_;
     std::vector<int> rowHeights_;
     std::vector<int> colWidths_;
     QList<SheetBlock> merges_;

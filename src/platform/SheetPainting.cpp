@@ -106,12 +106,18 @@ QFont FittedFont(const QFont& font, const QRect& box, int flags, const QString& 
     return result;
 }
 
-QString ShownText(const QString& text, const QRect& box)
+qsizetype ShownLength(const QRect& box)
 {
     constexpr int MaxBox = 2048;  // beyond any screen
-    const qint64 lines = std::clamp(box.height(), 0, MaxBox) / SheetLook::MinimumTextPixels + 1;
-    const qint64 perLine = std::clamp(box.width(), 0, MaxBox) / 2 + 1;
-    return text.size() <= lines * perLine ? text : text.left(lines * perLine);
+    const qsizetype lines = std::clamp(box.height(), 0, MaxBox) / SheetLook::MinimumTextPixels + 1;
+    const qsizetype perLine = std::clamp(box.width(), 0, MaxBox) / 2 + 1;
+    return lines * perLine;
+}
+
+QString ShownText(const QString& text, const QRect& box)
+{
+    const qsizetype shown = ShownLength(box);
+    return text.size() <= shown ? text : text.left(shown);
 }
 
 Qt::Alignment CellAlignment(const CellStyle& style)
@@ -150,20 +156,22 @@ int VisibleEdges(const Sheet& sheet, const SheetBlock& area)
 void PaintSheetArea(QPainter& painter, const QRect& rect, const Sheet& sheet, const SheetBlock& area,
                     const QFont& base)
 {
-    const SheetCell& cell = sheet.Cell(area.row, area.col);
+    const CellStyle& style = sheet.Style(area.row, area.col);
+    const QRect inner = rect.adjusted(SheetLook::TextPadding, 1, -SheetLook::TextPadding, -1);
+    // One character past what the box shows lets the fitting see the text is cut.
+    const QString text = sheet.TextStart(area.row, area.col, ShownLength(inner) + 1);
     painter.save();
-    if (cell.style.backColour >= 0)
-        painter.fillRect(rect, ColourOf(cell.style.backColour));
-    if (!cell.text.isEmpty()) {
-        painter.setPen(ColourOf(cell.style.textColour));
-        const QRect inner = rect.adjusted(SheetLook::TextPadding, 1, -SheetLook::TextPadding, -1);
-        const int flags = static_cast<int>(CellAlignment(cell.style)) | (cell.style.wordWrap ? Qt::TextWordWrap : 0);
+    if (style.backColour >= 0)
+        painter.fillRect(rect, ColourOf(style.backColour));
+    if (!text.isEmpty()) {
+        painter.setPen(ColourOf(style.textColour));
+        const int flags = static_cast<int>(CellAlignment(style)) | (style.wordWrap ? Qt::TextWordWrap : 0);
         // A wrapped header in a one-line row, or a label wider than its
         // column, would lose characters to the cell's edges.
-        painter.setFont(FittedFont(CellFont(cell.style, base), inner, flags, cell.text));
+        painter.setFont(FittedFont(CellFont(style, base), inner, flags, text));
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
-        painter.drawText(inner, flags, ShownText(cell.text, inner));
+        painter.drawText(inner, flags, ShownText(text, inner));
         painter.restore();
     }
     const int edges = VisibleEdges(sheet, area);

@@ -37,9 +37,10 @@ QFont CellFont(const CellStyle& style, const QFont& base);
 // with which the text (what ShownText keeps of it) fits the box when drawn
 // with the flags.
 QFont FittedFont(const QFont& font, const QRect& box, int flags, const QString& text);
-// The start of the text that a box can show at the smallest size (at most
-// two pixels a character, eight a line): drawing or measuring more of a long
-// text only costs time.
+// How many characters a box can show at the smallest size (at most two
+// pixels a character, eight a line), and the start of a text that it keeps:
+// drawing or measuring more of a long text only costs time.
+qsizetype ShownLength(const QRect& box);
 QString ShownText(const QString& text, const QRect& box);
 // Alignment value 5 centres the text, 4 and the default put it left, both
 // vertically centred.

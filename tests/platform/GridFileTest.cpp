@@ -108,6 +108,18 @@ bool IsFifo(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
+// A screenful of a long text is read without the rest: each start must be
+// the text's own, also where it cuts an escape or a surrogate pair.
+void ExpectStartsOf(const Sheet& sheet, int row, int col, const QString& text, const char* name)
+{
+    std::vector<qsizetype> lengths = {text.size() / 2, std::max<qsizetype>(text.size() - 1, 0), text.size(),
+                                      text.size() + 1};
+    for (qsizetype n = 0; n <= std::min<qsizetype>(text.size(), 12); ++n)
+        lengths.push_back(n);
+    for (const qsizetype n : lengths)
+        EXPECT_EQ(sheet.TextStart(row, col, n), text.left(n)) << name << ", the first " << n;
+}
+
 // One text shared by every cell, as a workbook import leaves it.
 void FillWith(Sheet& sheet, const QString& text)
 {
@@ -165,8 +177,46 @@ TEST(GridFile, TextsComeBackUnitForUnit)
 
     Sheet loaded(1, 1);
     ASSERT_TRUE(LoadGridFile(loaded, path));
-    for (int i = 0; i < std::ssize(texts); ++i)
+    for (int i = 0; i < std::ssize(texts); ++i) {
         EXPECT_EQ(loaded.Text(i + 1, 2), texts[i].text) << texts[i].name;
+        ExpectStartsOf(loaded, i + 1, 2, texts[i].text, texts[i].name);
+    }
+}
+
+// A loaded sheet reads its texts from the file's bytes until a cell is
+// written; copies keep them after the file and the first sheet are gone.
+TEST(GridFile, LoadedTextsOutliveTheFileAndGiveWayToWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.grd");
+    WriteAll(path, Document(R"([[1,1,"甲",0],[2,1,"乙\n",0],[3,3,"丙",1]])"));
+    Sheet copy(1, 1);
+    {
+        Sheet loaded(1, 1);
+        ASSERT_TRUE(LoadGridFile(loaded, path));
+        copy.Assign(loaded);
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(copy.Text(2, 1), "乙\n");
+    EXPECT_EQ(copy.Cell(3, 3).text, "丙");
+
+    int changes = 0;
+    QObject::connect(&copy, &Sheet::ContentsChanged, [&] { ++changes; });
+    copy.SetText(1, 1, "甲");
+    EXPECT_EQ(changes, 0) << "writing the same text changes nothing";
+    copy.SetText(1, 1, "丁");
+    EXPECT_EQ(changes, 1);
+    copy.InsertRows(1, 1);
+    copy.ClearBlock({4, 3, 1, 1});
+    const QString expected[][3] = {{"", "", ""}, {"丁", "", ""}, {"乙\n", "", ""}, {"", "", ""}};
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(copy.Text(r, c), expected[r - 1][c - 1]) << r << "," << c;
+
+    ASSERT_TRUE(SaveGridFile(copy, path));
+    Sheet again(1, 1);
+    ASSERT_TRUE(LoadGridFile(again, path));
+    EXPECT_TRUE(SameSheet(again, copy));
 }
 
 TEST(GridFile, RefusesDamagedFilesAndLeavesTheSheetAlone)
@@ -258,6 +308,7 @@ TEST(GridFile, AcceptsEveryJsonFormOfTheFormat)
         ASSERT_TRUE(LoadGridFile(sheet, path)) << a.name;
         EXPECT_EQ(sheet.RowCount(), 3) << a.name;
         EXPECT_EQ(sheet.Text(a.row, a.col), a.text) << a.name;
+        ExpectStartsOf(sheet, a.row, a.col, a.text, a.name);
         EXPECT_EQ(sheet.RowHeight(1), 100) << a.name;
         ASSERT_EQ(sheet.Merges().size(), 1) << a.name;
         EXPECT_EQ(sheet.Merges().front(), (SheetBlock{2, 1, 1, 3})) << a.name;

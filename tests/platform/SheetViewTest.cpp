@@ -1,4 +1,5 @@
 // The grid view draws the sheet's presentation values and edits in place.
+#include "platform/GridFile.h"
 #include "platform/Sheet.h"
 #include "platform/SheetPainting.h"
 #include "platform/SheetView.h"
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,4 +182,36 @@ TEST(LargeSheetView, MergesFarDownAreShownMergedWhereverTheViewGoes)
     EXPECT_EQ(view.rowSpan(99, 4), 19880);
     view.verticalScrollBar()->setValue(0);
     EXPECT_EQ(view.columnSpan(0, 0), 6);
+}
+
+// Painting reads only the start of a long text; a loaded one must look the
+// same as the same text written into the cell.
+TEST(LargeSheetView, LongLoadedTextsAreDrawnAsWritten)
+{
+    const QString texts[] = {
+        QStringLiteral("测量 左边桩 ").repeated(20000),
+        QStringLiteral("\"引号\"\n换行\t").repeated(20000),  // saved with escapes
+        QStringLiteral("\U0001F600字").repeated(30000),
+    };
+    Sheet written(6, 4);
+    written.Merge({1, 1, 3, 2});
+    written.SetWordWrap({1, 1, 6, 4}, true);
+    written.SetFontSize({1, 1, 6, 4}, 70);
+    for (int i = 0; i < std::ssize(texts); ++i) {
+        written.SetText(1 + 2 * i, 1, texts[i]);
+        written.SetText(2 + 2 * i, 4, texts[i]);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.grd");
+    ASSERT_TRUE(SaveGridFile(written, path));
+    Sheet loaded(1, 1);
+    ASSERT_TRUE(LoadGridFile(loaded, path));
+
+    const auto shown = [](Sheet& sheet) {
+        SheetView view(&sheet);
+        view.resize(800, 600);
+        view.show();
+        return view.viewport()->grab().toImage();
+    };
+    EXPECT_EQ(shown(loaded), shown(written));
 }
