@@ -208,10 +208,8 @@ bool ShortScaled(float magnitude, std::uint64_t& scaled, int& decimals)
 }
 
 template <typename T>
-NumberChars GeneralCharsOf(T value)
+void WriteGeneral(NumberWriter& t, T value)
 {
-    NumberChars chars;
-    NumberWriter t(chars);
     std::uint64_t scaled = 0;
     int decimals = 0;
     if (!std::isfinite(value)) {
@@ -224,6 +222,14 @@ NumberChars GeneralCharsOf(T value)
         WriteShortest(t, value);
         TrimZeros(t);
     }
+}
+
+template <typename T>
+NumberChars GeneralCharsOf(T value)
+{
+    NumberChars chars;
+    NumberWriter t(chars);
+    WriteGeneral(t, value);
     return chars;
 }
 
@@ -315,20 +321,28 @@ QString GeneralText(float value)
 
 QString RoundedGeneralText(double value, int decimals)
 {
+    return RoundedGeneralChars(value, decimals).View();
+}
+
+// Every path returns the one named block, so it is built in place, not copied.
+NumberChars RoundedGeneralChars(double value, int decimals)
+{
+    NumberChars chars;
+    NumberWriter t(chars);
     std::uint64_t scaled = 0;
     decimals = std::clamp(decimals, 0, DecimalsLimit);
-    if (!std::isfinite(value) || !ScaleHalfUp(std::fabs(value), decimals, scaled))
-        return GeneralText(RoundHalfUp(value, decimals));
+    if (!std::isfinite(value) || !ScaleHalfUp(std::fabs(value), decimals, scaled)) {
+        WriteGeneral(t, RoundHalfUp(value, decimals));
+        return chars;
+    }
     // At most 15 digits: the rounded text is already the shortest form of the
     // double it reads back as, once its trailing zeros are gone.
     for (; decimals > 0 && scaled % 10 == 0; --decimals)
         scaled /= 10;
-    NumberChars chars;
-    NumberWriter t(chars);
     WriteScaled(t, scaled, decimals);
     if (std::signbit(value) && scaled != 0)
         t.Prepend('-');
-    return chars.View();
+    return chars;
 }
 
 double RoundHalfUp(double value, int decimals)

@@ -49,3 +49,5 @@ double RoundHalfUp(double value, int decimals);
 // GeneralText(RoundHalfUp(value, decimals)) in one step: 12.3004 at 3
 // decimals gives "12.3".
 QString RoundedGeneralText(double value, int decimals);
+// Its characters.
+NumberChars RoundedGeneralChars(double value, int decimals);

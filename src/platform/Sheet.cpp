@@ -232,12 +232,16 @@ void Sheet::StyleChanged(const SheetBlock& block)
     emit LayoutValuesChanged();
 }
 
+// Each value is bounded on its own, so once for the whole block: a compute
+// colours every result row.
 #define LANHE_STYLE_SETTER(Name, field, Type)                                   \
     void Sheet::Name(const SheetBlock& block, Type value)                      \
     {                                                                           \
+        CellStyle bounded;                                                      \
+        bounded.field = value;                                                  \
+        const Type kept = Bounded(bounded).field;                               \
         ForEachCell(block, [&](StoredCell& cell, int, int) {                    \
-            cell.style.field = value;                                           \
-            cell.style = Bounded(cell.style);                                   \
+            cell.style.field = kept;                                            \
         });                                                                     \
         StyleChanged(block);                                                    \
     }

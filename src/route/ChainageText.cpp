@@ -2,6 +2,8 @@
 
 #include "platform/Numbers.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -90,7 +92,8 @@ QLatin1String Latin1(const std::string& text)
 
 QString KilometreText(const QString& prefix, const KilometreSplit& split)
 {
-    return prefix + Latin1(split.kilometres) + QLatin1Char('+') + Latin1(split.metres);
+    // Built as one QString: result grids write one per row.
+    return prefix % Latin1(split.kilometres) % QLatin1Char('+') % Latin1(split.metres);
 }
 
 KilometreSplit SplitNumberText(const QString& number)
@@ -119,8 +122,9 @@ QString ElementChainageText(double chainage)
     // chainage, without the binary remainder of 0.1 * 3.
     const double magnitude = std::fabs(chainage);
     const int wholeDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-    const KilometreSplit split = SplitNumberText(RoundedGeneralText(chainage, std::max(0, 15 - wholeDigits)));
-    return KilometreText(QStringLiteral("K"), split);
+    const NumberChars digits = RoundedGeneralChars(chainage, std::max(0, 15 - wholeDigits));
+    const QLatin1String text = digits.View();
+    return KilometreText(QStringLiteral("K"), SplitAtKilometre({text.data(), static_cast<std::size_t>(text.size())}));
 }
 
 QString DeflectionChainageText(const QString& prefix, double chainage)
