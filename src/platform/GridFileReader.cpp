@@ -516,7 +516,7 @@ bool ReadCells(std::string_view value, const char* start, int rows, int cols, co
     return in.Elements([&] {
         int field = 0, r = 0, c = 0, s = 0;
         std::string_view text;
-        bool escaped = false;
+        bool escaped = false;  // looked for again when the text is read
         const bool ok = in.Elements([&] {
             switch (field++) {
             case 0: return Int(in, 1, rows, r);
