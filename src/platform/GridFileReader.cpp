@@ -53,35 +53,15 @@ int HexValue(char c)
     return -1;
 }
 
-// Decodes the UTF-8 sequence at p (a lead byte of 0x80 or more); gives its
-// length, or 0 for an overlong form, a surrogate, a code above U+10FFFF or a
-// cut sequence.
-int DecodeUtf8(const char* p, const char* end, char32_t& code)
+// Decodes the sequence at p (a lead byte of 0x80 or more) of UTF-8 that
+// IsUtf8 has checked; gives its length.
+int DecodeUtf8(const char* p, char32_t& code)
 {
-    const auto b = static_cast<unsigned char>(*p);
-    int length = 0;
-    char32_t least = 0;
-    if (b < 0xC2) {
-        return 0;
-    } else if (b < 0xE0) {
-        length = 2, least = 0x80, code = b & 0x1F;
-    } else if (b < 0xF0) {
-        length = 3, least = 0x800, code = b & 0x0F;
-    } else if (b < 0xF5) {
-        length = 4, least = 0x10000, code = b & 0x07;
-    } else {
-        return 0;
-    }
-    if (end - p < length)
-        return 0;
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(p[i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return 0;
+    const auto lead = static_cast<unsigned char>(*p);
+    const int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    code = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
     return length;
 }
 
@@ -127,7 +107,7 @@ QString DecodeString(std::string_view raw, bool escaped, qsizetype length = std:
             *out++ = static_cast<unsigned char>(*p++);
         } else {
             char32_t code = 0;
-            p += DecodeUtf8(p, end, code);
+            p += DecodeUtf8(p, code);
             if (QChar::requiresSurrogates(code)) {
                 *out++ = QChar::highSurrogate(code);
                 *out++ = QChar::lowSurrogate(code);
@@ -206,8 +186,8 @@ private:
     bool checkUtf8_;
 };
 
-// Whether the bytes are UTF-8 as DecodeUtf8 reads it: shortest forms, no
-// surrogates, nothing past U+10FFFF. Each lead byte bounds the byte after it
+// Whether the bytes are well-formed UTF-8: shortest forms, no surrogates,
+// nothing past U+10FFFF. Each lead byte bounds the byte after it
 // (Unicode's table of well-formed sequences), so no code is built; runs of
 // ASCII are taken eight bytes at a time.
 bool IsUtf8(const char* const begin, const char* const end)

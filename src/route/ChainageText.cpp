@@ -96,10 +96,15 @@ QString KilometreText(const QString& prefix, const KilometreSplit& split)
     return prefix % Latin1(split.kilometres) % QLatin1Char('+') % Latin1(split.metres);
 }
 
+KilometreSplit SplitNumberText(QLatin1String number)
+{
+    return SplitAtKilometre({number.data(), static_cast<std::size_t>(number.size())});
+}
+
 KilometreSplit SplitNumberText(const QString& number)
 {
     const QByteArray bytes = number.toLatin1();
-    return SplitAtKilometre({bytes.constData(), static_cast<std::size_t>(bytes.size())});
+    return SplitNumberText(QLatin1String(bytes));
 }
 
 }  // namespace
@@ -108,7 +113,7 @@ QString ChainageText(float chainage)
 {
     if (!std::isfinite(chainage))
         return {};
-    KilometreSplit split = SplitNumberText(GeneralText(chainage));
+    KilometreSplit split = SplitNumberText(GeneralChars(chainage).View());
     if (CellNumber(Latin1(split.metres)) <= Tolerance)
         split.metres = "000";
     return KilometreText(QStringLiteral("K"), split);
@@ -122,9 +127,8 @@ QString ElementChainageText(double chainage)
     // chainage, without the binary remainder of 0.1 * 3.
     const double magnitude = std::fabs(chainage);
     const int wholeDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-    const NumberChars digits = RoundedGeneralChars(chainage, std::max(0, 15 - wholeDigits));
-    const QLatin1String text = digits.View();
-    return KilometreText(QStringLiteral("K"), SplitAtKilometre({text.data(), static_cast<std::size_t>(text.size())}));
+    const KilometreSplit split = SplitNumberText(RoundedGeneralChars(chainage, std::max(0, 15 - wholeDigits)).View());
+    return KilometreText(QStringLiteral("K"), split);
 }
 
 QString DeflectionChainageText(const QString& prefix, double chainage)
