@@ -5,7 +5,8 @@
 # places, that the desktop entry is valid and starts the installed program
 # with `gio launch`, then starts the installed program from another folder
 # with private user folders and checks that it keeps running and writes
-# nothing outside them.
+# nothing outside them, and that its one setting goes to the user's settings
+# folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -85,4 +86,17 @@ set -e
 [ "$before" = "$(find "$prefix" -printf '%p %s %T@\n' | sort)" ] ||
   { echo "the installed program wrote into its prefix" >&2; exit 1; }
 [ -z "$(ls -A "$work/elsewhere")" ] || { echo "the installed program wrote into its working folder" >&2; exit 1; }
-echo "installation: program, data, desktop entry and icons in place; the program starts from $prefix and from its menu entry"
+
+# Turning the ripple off from the launcher's menu (run by the build's script
+# runner over the installed data folder) keeps the marker in the user's
+# settings folder, whoever runs it, root included; the prefix stays as installed.
+env HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
+    XDG_CACHE_HOME="$work/home/cache" XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen \
+    "$build/bin/lanhe-script" --program-dir "$prefix/share/lanhe" \
+    <<< "menu 水波纹/关闭水波纹显示以节省资源" > /dev/null ||
+  { echo "the ripple could not be turned off" >&2; exit 1; }
+[ -f "$work/home/data/lanhe/a" ] ||
+  { echo "the ripple marker is not in the settings folder $work/home/data/lanhe" >&2; exit 1; }
+[ "$before" = "$(find "$prefix" -printf '%p %s %T@\n' | sort)" ] ||
+  { echo "turning the ripple off wrote into the prefix" >&2; exit 1; }
+echo "installation: program, data, desktop entry and icons in place; the program starts from $prefix and from its menu entry; its setting goes to the user's folder"

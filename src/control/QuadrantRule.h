@@ -24,11 +24,6 @@ struct QuadrantAzimuth {
 // dx = XQ - XP, dy = YQ - YP for the direction P -> Q.
 QuadrantAzimuth ApplyQuadrantRule(double dx, double dy);
 
-inline bool IsQuadrant(Quadrant q)
-{
-    return q == Quadrant::First || q == Quadrant::Second || q == Quadrant::Third || q == Quadrant::Fourth;
-}
-
 // Where a direction points, as the traverse writes it ("第一象限" … "第四象限",
 // "X轴正向" … "Y轴负向") and as the inverse tool does ("在第一象限" …, the
 // same axis texts); empty when there is no direction.

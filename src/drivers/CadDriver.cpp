@@ -240,17 +240,3 @@ AutomationVariant CadUtilityLink::PointToVariant(Ui& ui, const CadPoint& point) 
     // args[0] stays empty when no utility answered.
     return args[0];
 }
-
-// --- CadObjectSlots ---------------------------------------------------------
-
-void CadObjectSlots::Store(int slot, AutomationObject object)
-{
-    if (slot >= 0 && slot < Count)
-        holders[slot] = std::move(object);
-}
-
-void CadObjectSlots::ReleaseAll()
-{
-    for (AutomationObject& object : holders)
-        object.Release();
-}

@@ -10,7 +10,6 @@
 #include "platform/Automation.h"
 
 #include <QString>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -101,15 +100,12 @@ struct CadDriver {
     CadUtilityLink utility;
 };
 
-// The program-wide automation-object slots; slot 0 holds the drawing program
-// from the first drawing command until the program ends.
+// The program-wide automation-object slots: the only one any command uses
+// holds the drawing program from the first drawing command until the
+// program ends.
 struct CadObjectSlots {
-    static constexpr int Count = 19;
+    // Storing a new application releases the one held before.
+    AutomationObject application;
 
-    // Stores an object into a slot, releasing the one it held.
-    void Store(int slot, AutomationObject object);
-    // Releases every slot's object; the slots stay, empty.
-    void ReleaseAll();
-
-    std::array<AutomationObject, Count> holders;
+    void ReleaseAll() { application.Release(); }
 };

@@ -21,12 +21,12 @@ enum class ExcelSlot {
     ActiveWorkbook = 2,
     Sheets = 3,
     ActiveSheet = 4,
-    Cells = 12,   // slots 5-11 and 13-16 are never used
+    Cells = 5,
 };
 
 // The connection to the spreadsheet program.
 struct ExcelState {
-    static constexpr int SlotCount = 17;
+    static constexpr int SlotCount = 6;
 
     int started = 0;
     std::array<AutomationObject, SlotCount> holders;

@@ -106,7 +106,6 @@ public:
     bool IsEmpty() const { return TypeCode() == VariantTypeCode::Empty; }
     bool IsError() const { return TypeCode() == VariantTypeCode::Error; }
     bool IsObject() const { return TypeCode() == VariantTypeCode::Object; }
-    bool IsDoubleArray() const { return TypeCode() == (VariantTypeCode::Array | VariantTypeCode::Double); }
     bool IsNumber() const;   // int or double
 
     // Conversions as automation coerces: numbers and bools to one another,

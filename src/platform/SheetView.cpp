@@ -4,19 +4,30 @@
 #include "platform/SheetPainting.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
+bool IsEnter(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 // Draws each cell (or merged block) from the sheet's presentation values;
 // only the visible cells are ever painted, whatever the row count.
 class SheetCellDelegate : public QStyledItemDelegate {
 public:
     SheetCellDelegate(const Sheet& sheet, QObject* parent) : QStyledItemDelegate(parent), sheet_(sheet) {}
+
+    // Enter in an editor: the view commits the edit and moves on.
+    std::function<void(QWidget* editor)> enterPressed;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -38,6 +49,20 @@ public:
         return editor;
     }
 
+protected:
+    // Enter commits at once: left to the toolkit's queued commit, keys typed
+    // right after it would still go into this editor.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && enterPressed && event->type() == QEvent::KeyPress &&
+            IsEnter(*static_cast<QKeyEvent*>(event))) {
+            enterPressed(editor);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     const Sheet& sheet_;
 };
@@ -46,7 +71,13 @@ private:
 SheetView::SheetView(Sheet* sheet, QWidget* parent) : QTableView(parent), sheet_(sheet)
 {
     setModel(sheet_);
-    setItemDelegate(new SheetCellDelegate(*sheet_, this));
+    auto* delegate = new SheetCellDelegate(*sheet_, this);
+    delegate->enterPressed = [this](QWidget* editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        MoveToCellBelow();
+    };
+    setItemDelegate(delegate);
     // The sheet's own border lines replace the view's grid.
     setShowGrid(false);
     horizontalHeader()->setMinimumSectionSize(1);
@@ -85,6 +116,28 @@ void SheetView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+void SheetView::keyPressEvent(QKeyEvent* event)
+{
+    if (IsEnter(*event)) {
+        MoveToCellBelow();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        sheet_->ClearBlock(sheet_->Selection());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SheetView::MoveToCellBelow()
+{
+    const QModelIndex below = moveCursor(MoveDown, Qt::NoModifier);
+    if (!below.isValid() || below == currentIndex())
+        return;
+    setCurrentIndex(below);
+    scrollTo(below);
 }
 
 void SheetView::moveEvent(QMoveEvent* event)

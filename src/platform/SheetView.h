@@ -1,6 +1,8 @@
 #pragma once
 // The grid control ("表格1"): shows a Sheet with its presentation values and
-// edits cells in place. Its right press is handed to the window.
+// edits cells in place. Its right press is handed to the window. Enter ends
+// an edit and moves to the cell below, Tab to the right; Delete empties the
+// selected cells.
 // The tool windows place it reaching below their lower edge, so the vertical
 // range is stretched by that hidden height to let every row reach the visible part.
 
@@ -13,8 +15,6 @@ class SheetView : public QTableView {
 public:
     explicit SheetView(Sheet* sheet, QWidget* parent = nullptr);
 
-    Sheet* SheetModel() const { return sheet_; }
-
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
@@ -22,6 +22,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
@@ -34,6 +35,7 @@ private:
         int last = -1;
     };
 
+    void MoveToCellBelow();
     void SyncSelection();
     void SyncSpans();
     void SyncSpansIfScrolled();

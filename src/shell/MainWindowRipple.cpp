@@ -36,10 +36,9 @@ const QByteArray MarkerContent("\x01\x00\x00\x00", 4);
 
 QString MainWindow::RippleMarkerFile() const
 {
-    const QString programDirectory = ui_.ProgramDirectory();
-    const bool writable = !programDirectory.isEmpty() && QFileInfo(programDirectory).isWritable();
-    const QString folder = writable ? programDirectory : RippleLink::UserDataFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/a");
+    // In the user's folder, never beside the program: an installation stays
+    // as it was installed, whoever runs it.
+    return RippleLink::UserDataFolder() + QStringLiteral("/a");
 }
 
 bool MainWindow::RippleMarkerPresent() const

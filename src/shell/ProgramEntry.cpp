@@ -54,7 +54,6 @@ int ProgramEntry(int argc, char** argv)
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lanhe"));
-    QApplication::setOrganizationName(QStringLiteral("lanhe"));
     SetApplicationFont();
     SetApplicationIcon();
     InstallQtTranslations();

@@ -2,6 +2,7 @@
 
 #include "shell/ripple/RippleBytes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,14 +118,11 @@ RippleSurface SurfaceOf(QImage& image)
 
 QString RippleLink::UserDataFolder()
 {
-    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (generic.isEmpty() || !own.startsWith(generic))
-        return QString();
     // The base-directory rules ignore a relative XDG_DATA_HOME; taken as it
     // is, it would name a folder under whatever the working folder is.
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString base = QDir::isAbsolutePath(generic) ? generic : QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(base + own.mid(generic.size()));
+    return QDir::cleanPath(base + QLatin1Char('/') + QCoreApplication::applicationName());
 }
 
 QString RippleLink::PrivateFolder()

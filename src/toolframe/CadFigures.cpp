@@ -10,7 +10,7 @@ CadSketch::CadSketch(ToolWindow& window) : state_(window.State()), ui_(window.UI
 void CadSketch::Connect()
 {
     CadDriver& driver = state_.cadDriver;
-    state_.cadObjectSlots.Store(0, driver.application.ConnectOrStart(ui_, std::nullopt, true, true));
+    state_.cadObjectSlots.application = driver.application.ConnectOrStart(ui_, std::nullopt, true, true);
     driver.modelSpace.GetModelSpace(ui_);
 }
 

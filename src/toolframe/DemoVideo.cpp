@@ -4,11 +4,14 @@
 #include "toolframe/SharedCommandTables.h"
 
 #include <QFileInfo>
+#include <QScrollArea>
 
 VideoPlayer& ToolWindow::DemoPlayer()
 {
     if (!player_) {
-        player_ = ui_.CreateVideoPlayer(client_);
+        // Over the scroll area, not on the surface it scrolls: the player
+        // covers the client area wherever the controls are scrolled to.
+        player_ = ui_.CreateVideoPlayer(clientArea_);
         player_->onError = [this](const QString&) {
             player_->SetVisible(false);
             player_->Stop();

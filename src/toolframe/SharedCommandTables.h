@@ -32,7 +32,7 @@ struct FillUnitMembers {
 
 struct SharedCommandMembers {
     WindowKind kind;
-    bool gridCommands;      // print, preview, copy, paste
+    bool gridCommands;      // grid files, print, preview, copy, paste
     PrintPreparation print;
     bool copySound;         // ClickSound before copy and paste
     bool clearContents;

@@ -9,6 +9,7 @@
 #include "platform/VectorState.h"
 #include "toolframe/GridFileCommands.h"
 #include "toolframe/ProgramState.h"
+#include "toolframe/SharedCommandTables.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -30,6 +31,16 @@ constexpr int StackButtonTops[] = {202, 240, 278};
 constexpr int ClientMargin = 5;
 // What the grid shows at least, below its top, with its scroll bars.
 constexpr int GridLeastHeight = 120;
+
+// The keys a spreadsheet user expects on the grid's block commands, shown
+// beside the menu items that run them.
+const struct {
+    const char* command;
+    QKeySequence::StandardKey key;
+} MenuShortcuts[] = {
+    {"OnCopySelected", QKeySequence::Copy},
+    {"OnPasteSelected", QKeySequence::Paste},
+};
 
 // The controls' surface, which tells the window when it is shown and when
 // its size changes (the first size comes while it is not yet shown).
@@ -67,9 +78,11 @@ ToolWindow::ToolWindow(WindowKind kind, ProgramState& state, Ui& ui, QWidget* pa
     BuildControls();
     BuildMenus();
 
-    BindCommand("OnOpenSelected", [this] { OnOpenSelected(); });
-    BindCommand("OnSaveSelected", [this] { OnSaveSelected(); });
-    BindCommand("OnCloseSelected", [this] { OnCloseSelected(); });
+    if (HasGridFiles()) {
+        BindCommand("OnOpenSelected", [this] { OnOpenSelected(); });
+        BindCommand("OnSaveSelected", [this] { OnSaveSelected(); });
+        BindCommand("OnCloseSelected", [this] { OnCloseSelected(); });
+    }
     BindSharedCommands();
     BindCanvasCommands();
 
@@ -84,6 +97,11 @@ ToolWindow::~ToolWindow() = default;
 WindowFileState& ToolWindow::FileState()
 {
     return state_.FileState(kind_);
+}
+
+bool ToolWindow::HasGridFiles() const
+{
+    return SharedMembersOf(kind_).gridCommands;
 }
 
 void ToolWindow::BuildControls()
@@ -147,6 +165,9 @@ void ToolWindow::BuildMenus()
             }
             QAction* action = menu->addAction(item.caption);
             action->setObjectName(item.caption);
+            for (const auto& shortcut : MenuShortcuts)
+                if (item.command == QLatin1String(shortcut.command))
+                    action->setShortcut(shortcut.key);
             const QString command = item.command;
             connect(action, &QAction::triggered, this, [this, command] {
                 if (!command.isEmpty())
@@ -389,8 +410,9 @@ void ToolWindow::DestroyWindow()
 void ToolWindow::closeEvent(QCloseEvent* event)
 {
     // The next opening starts from a fresh grid, so unsaved work is asked
-    // about first; Cancel keeps the window open.
-    if (ConfirmDiscardChanges() == 1) {
+    // about first; Cancel keeps the window open. A window without file
+    // commands has nothing it could keep.
+    if (HasGridFiles() && ConfirmDiscardChanges() == 1) {
         event->ignore();
         return;
     }

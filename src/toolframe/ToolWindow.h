@@ -49,9 +49,10 @@ public:
     // The grid's box by the layout; the part shown ends at the client area.
     QRect GridBox() const { return gridBox_; }
     WindowFileState& FileState();
-    // The grid file dialog and the picture dialog keep their settings apart.
+    // Whether the window saves and opens grid files (all but the zone window).
+    bool HasGridFiles() const;
+    // The grid file dialog; the picture dialog keeps its settings apart.
     FileDialogSettings& FileDialog() { return fileDialog_; }
-    FileDialogSettings& PictureDialog() { return pictureDialog_; }
 
     // Runs the created handler as the window opens: layout and template. The
     // template writes do not count as changes of the grid.

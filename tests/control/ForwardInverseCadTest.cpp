@@ -29,7 +29,7 @@ TEST_F(ForwardCadTest, WithoutPointAItConnectsThenSaysSoAndDrawsNothing)
     EXPECT_EQ(f.ui.messages[0].text, "无已知数据");
     EXPECT_EQ(f.ui.messages[0].code, 0);
     EXPECT_EQ(f.ui.messages[0].caption, "已知数填写不完整");
-    const AutomationObject app = f.state.cadObjectSlots.holders[0];
+    const AutomationObject app = f.state.cadObjectSlots.application;
     ASSERT_FALSE(app.IsEmpty());
     EXPECT_TRUE(app.Get("Visible").ToBool());
     EXPECT_FALSE(DrawingWritten());
@@ -67,7 +67,7 @@ TEST_F(ForwardCadTest, WithoutTheDrawingProgramEveryStepSaysSoAndNothingIsWritte
     f.Run("OnExternalCadSelected");
     EXPECT_TRUE(NotInstalledMessages(MessageTexts()));
     EXPECT_EQ(f.ui.messages.size(), 20u);
-    EXPECT_TRUE(f.state.cadObjectSlots.holders[0].IsEmpty());
+    EXPECT_TRUE(f.state.cadObjectSlots.application.IsEmpty());
     EXPECT_TRUE(DrawingProgram::WrittenFiles().filter(folder.path()).isEmpty());
 }
 

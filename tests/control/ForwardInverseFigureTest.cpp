@@ -1,6 +1,6 @@
 #include "control/ForwardCalcWindow.h"
 #include "control/InverseCalcWindow.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "support/WindowFixture.h"
 
 #include <gtest/gtest.h>

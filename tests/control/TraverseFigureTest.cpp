@@ -1,5 +1,5 @@
 #include "control/TraverseAdjustmentWindow.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "support/WindowFixture.h"
 
 #include <gtest/gtest.h>

@@ -241,20 +241,17 @@ TEST_F(CadDriverTest, NoZoomWhileMinimised)
 TEST_F(CadDriverTest, SlotsHoldTheApplicationUntilReleased)
 {
     CadObjectSlots cadSlots;
-    cadSlots.Store(0, cad.application.ConnectOrStart(ui, std::nullopt, true, true));
+    cadSlots.application = cad.application.ConnectOrStart(ui, std::nullopt, true, true);
     const AutomationObject app = AutomationRegistry::Attach("Autocad.Application");
-    EXPECT_EQ(cadSlots.holders[0], app);
+    EXPECT_EQ(cadSlots.application, app);
     const long held = app.RefCount();
 
-    cadSlots.Store(0, cad.application.ConnectOrStart(ui, std::nullopt, true, true));
+    cadSlots.application = cad.application.ConnectOrStart(ui, std::nullopt, true, true);
     EXPECT_EQ(app.RefCount(), held);  // the earlier reference was released
-    cadSlots.Store(CadObjectSlots::Count, app);  // no such slot: ignored
-    EXPECT_EQ(app.RefCount(), held);
 
     cadSlots.ReleaseAll();
     EXPECT_EQ(app.RefCount(), held - 1);
-    for (const AutomationObject& holder : cadSlots.holders)
-        EXPECT_TRUE(holder.IsEmpty());
+    EXPECT_TRUE(cadSlots.application.IsEmpty());
     // Releasing does not end the drawing program.
     EXPECT_EQ(AutomationRegistry::Attach("Autocad.Application"), app);
 }

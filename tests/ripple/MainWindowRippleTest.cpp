@@ -83,11 +83,12 @@ protected:
         QDir(QFileInfo(RippleLink::PrivateFolder()).absolutePath()).removeRecursively();
     }
 
-    QString Marker() const { return programDirectory.filePath(QStringLiteral("a")); }
+    QString Marker() const { return RippleLink::UserDataFolder() + QStringLiteral("/a"); }
     QString Library() const { return RippleLink::PrivateFolder() + QStringLiteral("/WaterDll.dll"); }
     QImage Shown() const { return window->Surface().convertToFormat(QImage::Format_RGB32); }
     void WriteMarker() const
     {
+        ASSERT_TRUE(QDir().mkpath(RippleLink::UserDataFolder()));
         QFile file(Marker());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("\x01\x00\x00\x00", 4);
@@ -278,6 +279,10 @@ TEST_F(LauncherRipple, HidingWritesTheMarkerStopsTheRippleAndResetsTextHeight)
     Choose(QStringLiteral("关闭水波纹显示以节省资源"));
 
     EXPECT_EQ(Contents(Marker()), QByteArray("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(window->RippleMarkerFile(), Marker());
+    // Nothing goes beside the program, though its folder is writable here.
+    EXPECT_EQ(QDir(programDirectory.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"qwrf.bmp"});
     EXPECT_EQ(state.DrawingTextHeight, 2.0);
     const QImage last = Shown();   // the last frame stays
     window->OnTimerTick();
@@ -483,35 +488,42 @@ TEST(RippleLinkInstall, LoadsTheCopyItCheckedWhileAFolderAboveIsSwapped)
     EXPECT_EQ(failed, 0);
 }
 
-// The base-directory rules ignore a relative XDG_DATA_HOME: it would put the
-// private folder under whatever folder the program was started in.
-TEST(RippleLinkInstall, IgnoresARelativeDataHome)
+// The settings folder is the data home's lanhe folder for every user: a
+// relative XDG_DATA_HOME is ignored, as the base-directory rules say (it
+// would put the folder under whatever folder the program was started in).
+TEST(RippleLinkInstall, OneSettingsFolderUnderTheDataHome)
 {
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     const bool had = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QString application = QCoreApplication::applicationName();
     // Only the paths are asked for here; nothing is written.
     const bool testMode = QStandardPaths::isTestModeEnabled();
     QStandardPaths::setTestModeEnabled(false);
-    qputenv("XDG_DATA_HOME", "relative/data");
-    const QString folder = RippleLink::PrivateFolder();
-    const QString marker = [] {
+    QCoreApplication::setApplicationName(QStringLiteral("lanhe"));
+    const auto marker = [] {
         ProgramState state;
-        ScriptedUi ui;   // no program directory: the marker goes to the data folder
+        ScriptedUi ui;
+        ui.programDirectory = QDir::tempPath();   // writable, and still not used
         return MainWindow(state, ui).RippleMarkerFile();
-    }();
+    };
+    qputenv("XDG_DATA_HOME", "relative/data");
+    const QString relativeFolder = RippleLink::PrivateFolder();
+    const QString relativeMarker = marker();
     qputenv("XDG_DATA_HOME", "/absolute/data");
-    const QString absolute = RippleLink::PrivateFolder();
+    const QString absoluteFolder = RippleLink::PrivateFolder();
+    const QString absoluteMarker = marker();
     if (had)
         qputenv("XDG_DATA_HOME", saved);
     else
         qunsetenv("XDG_DATA_HOME");
+    QCoreApplication::setApplicationName(application);
     QStandardPaths::setTestModeEnabled(testMode);
 
-    EXPECT_TRUE(QDir::isAbsolutePath(folder)) << folder.toStdString();
-    EXPECT_TRUE(folder.startsWith(QDir::homePath() + QStringLiteral("/.local/share/"))) << folder.toStdString();
-    EXPECT_TRUE(folder.endsWith(QStringLiteral("/ripple")));
-    EXPECT_TRUE(marker.startsWith(QDir::homePath() + QStringLiteral("/.local/share/"))) << marker.toStdString();
-    EXPECT_TRUE(absolute.startsWith(QStringLiteral("/absolute/data/"))) << absolute.toStdString();
+    const QString home = QDir::homePath() + QStringLiteral("/.local/share/lanhe");
+    EXPECT_EQ(relativeFolder, home + QStringLiteral("/ripple"));
+    EXPECT_EQ(relativeMarker, home + QStringLiteral("/a"));
+    EXPECT_EQ(absoluteFolder, QStringLiteral("/absolute/data/lanhe/ripple"));
+    EXPECT_EQ(absoluteMarker, QStringLiteral("/absolute/data/lanhe/a"));
 }
 
 }  // namespace

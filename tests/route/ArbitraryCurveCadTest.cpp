@@ -71,7 +71,7 @@ TEST_F(ArbitraryCurveCadTest, WithoutResultsTheCommandsWarnAndDrawNothing)
         EXPECT_EQ(f.ui.messages[0].text, c.text);
         EXPECT_EQ(f.ui.messages[0].caption, c.caption);
         EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
-        EXPECT_TRUE(f.state.cadObjectSlots.holders[0].IsEmpty());
+        EXPECT_TRUE(f.state.cadObjectSlots.application.IsEmpty());
     }
 }
 

@@ -1,7 +1,7 @@
 #include "route/ArbitraryCurveRows.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "platform/Numbers.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
 

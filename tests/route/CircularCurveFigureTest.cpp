@@ -1,5 +1,5 @@
 #include "route/CircularCurveDeflectionWindow.h"
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
 

@@ -57,7 +57,7 @@ TEST_F(StraightSectionCadTest, WithoutResultsTheCommandsWarnAndDrawNothing)
         EXPECT_EQ(f.ui.messages[0].text, c.text);
         EXPECT_EQ(f.ui.messages[0].caption, c.caption);
         EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
-        EXPECT_EQ(f.state.cadObjectSlots.holders[0].IsEmpty(), !c.connects);
+        EXPECT_EQ(f.state.cadObjectSlots.application.IsEmpty(), !c.connects);
         EXPECT_FALSE(DrawingWritten());
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/PictureButton.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 #include "platform/SheetView.h"
@@ -102,6 +103,32 @@ TEST(ToolWindowFrame, ItemsWithoutAHandlerDoNothing)
     EXPECT_TRUE(ui.events.isEmpty());
     EXPECT_EQ(zone->Grid().Text(3, 1), "117.5");
     EXPECT_EQ(state.FileState(WindowKind::ZoneChange).currentFileName, "");
+}
+
+// A misspelt command in the menu table would give a silent menu item.
+TEST(ToolWindowFrame, EveryCommandAMenuOrButtonNamesHasAHandler)
+{
+    ProgramState state;
+    ScriptedUi ui;
+    for (WindowKind kind : AllWindowKinds) {
+        std::unique_ptr<ToolWindow> w = Opened(kind, state, ui);
+        const QString window = WindowClassName(kind);
+        for (const MenuHeadingSpec& heading : TraitsOf(kind).menus)
+            for (const MenuItemSpec& item : heading.items)
+                if (!item.command.isEmpty()) {
+                    EXPECT_TRUE(w->HasCommand(item.command))
+                        << window.toStdString() << " " << heading.caption.toStdString() << "/"
+                        << item.caption.toStdString() << ": " << item.command.toStdString();
+                }
+        int buttons = 0;
+        for (PictureButton* button : w->Client()->findChildren<PictureButton*>())
+            if (w->Button(button->objectName()) == button) {
+                ++buttons;
+                EXPECT_TRUE(w->HasCommand(ButtonCommand(button->objectName())))
+                    << window.toStdString() << " " << button->objectName().toStdString();
+            }
+        EXPECT_EQ(buttons, w->Traits().hasCanvas ? 10 : 0) << window.toStdString();
+    }
 }
 
 // The rectangle of a widget in another one's coordinates.

@@ -2,7 +2,7 @@
 // A canvas window of any kind with only the common layout, drawing on a
 // recording canvas, for the plot, label, wheel and canvas-command tests.
 
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 #include "toolframe/ProgramState.h"

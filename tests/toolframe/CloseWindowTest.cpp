@@ -1,5 +1,6 @@
 // Closing a tool window with unsaved changes asks first, by every way out.
 #include "control/ForwardCalcWindow.h"
+#include "control/ZoneChangeWindow.h"
 #include "support/WindowFixture.h"
 
 #include <QTemporaryDir>
@@ -74,4 +75,20 @@ TEST_F(CloseWindow, YesWithACancelledSaveKeepsTheWindowOpen)
     f.window->close();
     EXPECT_TRUE(f.window->isVisible());
     EXPECT_EQ(f.Text(3, 1), "1000");
+}
+
+// The zone window saves nothing (its file items do nothing), so it has
+// nothing to ask about: after a compute it closes by its frame at once.
+TEST(CloseZoneWindow, AfterAComputeClosesWithoutAQuestion)
+{
+    WindowFixture<ZoneChangeWindow> f;
+    f.window->show();
+    f.Set(3, 1, "117.5");
+    f.Run("OnLongitudeToZone6Clicked");
+    ASSERT_EQ(f.Text(3, 2), "20");
+    EXPECT_FALSE(f.window->HasCommand("OnSaveSelected"));
+    EXPECT_TRUE(f.window->close());
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_TRUE(f.ui.fileDialogs.empty());
 }

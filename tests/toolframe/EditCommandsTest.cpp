@@ -3,8 +3,13 @@
 #include "SharedWindowFixture.h"
 
 #include "platform/SheetLimits.h"
+#include "platform/SheetView.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +33,39 @@ const EditCase EditCases[] = {
     {K::CoordinateConversion, true, true, false, false},
     {K::ArbitraryCurve, true, true, true, true},
     {K::ZoneChange, false, false, false, false},
+};
+
+// A shown window whose grid has the keyboard focus; keys go where a
+// person's would, to the widget with the focus (the cell editor once one
+// is open).
+struct KeyboardWindow : BareWindowFixture {
+    explicit KeyboardWindow(K kind) : BareWindowFixture(kind)
+    {
+        window->show();
+        window->activateWindow();
+        active = QTest::qWaitForWindowActive(window.get());
+        view()->setFocus();
+    }
+    SheetView* view() { return window->GridView(); }
+    // Selects as a mouse drag does: the first cell becomes the current one.
+    void Select(int row, int col, int rows = 1, int cols = 1)
+    {
+        view()->setCurrentIndex(grid().index(row - 1, col - 1));
+        view()->selectionModel()->select(
+            QItemSelection(grid().index(row - 1, col - 1), grid().index(row + rows - 2, col + cols - 2)),
+            QItemSelectionModel::ClearAndSelect);
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    void Type(const char* text)
+    {
+        for (QChar ch : QString::fromUtf8(text))
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    }
+    QPoint Current() { return {view()->currentIndex().row() + 1, view()->currentIndex().column() + 1}; }
+    bool active = false;
 };
 }  // namespace
 
@@ -125,6 +163,111 @@ TEST(EditCommands, RightPressPopsUpTheEditMenuExceptInTheZoneWindow)
         EXPECT_EQ(edit->isVisible(), c.kind != K::ZoneChange);
         edit->hide();
     }
+}
+
+TEST(GridKeys, CtrlCAndCtrlVCopyAndPasteTheSelectedBlock)
+{
+    for (const EditCase& c : EditCases) {
+        KeyboardWindow f(c.kind);
+        SCOPED_TRACE(WindowClassName(c.kind).toStdString());
+        ASSERT_TRUE(f.active);
+        Sheet& g = f.grid();
+        g.SetText(3, 1, "a");
+        g.SetText(3, 2, "b");
+        g.SetText(4, 1, "c");
+        f.Select(3, 1, 2, 2);
+        ASSERT_EQ(g.Selection(), (SheetBlock{3, 1, 2, 2}));
+        f.ui.clipboard = "kept";
+        f.Press(Qt::Key_C, Qt::ControlModifier);
+        f.Select(10, 5);
+        f.Press(Qt::Key_V, Qt::ControlModifier);
+        // The menu items show their keys.
+        const QString copy = c.kind == K::ArbitraryCurve ? "编辑/表格内部复制" : "编辑/复制";
+        const QKeySequence copyKey = f.window->MenuAction(copy)->shortcut();
+        const QKeySequence pasteKey = f.window->MenuAction("编辑/粘贴")->shortcut();
+        if (!c.copyPaste) {
+            EXPECT_TRUE(copyKey.isEmpty() && pasteKey.isEmpty());
+            EXPECT_EQ(g.Text(10, 5), "");
+            continue;
+        }
+        EXPECT_EQ(copyKey, QKeySequence(QKeySequence::Copy));
+        EXPECT_EQ(pasteKey, QKeySequence(QKeySequence::Paste));
+        EXPECT_EQ(f.ui.clipboard, "a\tb\nc\t");
+        EXPECT_EQ(g.Text(10, 5), "a");
+        EXPECT_EQ(g.Text(10, 6), "b");
+        EXPECT_EQ(g.Text(11, 5), "c");
+        EXPECT_EQ(g.Text(11, 6), "");
+        EXPECT_EQ(f.ui.sounds.size(), c.sound ? 2 : 0);
+    }
+}
+
+TEST(GridKeys, InACellBeingEditedCtrlVPastesIntoTheCellOnly)
+{
+    KeyboardWindow f(K::ForwardCalc);
+    ASSERT_TRUE(f.active);
+    f.ui.clipboard = "x\ty";
+    QApplication::clipboard()->setText("5");
+    f.Select(5, 1);
+    f.Type("7");
+    f.Press(Qt::Key_V, Qt::ControlModifier);
+    f.Press(Qt::Key_Return);
+    EXPECT_EQ(f.grid().Text(5, 1), "75");
+    EXPECT_EQ(f.grid().Text(5, 2), "");
+    EXPECT_EQ(f.ui.clipboard, "x\ty");
+}
+
+TEST(GridKeys, DeleteEmptiesTheSelectedCellsInEveryWindow)
+{
+    for (const EditCase& c : EditCases) {
+        KeyboardWindow f(c.kind);
+        SCOPED_TRACE(WindowClassName(c.kind).toStdString());
+        ASSERT_TRUE(f.active);
+        f.FillSheet();
+        f.window->FileState().modified = 0;
+        f.Select(4, 2, 2, 3);
+        f.Press(Qt::Key_Delete);
+        for (int r = 3; r <= 6; ++r)
+            for (int col = 1; col <= 5; ++col) {
+                const bool inside = r >= 4 && r <= 5 && col >= 2 && col <= 4;
+                EXPECT_EQ(f.grid().Text(r, col).isEmpty(), inside) << r << "," << col;
+            }
+        EXPECT_EQ(f.window->FileState().modified, 1);
+        EXPECT_TRUE(f.ui.sounds.isEmpty());
+    }
+}
+
+TEST(GridKeys, EnterKeepsEachTypedValueAndMovesDownTabMovesRight)
+{
+    KeyboardWindow f(K::TraverseAdjustment);
+    ASSERT_TRUE(f.active);
+    Sheet& g = f.grid();
+    f.Select(3, 1);
+    f.Type("10");
+    f.Press(Qt::Key_Return);
+    f.Type("20");
+    f.Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(g.Text(3, 1), "10");
+    EXPECT_EQ(g.Text(4, 1), "20");
+    EXPECT_EQ(f.Current(), QPoint(5, 1));
+    EXPECT_EQ(g.Selection(), (SheetBlock{5, 1, 1, 1}));
+
+    f.Type("a");
+    f.Press(Qt::Key_Tab);
+    f.Type("b");
+    f.Press(Qt::Key_Return);
+    EXPECT_EQ(g.Text(5, 1), "a");
+    EXPECT_EQ(g.Text(5, 2), "b");
+    EXPECT_EQ(f.Current(), QPoint(6, 2));
+
+    // Without an edit Enter only moves; in the last row it stays.
+    f.Press(Qt::Key_Return);
+    EXPECT_EQ(f.Current(), QPoint(7, 2));
+    f.Select(g.RowCount(), 3);
+    f.Type("9");
+    f.Press(Qt::Key_Return);
+    f.Press(Qt::Key_Return);
+    EXPECT_EQ(g.Text(g.RowCount(), 3), "9");
+    EXPECT_EQ(f.Current(), QPoint(g.RowCount(), 3));
 }
 
 TEST(AddRows, InsertsTheAcceptedCountOfBorderedRowsAfterTheLast)

@@ -11,9 +11,12 @@ trap 'rm -rf "$runtime"' EXIT
 for size in 1024x768 1366x768 1920x1080; do
     XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer \
     LANHE_SCREENS_DIR="$repo/docs/screens" SCREENS_TESTS="$build/bin/screens_tests" SIZE=$size \
+    DEMO_TESTS="$build/bin/demo_screen_tests" \
         xvfb-run -a -s "-screen 0 ${size}x24" sh -c '
             if command -v openbox > /dev/null; then openbox & wm=$!; sleep 1; fi
             "$SCREENS_TESTS" --gtest_filter="*/$SIZE"; status=$?
+            # The recorded demonstration playing over the traverse window.
+            "$DEMO_TESTS" --gtest_filter="DemoOverWindow.KeepsAPictureOfTheRecordedDemonstration" || status=1
             [ -n "${wm:-}" ] && kill "$wm"
             exit $status'
 done

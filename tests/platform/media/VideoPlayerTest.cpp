@@ -1,5 +1,5 @@
 // The demonstration player on Qt Multimedia's GStreamer backend.
-#include "MjpegAvi.h"
+#include "support/MjpegAvi.h"
 #include "platform/media/QtVideoPlayer.h"
 #include "support/EventLoopWait.h"
 

@@ -1,4 +1,4 @@
-#include "platform/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 void RecordingCanvas::Log(const QString& op, std::vector<int> args, const QString& text)
 {
