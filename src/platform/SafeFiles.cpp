@@ -119,6 +119,13 @@ FileDescriptor OpenRegularFile(const QString& path, QString* why)
 
 bool OpenRegularFile(QFile& file, const QString& path, QString* why)
 {
+    // The program's own resources live in its memory, not in a folder.
+    if (path.startsWith(u':')) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly) && why)
+            *why = file.errorString();
+        return file.isOpen();
+    }
     FileDescriptor fd = OpenRegularFile(path, why);
     if (!fd.IsOpen() || !file.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (why && fd.IsOpen())

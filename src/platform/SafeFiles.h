@@ -39,7 +39,8 @@ QString FileErrorText(int error);
 // descriptor with the extra open flags (O_NOFOLLOW …).
 FileDescriptor OpenRegularFile(const QString& path, QString* why = nullptr);
 FileDescriptor OpenRegularFileAt(int folder, const char* name, int flags, QString* why = nullptr);
-// The same, handed to a QFile for reading.
+// The same, handed to a QFile for reading; a resource path (":/…") is
+// opened as it is.
 bool OpenRegularFile(QFile& file, const QString& path, QString* why = nullptr);
 
 // The whole of a regular file of at most `maxBytes`, counted while reading.
