@@ -5,6 +5,7 @@
 #include "shell/MainWindow.h"
 #include "shell/RippleLink.h"
 #include "shell/ripple/RippleBytes.h"
+#include "support/SettingsFolder.h"
 #include "toolframe/ProgramState.h"
 
 #include <QAction>
@@ -493,37 +494,18 @@ TEST(RippleLinkInstall, LoadsTheCopyItCheckedWhileAFolderAboveIsSwapped)
 // would put the folder under whatever folder the program was started in).
 TEST(RippleLinkInstall, OneSettingsFolderUnderTheDataHome)
 {
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    const bool had = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    const QString application = QCoreApplication::applicationName();
     // Only the paths are asked for here; nothing is written.
-    const bool testMode = QStandardPaths::isTestModeEnabled();
-    QStandardPaths::setTestModeEnabled(false);
-    QCoreApplication::setApplicationName(QStringLiteral("lanhe"));
-    const auto marker = [] {
+    const auto paths = [](const QByteArray& dataHome) {
+        SettingsFolderAt settings(dataHome, QStringLiteral("lanhe"));
         ProgramState state;
         ScriptedUi ui;
         ui.programDirectory = QDir::tempPath();   // writable, and still not used
-        return MainWindow(state, ui).RippleMarkerFile();
+        return std::pair{RippleLink::PrivateFolder(), MainWindow(state, ui).RippleMarkerFile()};
     };
-    qputenv("XDG_DATA_HOME", "relative/data");
-    const QString relativeFolder = RippleLink::PrivateFolder();
-    const QString relativeMarker = marker();
-    qputenv("XDG_DATA_HOME", "/absolute/data");
-    const QString absoluteFolder = RippleLink::PrivateFolder();
-    const QString absoluteMarker = marker();
-    if (had)
-        qputenv("XDG_DATA_HOME", saved);
-    else
-        qunsetenv("XDG_DATA_HOME");
-    QCoreApplication::setApplicationName(application);
-    QStandardPaths::setTestModeEnabled(testMode);
-
     const QString home = QDir::homePath() + QStringLiteral("/.local/share/lanhe");
-    EXPECT_EQ(relativeFolder, home + QStringLiteral("/ripple"));
-    EXPECT_EQ(relativeMarker, home + QStringLiteral("/a"));
-    EXPECT_EQ(absoluteFolder, QStringLiteral("/absolute/data/lanhe/ripple"));
-    EXPECT_EQ(absoluteMarker, QStringLiteral("/absolute/data/lanhe/a"));
+    EXPECT_EQ(paths("relative/data"), std::pair(home + QStringLiteral("/ripple"), home + QStringLiteral("/a")));
+    EXPECT_EQ(paths("/absolute/data"),
+              std::pair(QStringLiteral("/absolute/data/lanhe/ripple"), QStringLiteral("/absolute/data/lanhe/a")));
 }
 
 }  // namespace

@@ -10,15 +10,14 @@
 #include "shell/MainWindow.h"
 #include "shell/RippleLink.h"
 #include "support/FileTraps.h"
+#include "support/SettingsFolder.h"
 #include "support/WindowFixture.h"
 #include "toolframe/GridFileCommands.h"
 #include "toolframe/ProgramState.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,38 +46,6 @@ std::map<QString, QByteArray> Contents(const QString& folder)
 
 // One program run's writers: each writes its file into a folder, version 1
 // first (where it may succeed), then version 2 (which must fail).
-// The marker goes to the user's settings folder, the data home's folder
-// named by the application: for a while, let that be the given folder.
-class SettingsFolderAt {
-public:
-    explicit SettingsFolderAt(const QString& folder)
-        : dataHome_(qgetenv("XDG_DATA_HOME")), hadDataHome_(qEnvironmentVariableIsSet("XDG_DATA_HOME")),
-          testMode_(QStandardPaths::isTestModeEnabled()), application_(QCoreApplication::applicationName())
-    {
-        const QFileInfo info(folder);
-        QStandardPaths::setTestModeEnabled(false);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(info.absolutePath()));
-        QCoreApplication::setApplicationName(info.fileName());
-    }
-    ~SettingsFolderAt()
-    {
-        if (hadDataHome_)
-            qputenv("XDG_DATA_HOME", dataHome_);
-        else
-            qunsetenv("XDG_DATA_HOME");
-        QStandardPaths::setTestModeEnabled(testMode_);
-        QCoreApplication::setApplicationName(application_);
-    }
-    SettingsFolderAt(const SettingsFolderAt&) = delete;
-    SettingsFolderAt& operator=(const SettingsFolderAt&) = delete;
-
-private:
-    QByteArray dataHome_;
-    bool hadDataHome_;
-    bool testMode_;
-    QString application_;
-};
-
 struct Writers {
     ScriptedUi ui;
     WindowFixture<ForwardCalcWindow> tool;
@@ -175,7 +142,9 @@ struct Writers {
             PutBytes(marker, QByteArray("\x02\x00\x00\x00", 4));
             return {true, {}};
         }
-        SettingsFolderAt settings(folder);
+        // The marker goes to the user's settings folder: here, the folder.
+        const QFileInfo info(folder);
+        SettingsFolderAt settings(QFile::encodeName(info.absolutePath()), info.fileName());
         MainWindow launcher(launcherState, ui);
         launcher.OnHideRippleSelected();
         return {BytesOf(marker) == QByteArray("\x01\x00\x00\x00", 4), {}};

@@ -69,31 +69,49 @@ struct KeyboardWindow : BareWindowFixture {
 };
 }  // namespace
 
-TEST(EditCommands, CopyAndPasteMoveTheSelectedBlock)
+// By the menu's commands, and by Ctrl+C and Ctrl+V in the grid, which the
+// menu items show beside them.
+TEST(EditCommands, CopyAndPasteMoveTheSelectedBlockByCommandAndByKeys)
 {
-    for (const EditCase& c : EditCases) {
-        BareWindowFixture f(c.kind);
-        SCOPED_TRACE(WindowClassName(c.kind).toStdString());
-        Sheet& g = f.grid();
-        g.SetText(3, 1, "a");
-        g.SetText(3, 2, "b");
-        g.SetText(4, 1, "c");
-        g.SetSelection({3, 1, 2, 2});
-        f.ui.clipboard = "kept";
-        ASSERT_EQ(f.Run("OnCopySelected"), c.copyPaste);
-        if (!c.copyPaste) {
-            EXPECT_EQ(f.ui.clipboard, "kept");
-            continue;
+    for (const bool keys : {false, true})
+        for (const EditCase& c : EditCases) {
+            KeyboardWindow f(c.kind);
+            SCOPED_TRACE(WindowClassName(c.kind).toStdString() + (keys ? " by keys" : " by command"));
+            ASSERT_TRUE(f.active);
+            Sheet& g = f.grid();
+            g.SetText(3, 1, "a");
+            g.SetText(3, 2, "b");
+            g.SetText(4, 1, "c");
+            f.Select(3, 1, 2, 2);
+            ASSERT_EQ(g.Selection(), (SheetBlock{3, 1, 2, 2}));
+            f.ui.clipboard = "kept";
+            if (keys)
+                f.Press(Qt::Key_C, Qt::ControlModifier);
+            else
+                ASSERT_EQ(f.Run("OnCopySelected"), c.copyPaste);
+            f.Select(10, 5);
+            if (keys)
+                f.Press(Qt::Key_V, Qt::ControlModifier);
+            else
+                f.Run("OnPasteSelected");
+            const QString copyItem = c.kind == K::ArbitraryCurve ? "编辑/表格内部复制" : "编辑/复制";
+            const QKeySequence copyKey = f.window->MenuAction(copyItem)->shortcut();
+            const QKeySequence pasteKey = f.window->MenuAction("编辑/粘贴")->shortcut();
+            if (!c.copyPaste) {
+                EXPECT_EQ(f.ui.clipboard, "kept");
+                EXPECT_EQ(g.Text(10, 5), "");
+                EXPECT_TRUE(copyKey.isEmpty() && pasteKey.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(copyKey, QKeySequence(QKeySequence::Copy));
+            EXPECT_EQ(pasteKey, QKeySequence(QKeySequence::Paste));
+            EXPECT_EQ(f.ui.clipboard, "a\tb\nc\t");
+            EXPECT_EQ(g.Text(10, 5), "a");
+            EXPECT_EQ(g.Text(10, 6), "b");
+            EXPECT_EQ(g.Text(11, 5), "c");
+            EXPECT_EQ(g.Text(11, 6), "");
+            EXPECT_EQ(f.ui.sounds.size(), c.sound ? 2 : 0);
         }
-        EXPECT_EQ(f.ui.clipboard, "a\tb\nc\t");
-        g.SetSelection({10, 5, 1, 1});
-        f.Run("OnPasteSelected");
-        EXPECT_EQ(g.Text(10, 5), "a");
-        EXPECT_EQ(g.Text(10, 6), "b");
-        EXPECT_EQ(g.Text(11, 5), "c");
-        EXPECT_EQ(g.Text(11, 6), "");
-        EXPECT_EQ(f.ui.sounds.size(), c.sound ? 2 : 0);
-    }
 }
 
 TEST(EditCommands, PasteWritesRowsFromOutsideAtTheSelection)
@@ -162,42 +180,6 @@ TEST(EditCommands, RightPressPopsUpTheEditMenuExceptInTheZoneWindow)
         f.window->OnGridRightPressed(QPoint(40, 40));
         EXPECT_EQ(edit->isVisible(), c.kind != K::ZoneChange);
         edit->hide();
-    }
-}
-
-TEST(GridKeys, CtrlCAndCtrlVCopyAndPasteTheSelectedBlock)
-{
-    for (const EditCase& c : EditCases) {
-        KeyboardWindow f(c.kind);
-        SCOPED_TRACE(WindowClassName(c.kind).toStdString());
-        ASSERT_TRUE(f.active);
-        Sheet& g = f.grid();
-        g.SetText(3, 1, "a");
-        g.SetText(3, 2, "b");
-        g.SetText(4, 1, "c");
-        f.Select(3, 1, 2, 2);
-        ASSERT_EQ(g.Selection(), (SheetBlock{3, 1, 2, 2}));
-        f.ui.clipboard = "kept";
-        f.Press(Qt::Key_C, Qt::ControlModifier);
-        f.Select(10, 5);
-        f.Press(Qt::Key_V, Qt::ControlModifier);
-        // The menu items show their keys.
-        const QString copy = c.kind == K::ArbitraryCurve ? "编辑/表格内部复制" : "编辑/复制";
-        const QKeySequence copyKey = f.window->MenuAction(copy)->shortcut();
-        const QKeySequence pasteKey = f.window->MenuAction("编辑/粘贴")->shortcut();
-        if (!c.copyPaste) {
-            EXPECT_TRUE(copyKey.isEmpty() && pasteKey.isEmpty());
-            EXPECT_EQ(g.Text(10, 5), "");
-            continue;
-        }
-        EXPECT_EQ(copyKey, QKeySequence(QKeySequence::Copy));
-        EXPECT_EQ(pasteKey, QKeySequence(QKeySequence::Paste));
-        EXPECT_EQ(f.ui.clipboard, "a\tb\nc\t");
-        EXPECT_EQ(g.Text(10, 5), "a");
-        EXPECT_EQ(g.Text(10, 6), "b");
-        EXPECT_EQ(g.Text(11, 5), "c");
-        EXPECT_EQ(g.Text(11, 6), "");
-        EXPECT_EQ(f.ui.sounds.size(), c.sound ? 2 : 0);
     }
 }
 
