@@ -93,7 +93,7 @@ TEST(ChordOffset, OffsetsFromTheChord)
         // A half circle: the rise is the radius.
         {"10", "20", "2", {{"a=5.000", "h0=10.00"}, {"a=5.000", "h1=8.66"}}},
         {"100", "40", "0", {}},
-        {"100", "40", "", {}},
+        {" １００ ", "40", "4.9", {{"a=5.000", "h0=2.02"}, {"a=5.000", "h1=1.90"}, {"a=5.000", "h2=1.52"}, {"a=5.000", "h3=0.89"}}},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -149,6 +149,32 @@ TEST(ChordOffset, AShorterRunClearsTheRowsOfTheLongerOne)
         EXPECT_EQ(f.Text(3, 2), "40");
         EXPECT_EQ(f.Text(4, 2), QString::fromUtf8(c.parts));
         EXPECT_EQ(f.Text(4, 1), "等分数N:");
+    }
+}
+
+TEST(ChordOffset, ACellThatIsRefusedNamesItAndLeavesTheGridUnchanged)
+{
+    const struct {
+        const char* radius;
+        const char* chord;
+        const char* parts;
+        const char* message;
+    } cases[] = {
+        {"100", "40", "", "第4行第2列还没有填写啊，请把已知数据填写完整！！！"},
+        {"", "40", "4", "第2行第2列还没有填写啊，请把已知数据填写完整！！！"},
+        {"100", "40m", "4", "第3行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
+        {"R100", "40", "4", "第2行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        Type(f, "100", "40", "4");
+        f.Run("OnComputeClicked");
+        Type(f, c.radius, c.chord, c.parts);
+        const SheetSnapshot before(f.grid());
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.message;
+        EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_TRUE(before.Unchanged(f.grid()));
     }
 }
 

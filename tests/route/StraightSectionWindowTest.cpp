@@ -68,8 +68,8 @@ TEST(StraightSection, StakesAlongTheSection)
           {"K2+5", "5.000", "0.000", "2.000", "5.000", "-2.000", "3.000", "5.000", "3.000"}}},
         {{"100", "100", "45°0′0″", "1234.5", "10", "0", "", ""},
          {{"K1+234.5", "100.000", "100.000", "0.000", "100.000", "100.000", "0.000", "100.000", "100.000"}}},
-        // An empty interval puts every stake on A.
-        {{"10", "20", "°′″", "500", "", "2", "1", "1"},
+        // A zero interval puts every stake on A; blanks and full-width digits are read.
+        {{"10", " 20 ", "0°0′0″", "５００", "0", "2", "1", "1"},
          {{"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"},
           {"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"},
           {"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"}}},
@@ -137,6 +137,46 @@ TEST(StraightSection, RefusedInputLeavesTheGridUnchanged)
     }
 }
 
+TEST(StraightSection, ACellThatIsRefusedNamesItAndLeavesTheGridUnchanged)
+{
+    const QString number = QStringLiteral("的数字看不懂啊，请填写数字，例如 1234.567！！！");
+    const QString empty = QStringLiteral("还没有填写啊，请把已知数据填写完整！！！");
+    const struct {
+        StraightInput input;
+        QString message;
+    } cases[] = {
+        {{"1000", "2000", "°′″", "1000", "20", "3", "5", "6"}, "第3行第4列" + empty},
+        {{"1000", "", "90°0′0″", "1000", "20", "3", "5", "6"}, "第3行第3列" + empty},
+        {{"1000", "2000", "90°0′0″", "", "20", "3", "5", "6"}, "第3行第5列" + empty},
+        {{"1000", "2000", "90°0′0″", "1000", "20", "", "5", "6"}, "第3行第7列" + empty},
+        {{"1000", "2000", "90°0′0″", "1000", "2O", "3", "5", "6"}, "第3行第6列" + number},
+        {{"1000", "2000", "90°0′0″", "K1+000", "20", "3", "5", "6"}, "第3行第5列" + number},
+        {{"1000", "2000", "90°0′0″", "1000", "20", "3", "5m", "6"}, "第3行第8列" + number},
+        {{"1000", "2000", "90.5°30′", "1000", "20", "3", "5", "6"},
+         "第3行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<StraightSectionWindow> f;
+        Type(f, c.input);
+        Sheet before(1, 1);
+        before.Assign(f.grid());
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.message.toStdString();
+        EXPECT_EQ(f.ui.messages[0].text, c.message);
+        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+        for (int r = 1; r <= f.grid().RowCount(); ++r)
+            for (int col = 1; col <= f.grid().ColumnCount(); ++col)
+                ASSERT_EQ(f.grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
+    }
+    // The side stakes' offsets may stay empty.
+    WindowFixture<StraightSectionWindow> f;
+    Type(f, {"1000", "2000", "30.5°", "1000", "20", "1", "", ""});
+    f.Run("OnComputeClicked");
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(f.Text(6, 2), "1017.233");
+    EXPECT_EQ(f.Text(6, 4), "0.000");
+}
+
 TEST(StraightSection, AnAngleThatIsRefusedStopsTheComputeAndKeepsTheCell)
 {
     WindowFixture<StraightSectionWindow> f;
@@ -186,7 +226,7 @@ TEST(StraightSection, HugeInputsAreRefusedBeforeAnythingIsWritten)
         {"1e308 stakes", {"0", "0", "0°0′0″", "0", "20", "1e308", "", ""}, TooManyRows, Alert},
         // Stake rows 5 to 300,001.
         {"one row past the sheet's limit", {"0", "0", "0°0′0″", "0", "20", "299996", "", ""}, TooManyRows, Alert},
-        {"every input 1e308", {"1e308", "1e308", "°′″", "1e308", "1e308", "1e308", "1e308", "1e308"}, TooManyRows, Alert},
+        {"every input 1e308", {"1e308", "1e308", "0°0′0″", "1e308", "1e308", "1e308", "1e308", "1e308"}, TooManyRows, Alert},
         {"a chainage past single precision", {"0", "0", "0°0′0″", "1e308", "20", "3", "", ""}, OutOfRange, ClickAlert},
         {"an interval past the range of numbers", {"0", "0", "0°0′0″", "0", "1e308", "3", "", ""}, OutOfRange, ClickAlert},
         {"a side stake past the range of numbers", {"1e308", "0", "90°0′0″", "0", "20", "3", "1e308", ""}, OutOfRange,
