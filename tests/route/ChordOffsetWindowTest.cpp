@@ -152,32 +152,6 @@ TEST(ChordOffset, AShorterRunClearsTheRowsOfTheLongerOne)
     }
 }
 
-TEST(ChordOffset, ACellThatIsRefusedNamesItAndLeavesTheGridUnchanged)
-{
-    const struct {
-        const char* radius;
-        const char* chord;
-        const char* parts;
-        const char* message;
-    } cases[] = {
-        {"100", "40", "", "第4行第2列还没有填写啊，请把已知数据填写完整！！！"},
-        {"", "40", "4", "第2行第2列还没有填写啊，请把已知数据填写完整！！！"},
-        {"100", "40m", "4", "第3行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
-        {"R100", "40", "4", "第2行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
-    };
-    for (const auto& c : cases) {
-        Fixture f;
-        Type(f, "100", "40", "4");
-        f.Run("OnComputeClicked");
-        Type(f, c.radius, c.chord, c.parts);
-        const SheetSnapshot before(f.grid());
-        f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u) << c.message;
-        EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
-        EXPECT_TRUE(before.Unchanged(f.grid()));
-    }
-}
-
 // Inputs whose table cannot be held or computed are refused before anything
 // is written.
 TEST(ChordOffset, HostileInputsAreRefusedUntouched)
@@ -189,11 +163,17 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
         const char* parts;
         const char* message;
         const char* sound;
+        const char* caption = "提示";
     } cases[] = {
         {"N at the int limit", "100", "40", "2147483647", "桩数过多", "AlertSound"},
         {"N 1e308", "100", "40", "1e308", "桩数过多", "AlertSound"},
         {"radius squared past single precision", "1e20", "40", "4", "数值太大", "AlertSound"},
         {"all inputs 1e308", "1e308", "1e308", "1e308", "数值太大", "AlertSound"},
+        // A cell that is empty or unreadable is named.
+        {"no N", "100", "40", "", "第4行第2列还没有填写", "AlertSound", "提示：填写完整数据"},
+        {"no radius", "", "40", "4", "第2行第2列还没有填写", "AlertSound", "提示：填写完整数据"},
+        {"a unit after the chord", "100", "40m", "4", "第3行第2列的数字看不懂", "AlertSound", "提示：数字填写有问题"},
+        {"a letter before the radius", "R100", "40", "4", "第2行第2列的数字看不懂", "AlertSound", "提示：数字填写有问题"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +184,7 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
         const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
         ASSERT_TRUE(RefusedWith(f.ui, c.message, c.sound));
-        EXPECT_EQ(f.ui.messages[0].caption, "提示");
+        EXPECT_EQ(f.ui.messages[0].caption, QString::fromUtf8(c.caption));
         EXPECT_TRUE(before.Unchanged(f.grid()));
     }
 }

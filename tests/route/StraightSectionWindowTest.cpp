@@ -115,45 +115,29 @@ TEST(StraightSection, ASecondShorterRunLeavesTheRowsBelow)
 
 TEST(StraightSection, RefusedInputLeavesTheGridUnchanged)
 {
-    const struct {
-        StraightInput input;
-        const char* message;
-    } cases[] = {
-        {{"", "2000", "90°0′0″", "1000", "", "3", "", ""}, "请把红色的已知数据填写完整"},
-        {{"1000", "2000", "90°0′0″", "1000", "20", "-2", "", ""}, "桩个数不能为负数"},
-    };
-    for (const auto& c : cases) {
-        WindowFixture<StraightSectionWindow> f;
-        Type(f, c.input);
-        Sheet before(1, 1);
-        before.Assign(f.grid());
-        f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_EQ(f.ui.messages[0], (ShownMessage{QString::fromUtf8(c.message), 0, "提示：填写完整数据"}));
-        EXPECT_TRUE(f.ui.sounds.isEmpty());
-        for (int r = 1; r <= f.grid().RowCount(); ++r)
-            for (int col = 1; col <= f.grid().ColumnCount(); ++col)
-                ASSERT_EQ(f.grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
-    }
-}
-
-TEST(StraightSection, ACellThatIsRefusedNamesItAndLeavesTheGridUnchanged)
-{
+    const QString complete = QStringLiteral("提示：填写完整数据");
     const QString number = QStringLiteral("的数字看不懂啊，请填写数字，例如 1234.567！！！");
     const QString empty = QStringLiteral("还没有填写啊，请把已知数据填写完整！！！");
+    const QString numberCaption = QStringLiteral("提示：数字填写有问题");
+    const QStringList alert{"AlertSound"};
     const struct {
         StraightInput input;
         QString message;
+        QString caption;
+        QStringList sounds;
     } cases[] = {
-        {{"1000", "2000", "°′″", "1000", "20", "3", "5", "6"}, "第3行第4列" + empty},
-        {{"1000", "", "90°0′0″", "1000", "20", "3", "5", "6"}, "第3行第3列" + empty},
-        {{"1000", "2000", "90°0′0″", "", "20", "3", "5", "6"}, "第3行第5列" + empty},
-        {{"1000", "2000", "90°0′0″", "1000", "20", "", "5", "6"}, "第3行第7列" + empty},
-        {{"1000", "2000", "90°0′0″", "1000", "2O", "3", "5", "6"}, "第3行第6列" + number},
-        {{"1000", "2000", "90°0′0″", "K1+000", "20", "3", "5", "6"}, "第3行第5列" + number},
-        {{"1000", "2000", "90°0′0″", "1000", "20", "3", "5m", "6"}, "第3行第8列" + number},
+        {{"", "2000", "90°0′0″", "1000", "", "3", "", ""}, "请把红色的已知数据填写完整", complete, {}},
+        {{"1000", "2000", "90°0′0″", "1000", "20", "-2", "", ""}, "桩个数不能为负数", complete, {}},
+        // A cell that is empty or unreadable is named.
+        {{"1000", "2000", "°′″", "1000", "20", "3", "5", "6"}, "第3行第4列" + empty, complete, alert},
+        {{"1000", "", "90°0′0″", "1000", "20", "3", "5", "6"}, "第3行第3列" + empty, complete, alert},
+        {{"1000", "2000", "90°0′0″", "", "20", "3", "5", "6"}, "第3行第5列" + empty, complete, alert},
+        {{"1000", "2000", "90°0′0″", "1000", "20", "", "5", "6"}, "第3行第7列" + empty, complete, alert},
+        {{"1000", "2000", "90°0′0″", "1000", "2O", "3", "5", "6"}, "第3行第6列" + number, numberCaption, alert},
+        {{"1000", "2000", "90°0′0″", "K1+000", "20", "3", "5", "6"}, "第3行第5列" + number, numberCaption, alert},
+        {{"1000", "2000", "90°0′0″", "1000", "20", "3", "5m", "6"}, "第3行第8列" + number, numberCaption, alert},
         {{"1000", "2000", "90.5°30′", "1000", "20", "3", "5", "6"},
-         "第3行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
+         "第3行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！", "提示：角度填写有问题", alert},
     };
     for (const auto& c : cases) {
         WindowFixture<StraightSectionWindow> f;
@@ -162,8 +146,8 @@ TEST(StraightSection, ACellThatIsRefusedNamesItAndLeavesTheGridUnchanged)
         before.Assign(f.grid());
         f.Run("OnComputeClicked");
         ASSERT_EQ(f.ui.messages.size(), 1u) << c.message.toStdString();
-        EXPECT_EQ(f.ui.messages[0].text, c.message);
-        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{c.message, 0, c.caption}));
+        EXPECT_EQ(f.ui.sounds, c.sounds);
         for (int r = 1; r <= f.grid().RowCount(); ++r)
             for (int col = 1; col <= f.grid().ColumnCount(); ++col)
                 ASSERT_EQ(f.grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
