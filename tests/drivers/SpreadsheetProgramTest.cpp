@@ -239,7 +239,7 @@ TEST_F(SpreadsheetProgramTest, FailuresAreShownWithTheFileAndTheReason)
         QString path;
         const char* reason;
     } refused[] = {
-        {dir.filePath("missing.xlsx"), "文件打不开（文件不存在）"},
+        {dir.filePath("missing.xlsx"), "文件打不开（文件或文件夹不存在）"},
         {text, "不是工作簿"},
         {damaged, "文件已损坏"},
     };

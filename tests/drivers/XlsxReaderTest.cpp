@@ -318,7 +318,7 @@ TEST_F(XlsxReaderTest, TellsWhatKindOfFileItRefuses)
     EXPECT_FALSE(ReadXlsx(Path(), &why));
     EXPECT_EQ(why, "太大（文件超过512 MB）");
     EXPECT_FALSE(ReadXlsx(dir.filePath("missing.xlsx"), &why));
-    EXPECT_EQ(why, "文件打不开（文件不存在）");
+    EXPECT_EQ(why, "文件打不开（文件或文件夹不存在）");
 }
 
 }  // namespace

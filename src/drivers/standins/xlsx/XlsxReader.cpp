@@ -1,6 +1,7 @@
 #include "drivers/standins/xlsx/XlsxReader.h"
 
 #include "platform/Numbers.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,9 @@
 #include <QXmlStreamReader>
 #include <zip.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -77,20 +76,15 @@ private:
     qint64 used_ = 0;
 };
 
-// The one place the file is opened. The package reads through a descriptor
-// of its own, so the file object can close at once.
+// The one place the file is opened: without waiting on a pipe or a device,
+// regular files only. The package reads through the descriptor.
 int OpenWorkbookFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int error = errno;
-        Refuse(Refusal::Unreadable, file.errorString(),
-               error == ENOENT ? QStringLiteral("文件不存在") : error == EACCES ? QStringLiteral("权限被拒绝") : QString());
-    }
-    const int fd = fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
-        Refuse(Refusal::Unreadable, QString::fromLocal8Bit(std::strerror(errno)));
-    return fd;
+    QString why;
+    FileDescriptor file = OpenRegularFile(path, &why);
+    if (!file.IsOpen())
+        Refuse(Refusal::Unreadable, why, why);
+    return file.Release();
 }
 
 qint64 FileSize(int fd)
