@@ -215,7 +215,7 @@ TEST_F(XlsxReaderTest, RefusesPackagesThatNameOrInflateToMoreThanASheetHolds)
         {"more empty shared strings than the cap",
          [](Parts& p) { p["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(XlsxMaxSharedStrings + 1) + "</sst>"; }},
         {"more cells than the cap", [&](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(rows); }},
-        {"a sheet of blanks", [](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(QByteArray(64 << 20, ' ')); }},
+        {"a sheet of blanks", [](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(QByteArray(XlsxInflatedFloorBytes + 1, ' ')); }},
         {"a cell below the sheet's last row",
          [](Parts& p) {
              p["xl/worksheets/sheet1.xml"] =

@@ -426,6 +426,21 @@ TEST_F(DrawingE2E, ARealCadReaderRendersTheDrawings)
     }
 }
 
+// Coordinate labels with no drawing to put them in: the user is told once,
+// not once for every stake.
+TEST_F(DrawingE2E, CoordinateLabelsBeforeAnyDrawingSayOnceThatThereIsNoDrawingProgram)
+{
+    const QTemporaryDir root;
+    QString script = QString::fromUtf8(StraightScript);
+    script.remove(QStringLiteral("menu 画图/外部CAD画图\n"));
+    DrawingProgram::EndRunningInstance();
+    const ScriptResult r = RunScript(script, root.path());
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    ASSERT_EQ(r.Messages().size(), 1);
+    EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "请先运行CAD程序！");
+    EXPECT_TRUE(r.transcript["files"].toArray().isEmpty());
+}
+
 // Where the drawings' folder cannot be made the user is told so, and no
 // file is reported as written.
 TEST_F(DrawingE2E, AFolderThatCannotBeMadeIsNamedInAMessage)
