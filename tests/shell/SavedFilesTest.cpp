@@ -4,6 +4,7 @@
 #include "drivers/standins/DrawingProgram.h"
 #include "drivers/standins/Standins.h"
 #include "drivers/standins/XlsxModule.h"
+#include "platform/Pictures.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 #include "shell/MainWindow.h"
@@ -258,6 +259,7 @@ TEST(SavedFiles, PipesInAFilesPlaceNeitherHangNorAreReplaced)
              return writers.tool.ui.messages.back().text == "保存失败\n这不是普通文件（是管道、设备或文件夹）" &&
                     IsPipe(pipe);
          }},
+        {"a pipe in the launcher picture's place", [&] { return ReadPicture(pipe, "BMP").isNull(); }},
         {"a pipe in the ripple library's place",
          [&] {
              // The private folder is the program's own: what is there is replaced.
