@@ -67,6 +67,8 @@ public:
     void String(const QString& text);
     // False once a write failed or the text outgrew GridFileLimits::MaxBytes.
     bool Ok() const { return ok_; }
+    // Makes the file fail, as a cancelled save must.
+    void Stop() { ok_ = false; }
     bool Finish()
     {
         Flush();
@@ -210,13 +212,16 @@ SizeBounds Bounds(const Sheet& sheet)
     return b;
 }
 
-void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& styles)
+void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& styles,
+                const GridFileProgress& progress)
 {
     QHash<QByteArray, int> styleIndex;
     int index = -1;
     out.Char('[');
     bool first = true;
     for (int r = 1; r <= sheet.RowCount() && out.Ok(); ++r) {
+        if (progress && r % GridFileLimits::RowsPerProgress == 0 && !progress(r))
+            out.Stop();
         for (int c = 1; c <= sheet.ColumnCount(); ++c) {
             const SheetCell cell = sheet.Cell(r, c);
             if (!IsStored(cell))
@@ -248,7 +253,7 @@ void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& sty
     out.Char(']');
 }
 
-void WriteDocument(JsonWriter& out, const Sheet& sheet)
+void WriteDocument(JsonWriter& out, const Sheet& sheet, const GridFileProgress& progress = {})
 {
     out.Raw("{\"format\":");
     out.String(QString::fromLatin1(GridFileFormat::Name));
@@ -271,7 +276,7 @@ void WriteDocument(JsonWriter& out, const Sheet& sheet)
     // Cells before styles: the style table is only complete once every cell is written.
     out.Raw("],\"cells\":");
     std::vector<CellStyle> styles;
-    WriteCells(out, sheet, styles);
+    WriteCells(out, sheet, styles, progress);
     out.Raw(",\"styles\":[");
     for (const CellStyle& s : styles) {
         if (&s != &styles.front())
@@ -344,7 +349,7 @@ void RemoveLeftovers(const QString& finalName)
 }
 }  // namespace
 
-bool SaveGridFile(const Sheet& sheet, const QString& path)
+bool SaveGridFile(const Sheet& sheet, const QString& path, const GridFileProgress& progress)
 {
     const QString finalName = FinalName(path);
     if (path.isEmpty() || !IsReplaceable(finalName) || !FitsTheLoader(sheet))
@@ -354,7 +359,7 @@ bool SaveGridFile(const Sheet& sheet, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     JsonWriter out(&file);
-    WriteDocument(out, sheet);
+    WriteDocument(out, sheet, progress);
     if (!out.Finish()) {
         file.cancelWriting();
         return false;

@@ -488,12 +488,15 @@ bool ReadStyles(std::string_view value, std::vector<CellStyle>& styles)
 // Fills cells (row by row, rows x cols) from the cell list, their texts left
 // in the file at offsets from start; a later entry for the same cell wins.
 bool ReadCells(std::string_view value, const char* start, int rows, int cols, const std::vector<CellStyle>& styles,
-               SheetCells& cells)
+               SheetCells& cells, const GridFileProgress& progress)
 {
     static_assert(GridFileLimits::MaxBytes <= UINT32_MAX, "offsets in the file fit a cell's text reference");
     JsonCursor in(value, Checked);
     const int lastStyle = static_cast<int>(styles.size()) - 1;
+    qint64 read = 0;
     return in.Elements([&] {
+        if (progress && ++read % GridFileLimits::CellsPerProgress == 0 && !progress(in.Position() - start))
+            return false;
         int field = 0, r = 0, c = 0, s = 0;
         std::string_view text;
         bool escaped = false;  // looked for again when the text is read
@@ -611,7 +614,7 @@ bool IsArray(std::string_view value)
 }
 }  // namespace
 
-bool LoadGridFile(Sheet& sheet, const QString& path)
+bool LoadGridFile(Sheet& sheet, const QString& path, const GridFileProgress& progress)
 {
     FileBytes bytes;
     if (!ReadRegularFile(path, bytes))
@@ -638,7 +641,7 @@ bool LoadGridFile(Sheet& sheet, const QString& path)
     std::vector<CellStyle> styles;
     SheetCells cells(static_cast<size_t>(rows) * cols);
     if (!ReadStyles(values[Styles], styles) ||
-        !ReadCells(values[Cells], file->Bytes().data(), rows, cols, styles, cells))
+        !ReadCells(values[Cells], file->Bytes().data(), rows, cols, styles, cells, progress))
         return false;
     Sheet loaded(rows, cols, std::move(cells), file);
     if (!ReadMerges(values[Merges], loaded) ||

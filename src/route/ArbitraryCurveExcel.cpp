@@ -5,6 +5,7 @@
 #include "toolframe/ProgramState.h"
 
 #include <QFileInfo>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -23,8 +24,8 @@ void ArbitraryCurveWindow::BindExcelCommands()
 // The workbook is kept so that the import can offer its file.
 void ArbitraryCurveWindow::OnExportToExcelSelected()
 {
-    ExportGridToExcel(*this);
-    exportedWorkbook_ = State().excelState.Slot(ExcelSlot::ActiveWorkbook);
+    if (ExportGridToExcel(*this))
+        exportedWorkbook_ = State().excelState.Slot(ExcelSlot::ActiveWorkbook);
 }
 
 // The spreadsheet program shows no active workbook the user could pick, so
@@ -47,15 +48,21 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
         !OpenExcelWorkbook(state.excelDriver, state.excelState, UI(), dialog.fileName))
         return;
 
+    // The rows are all read before the grid is touched, so a cancel leaves it as it was.
+    const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在从Execl输入数据…"), 0);
+    ProgressSteps steps(*progress, ExcelRowsPerStep);
     std::vector<QStringList> rows;
     for (int r = 1; !cells.GetRangeText(state.excelState, UI(), ExcelAddress(1, r)).isEmpty(); ++r) {
         QStringList texts;
         for (int c = 1; c <= ExcelRowColumns; ++c)
             texts.append(cells.GetRangeText(state.excelState, UI(), ExcelAddress(c, r)));
         rows.push_back(texts);
+        if (!steps.Continue(r))
+            return;
     }
 
     Sheet& grid = Grid();
+    const Sheet::UpdateBatch batch(grid);
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     for (int c = 1; c <= ExcelRowColumns; ++c)
         grid.SetText(HeaderRow, c, QString::fromUtf8(ImportHeaders[c - 1]));

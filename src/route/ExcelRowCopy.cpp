@@ -1,8 +1,11 @@
 #include "route/ExcelRowCopy.h"
 
 #include "platform/Sheet.h"
+#include "platform/Ui.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
+
+#include <memory>
 
 QString ExcelAddress(int column, int row)
 {
@@ -18,15 +21,26 @@ int ExcelCopyRowCount(const Sheet& grid)
     return i - 1;
 }
 
-void ExportGridToExcel(ToolWindow& window)
+bool ExportGridToExcel(ToolWindow& window)
 {
     ProgramState& state = window.State();
+    const ExcelDriver& excel = state.excelDriver;
     Ui& ui = window.UI();
     const Sheet& grid = window.Grid();
     ui.PlaySound(Sound::Click);
-    StartExcelWorkbook(state.excelDriver, state.excelState, ui);
+    StartExcelWorkbook(excel, state.excelState, ui);
     const int n = ExcelCopyRowCount(grid);
-    for (int k = 1; k <= n; ++k)
+    excel.application.SetScreenUpdating(state.excelState, false);
+    const std::unique_ptr<Progress> progress = ui.StartProgress(&window, QStringLiteral("正在输出到Execl…"), n);
+    ProgressSteps steps(*progress, ExcelRowsPerStep);
+    for (int k = 1; k <= n; ++k) {
         for (int c = 1; c <= ExcelRowColumns; ++c)
-            state.excelDriver.cells.SetRangeValue(state.excelState, ui, ExcelAddress(c, k), grid.Text(k + 1, c));
+            excel.cells.SetRangeValue(state.excelState, ui, ExcelAddress(c, k), grid.Text(k + 1, c));
+        if (!steps.Continue(k))
+            break;
+    }
+    if (steps.Cancelled())
+        excel.workbook.CloseUnsaved(state.excelState);
+    excel.application.SetScreenUpdating(state.excelState, true);
+    return !steps.Cancelled();
 }
