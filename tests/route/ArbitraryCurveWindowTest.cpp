@@ -379,7 +379,7 @@ TEST(ArbitraryCurve, ACancelledComputeLeavesTheGridAsItWas)
     Type(f, {"0", "50", "0", "0"});
     f.Run("OnComputeClicked");
     const int nextRow = f.state.arbitraryCurveResults.nextRow;
-    // 10,001 stakes: two steps and a part.
+    // K0+50, the 10,000 multiples of 20 from K0+60 and K200+50: two steps and a part.
     Type(f, {"50", "200050", "0", "50"});
     for (const int step : {1, 2}) {
         const SheetSnapshot before(f.grid());
@@ -393,5 +393,5 @@ TEST(ArbitraryCurve, ACancelledComputeLeavesTheGridAsItWas)
     f.Run("OnComputeClicked");
     EXPECT_FALSE(f.ui.progresses.back().cancelled);
     EXPECT_EQ(f.ui.progresses.back().steps, 2);
-    EXPECT_EQ(f.Text(ArbitraryCurveWindow::FirstResultRow + nextRow + 10000, 1), "K200+50");
+    EXPECT_EQ(f.Text(ArbitraryCurveWindow::FirstResultRow + nextRow + 10001, 1), "K200+50");
 }

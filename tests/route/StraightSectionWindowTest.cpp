@@ -210,7 +210,7 @@ TEST(StraightSection, ACancelledComputeLeavesTheGridAsItWas)
     WindowFixture<StraightSectionWindow> f;
     Type(f, {"0", "0", "0°0′0″", "0", "10", "3", "", ""});
     f.Run("OnComputeClicked");
-    const std::vector<double> chainages = f.state.straightStakeArrays.chainages;
+    const auto chainages = f.state.straightStakeArrays.chainages;
     Type(f, {"0", "0", "0°0′0″", "0", "10", "9000", "", ""});
     for (const int step : {1, 2}) {
         const SheetSnapshot before(f.grid());

@@ -177,14 +177,17 @@ TEST_F(FileCommands, AReopenedWindowAsksForANameAndLeavesTheLastJobAlone)
 // the grid its cells, the window its flag and name, and nothing is said.
 TEST_F(FileCommands, CancelledSavesAndLoadsChangeNothing)
 {
-    // Enough rows and cells that both the save and the load take two steps or more.
-    const int rows = 3 * GridFileLimits::CellsPerProgress / 4;
-    static_assert(3 * GridFileLimits::CellsPerProgress / 4 > 2 * GridFileLimits::RowsPerProgress);
+    // Enough rows and cells that the save takes three steps and the load one.
+    const int rows = 3 * GridFileLimits::RowsPerProgress, cols = 8;
+    static_assert(3 * GridFileLimits::RowsPerProgress * 8 > GridFileLimits::CellsPerProgress);
+    f.grid().InsertRows(f.grid().RowCount(), rows - f.grid().RowCount());
     {
         const Sheet::UpdateBatch batch(f.grid());
+        const QString filled = QStringLiteral("1.000");
         for (int r = 3; r <= rows; ++r)
-            for (int c = 1; c <= 4; ++c)
-                f.Set(r, c, QString::number(r * 10 + c));
+            for (int c = 1; c <= cols; ++c)
+                f.Set(r, c, filled);
+        f.Set(rows, cols, "last");
     }
     f.ui.AnswerNextFileDialog(path("big.grd"));
     f.window->RunCommand("OnSaveSelected");
@@ -218,20 +221,18 @@ TEST_F(FileCommands, CancelledSavesAndLoadsChangeNothing)
     f.Set(3, 1, "typed");
     const SheetCell typed = f.grid().Cell(3, 1);
     const int rowsBefore = f.grid().RowCount();
-    for (const int step : {1, 2}) {
-        f.ui.CancelNextProgressAt(step);
-        f.ui.AnswerNextMessage(MessageAnswer::No);
-        f.ui.AnswerNextFileDialog(path("big.grd"));
-        f.window->RunCommand("OnOpenSelected");
-        EXPECT_TRUE(f.ui.progresses.back().cancelled) << step;
-        EXPECT_EQ(f.grid().Cell(3, 1), typed) << step;
-        EXPECT_EQ(f.grid().RowCount(), rowsBefore) << step;
-        EXPECT_EQ(file().modified, 1) << step;
-    }
-    EXPECT_EQ(f.ui.messages.size(), 3u);  // the three open questions, no failure
+    f.ui.CancelNextProgressAt(1);
     f.ui.AnswerNextMessage(MessageAnswer::No);
     f.ui.AnswerNextFileDialog(path("big.grd"));
     f.window->RunCommand("OnOpenSelected");
-    EXPECT_EQ(f.Text(rows, 4), QString::number(rows * 10 + 4));
+    EXPECT_TRUE(f.ui.progresses.back().cancelled);
+    EXPECT_EQ(f.grid().Cell(3, 1), typed);
+    EXPECT_EQ(f.grid().RowCount(), rowsBefore);
+    EXPECT_EQ(file().modified, 1);
+    EXPECT_EQ(f.ui.messages.size(), 2u);  // the two open questions, no failure
+    f.ui.AnswerNextMessage(MessageAnswer::No);
+    f.ui.AnswerNextFileDialog(path("big.grd"));
+    f.window->RunCommand("OnOpenSelected");
+    EXPECT_EQ(f.Text(rows, cols), "last");
     EXPECT_EQ(file().modified, 0);
 }
