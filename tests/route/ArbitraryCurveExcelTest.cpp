@@ -35,18 +35,23 @@ struct ArbitraryCurveExcel : ::testing::Test {
     // an export writes holds a text.
     void ComputeOneRun()
     {
-        const struct {
-            int row, col;
-            const char* text;
-        } inputs[] = {{3, 1, "0"}, {3, 2, "60"}, {3, 3, "3000"}, {3, 4, "5000"},
-                      {5, 1, "0"}, {5, 2, "0"},  {5, 3, "20"},   {5, 4, "90°0′0″"}};
-        for (const auto& in : inputs)
-            f.Set(in.row, in.col, QString::fromUtf8(in.text));
-        f.Run("OnComputeClicked");
+        ComputeDueEast("60");
         ASSERT_EQ(f.Text(10, 1), "K0+60");
         ASSERT_TRUE(f.Text(11, 1).isEmpty());
         ASSERT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
         f.ui.sounds.clear();
+    }
+    // From K0+0 to the end chainage, every 20 m.
+    void ComputeDueEast(const char* end)
+    {
+        const struct {
+            int row, col;
+            const char* text;
+        } inputs[] = {{3, 1, "0"}, {3, 2, end}, {3, 3, "3000"}, {3, 4, "5000"},
+                      {5, 1, "0"}, {5, 2, "0"}, {5, 3, "20"},   {5, 4, "90°0′0″"}};
+        for (const auto& in : inputs)
+            f.Set(in.row, in.col, QString::fromUtf8(in.text));
+        f.Run("OnComputeClicked");
     }
     QStringList Row(int row)
     {
@@ -97,14 +102,7 @@ TEST_F(ArbitraryCurveExcel, ImportAfterExportBringsTheSheetRowsFromRowSeven)
 TEST_F(ArbitraryCurveExcel, CancelledImportsAndExportsChangeNothing)
 {
     // 201 stakes: 206 sheet rows, two steps and a part.
-    const struct {
-        int row, col;
-        const char* text;
-    } inputs[] = {{3, 1, "0"}, {3, 2, "4000"}, {3, 3, "3000"}, {3, 4, "5000"},
-                  {5, 1, "0"}, {5, 2, "0"},    {5, 3, "20"},   {5, 4, "90°0′0″"}};
-    for (const auto& in : inputs)
-        f.Set(in.row, in.col, QString::fromUtf8(in.text));
-    f.Run("OnComputeClicked");
+    ComputeDueEast("4000");
     ASSERT_EQ(f.Text(207, 1), "K4+0");
     f.Run("OnExportToExcelSelected");
     const QString exported = SpreadsheetFixture::LastFile();
