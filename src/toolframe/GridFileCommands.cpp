@@ -31,11 +31,12 @@ SaveOutcome Save(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSe
     const std::unique_ptr<Progress> progress =
         ui.StartProgress(parent, QStringLiteral("正在保存文件…"), sheet.RowCount());
     ProgressSteps steps(*progress, 1);
-    if (!SaveGridFile(sheet, target, Reporting(steps))) {
+    QString why;
+    if (!SaveGridFile(sheet, target, &why, Reporting(steps))) {
         if (steps.Cancelled())
             return SaveOutcome::Cancelled;
         // The flag stays set: the changes are still not on disk.
-        ui.Message(QStringLiteral("保存文件失败！"), MessageCode::Error, QStringLiteral("错误"));
+        ui.Message(QStringLiteral("保存文件失败！\n%1").arg(why), MessageCode::Error, QStringLiteral("错误"));
         return SaveOutcome::Failed;
     }
     file.modified = 0;

@@ -1,5 +1,6 @@
 #include "drivers/standins/StandinFiles.h"
 
+#include "platform/SafeFiles.h"
 #include "platform/Ui.h"
 
 #include <QCryptographicHash>
@@ -88,8 +89,9 @@ QByteArray BytesDigest(const QByteArray& bytes)
 
 QByteArray FileDigest(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe put in the file's place must not hang the program.
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))

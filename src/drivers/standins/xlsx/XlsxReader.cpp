@@ -1,6 +1,7 @@
 #include "drivers/standins/xlsx/XlsxReader.h"
 
 #include "platform/Numbers.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -442,9 +443,10 @@ SpreadsheetWorkbook ReadWorkbook(Package& package)
 
 QByteArray FileBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Refuse(Refusal::Unreadable, file.errorString());
+    QFile file;
+    QString why;
+    if (!OpenRegularFile(file, path, &why))
+        Refuse(Refusal::Unreadable, why);
     const QByteArray bytes = file.read(XlsxMaxFileBytes + 1);
     if (bytes.size() > XlsxMaxFileBytes)
         Refuse(Refusal::TooLarge, QStringLiteral("file too large"));
