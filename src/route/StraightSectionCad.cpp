@@ -60,6 +60,8 @@ void StraightSectionWindow::OnExternalCadSelected()
 }
 
 // Works on the drawing an earlier drawing command reached: no connect step.
+// With no drawing program to reach, the driver's message is shown once and
+// nothing is labelled (not once for every stake).
 void StraightSectionWindow::OnCadLabelCoordinatesSelected()
 {
     const Sheet& grid = Grid();
@@ -68,6 +70,8 @@ void StraightSectionWindow::OnCadLabelCoordinatesSelected()
         return;
     }
     CadSketch cad(*this);
+    if (!cad.Reachable())
+        return;
     const int end = EndOfStakes(grid);
     for (int r = FirstStakeRow; r < end; ++r) {
         const CadPoint p = StakePoint(grid, r);
