@@ -285,9 +285,9 @@ void ArbitraryCurveWindow::OnComputeClicked()
     const std::vector<Stake> stakes = ComputeRun(in, count, firstRow);
     const auto finite = [&in](const Stake& k) {
         return AllFinite({k.x, k.y, k.azimuth}) && (IsZero(in.left) || AllFinite({k.leftX, k.leftY})) &&
-               (IsZero(in.right) || AllFinite({k.rightX, k.rightY})) && !k.chainageText.isEmpty();
+               (IsZero(in.right) || AllFinite({k.rightX, k.rightY}));
     };
-    if (!std::all_of(stakes.begin(), stakes.end(), finite)) {
+    if (!ChainagesInRange({e.start, e.end}) || !std::all_of(stakes.begin(), stakes.end(), finite)) {
         WarnResultsOutOfRange(UI());
         return;
     }
