@@ -1,22 +1,16 @@
 #include "platform/GridFile.h"
 
+#include "platform/SafeFiles.h"
 #include "platform/Sheet.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <initializer_list>
+#include <new>
 #include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 // The style's values as a hash key: a JSON text per cell would cost more
@@ -34,7 +28,7 @@ QByteArray StyleKey(const CellStyle& s)
 class JsonWriter {
 public:
     // With no device the bytes are only counted.
-    explicit JsonWriter(QIODevice* device) : device_(device), buffer_(BufferBytes, Qt::Uninitialized)
+    explicit JsonWriter(FileReplacement* device) : device_(device), buffer_(BufferBytes, Qt::Uninitialized)
     {
         p_ = buffer_.data();
         end_ = p_ + buffer_.size();
@@ -88,12 +82,12 @@ private:
         const qsizetype size = p_ - buffer_.data();
         p_ = buffer_.data();
         total_ += size;
-        if (total_ > GridFileLimits::MaxBytes || (ok_ && device_ && device_->write(buffer_.constData(), size) != size))
+        if (total_ > GridFileLimits::MaxBytes || (ok_ && device_ && !device_->Write(buffer_.constData(), size)))
             ok_ = false;
     }
     char* Encode(char* p, const char16_t* u, const char16_t* end);
 
-    QIODevice* device_;
+    FileReplacement* device_;
     QByteArray buffer_;
     char* p_;
     char* end_;
@@ -295,69 +289,31 @@ bool FitsTheLoader(const Sheet& sheet)
     return counter.Finish();
 }
 
-// The file a save replaces: the target itself, or the end of its chain of
-// symbolic links, where the temporary file is made.
-QString FinalName(const QString& path)
+QString TooLargeText()
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.canonicalFilePath() : path;
+    return QStringLiteral("表格的内容太多：保存后的文件将超过 %1 MB 的上限").arg(GridFileLimits::MaxBytes >> 20);
 }
 
-// Only a regular file may be replaced: renaming over a device or a pipe
-// would swap the node itself.
-bool IsReplaceable(const QString& finalName)
+bool Fail(QString* why, const QString& text)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(finalName).constData(), &st) != 0)
-        return errno == ENOENT;
-    return S_ISREG(st.st_mode);
-}
-
-// A file a killed save left behind: ours, beside the target under its name
-// and six letters, and empty or an unfinished grid file (a finished one may
-// be the user's copy and is kept).
-bool IsLeftover(const QFileInfo& info)
-{
-    if (!info.isFile() || info.isSymLink() || info.ownerId() != ::getuid())
-        return false;
-    if (info.size() == 0)
-        return true;
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    static constexpr char Start[] = "{\"format\":\"lanhe-grid\"";
-    if (file.read(sizeof Start - 1) != Start || !file.seek(info.size() - 2))
-        return false;
-    return file.read(2) != "]}";
-}
-
-void RemoveLeftovers(const QString& finalName)
-{
-    const QFileInfo target(finalName);
-    const QRegularExpression temporary(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
-    const QFileInfoList found = target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")},
-                                                          QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& info : found)
-        if (temporary.match(info.fileName()).hasMatch() && IsLeftover(info))
-            QFile::remove(info.filePath());
+    if (why)
+        *why = text;
+    return false;
 }
 }  // namespace
 
-bool SaveGridFile(const Sheet& sheet, const QString& path)
+bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why)
 {
-    const QString finalName = FinalName(path);
-    if (path.isEmpty() || !IsReplaceable(finalName) || !FitsTheLoader(sheet))
-        return false;
-    RemoveLeftovers(finalName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    JsonWriter out(&file);
-    WriteDocument(out, sheet);
-    if (!out.Finish()) {
-        file.cancelWriting();
-        return false;
+    try {
+        if (!FitsTheLoader(sheet))
+            return Fail(why, TooLargeText());
+        FileReplacement file(path);
+        JsonWriter out(&file);
+        WriteDocument(out, sheet);
+        if (!out.Finish() || !file.Commit())
+            return Fail(why, file.Ok() ? TooLargeText() : file.Why());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return Fail(why, FileErrorText(ENOMEM));
     }
-    return file.commit();
 }

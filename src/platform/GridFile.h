@@ -8,14 +8,14 @@
 
 class Sheet;
 
-// Writes through a temporary file renamed over the target, so a failure
-// leaves an existing file as it was. Refuses, writing nothing, a target that
-// is not a regular file and a sheet whose file the loader would refuse;
-// removes what an earlier, killed save of the same file left behind.
-bool SaveGridFile(const Sheet& sheet, const QString& path);
+// Writes through a temporary file renamed over the target (FileReplacement),
+// so a failure leaves an existing file as it was. Refuses, writing nothing, a
+// target that is not a regular file and a sheet whose file the loader would
+// refuse. On failure `why` gets the reason in the user's words.
+bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why = nullptr);
 // Reads and checks the whole file before touching the sheet; on any fault
-// (also a target that is not a regular file) the sheet is left unchanged and
-// false is returned.
+// (also a target that is not a regular file, or a sheet too large for the
+// memory there is) the sheet is left unchanged and false is returned.
 bool LoadGridFile(Sheet& sheet, const QString& path);
 
 namespace GridFileFormat {

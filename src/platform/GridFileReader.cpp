@@ -9,6 +9,7 @@
 // the last of duplicate keys winning, and numbers that overflow or underflow
 // to zero refused.
 #include "platform/GridFile.h"
+#include "platform/SafeFiles.h"
 
 #include "platform/Sheet.h"
 
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -560,13 +562,11 @@ bool ReadSizes(std::string_view value, int count, Sheet& sheet, void (Sheet::*se
 // its own, as a device reports no size and a file may grow while it is read.
 using FileBytes = std::vector<char, LargeAllocator<char>>;
 
-bool ReadRegularFile(const QString& path, FileBytes& bytes)
+bool ReadGridBytes(const QString& path, FileBytes& bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    const FileDescriptor fd = OpenRegularFile(path);
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= GridFileLimits::MaxBytes;
+    bool ok = fd.IsOpen() && ::fstat(fd.Get(), &st) == 0 && st.st_size <= GridFileLimits::MaxBytes;
     qint64 size = 0;
     if (ok)
         bytes.resize(st.st_size + 1);
@@ -578,14 +578,13 @@ bool ReadRegularFile(const QString& path, FileBytes& bytes)
             }
             bytes.resize(std::min(2 * size, GridFileLimits::MaxBytes + 1));
         }
-        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - static_cast<size_t>(size));
+        const ssize_t got = ::read(fd.Get(), bytes.data() + size, bytes.size() - static_cast<size_t>(size));
         if (got == 0)
             break;
         if (got < 0 && errno != EINTR)
             ok = false;
         size += std::max<ssize_t>(got, 0);
     }
-    ::close(fd);
     bytes.resize(size);
     return ok;
 }
@@ -609,12 +608,11 @@ bool IsArray(std::string_view value)
 {
     return value.starts_with('[');
 }
-}  // namespace
 
-bool LoadGridFile(Sheet& sheet, const QString& path)
+bool LoadInto(Sheet& sheet, const QString& path)
 {
     FileBytes bytes;
-    if (!ReadRegularFile(path, bytes))
+    if (!ReadGridBytes(path, bytes))
         return false;
     const auto file = std::make_shared<const FileTexts>(std::move(bytes));
     Values values;
@@ -648,3 +646,16 @@ bool LoadGridFile(Sheet& sheet, const QString& path)
     sheet.Assign(std::move(loaded));
     return true;
 }
+}  // namespace
+
+// A valid file of a sheet too large for the memory there is counts as one
+// that cannot be opened.
+bool LoadGridFile(Sheet& sheet, const QString& path)
+{
+    try {
+        return LoadInto(sheet, path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+

@@ -1,5 +1,7 @@
 #include "platform/Pictures.h"
 
+#include "platform/SafeFiles.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
@@ -49,8 +51,8 @@ QImage PlainBmp(QIODevice& in)
 
 QImage ReadPicture(const QString& path, const char* format)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return {};
     if (qstricmp(format, "BMP") == 0) {
         const QImage plain = PlainBmp(file);

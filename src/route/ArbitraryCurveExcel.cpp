@@ -1,4 +1,5 @@
 #include "platform/Sheet.h"
+#include "platform/Ui.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "route/ExcelRowCopy.h"
 #include "toolframe/GridTemplate.h"
@@ -11,6 +12,14 @@ namespace {
 const char* const ImportHeaders[ExcelRowColumns] = {"里程桩号",   "中桩坐标X",   "中桩坐标Y",
                                                     "左边桩坐标X", "左边桩坐标Y", "右边桩坐标X",
                                                     "右边桩坐标Y", "中心点方位角", "线  型"};
+// A sheet whose rows do not all fit below row 6 is not read in part.
+void WarnTooManyRows(Ui& ui, int capacity)
+{
+    ui.PlaySound(Sound::Alert);
+    ui.Message(QStringLiteral("工作簿的行数超过了表格从第7行起能放下的%1行，没有读入数据！").arg(capacity),
+               MessageCode::Ok, QStringLiteral("错误"));
+}
+
 }  // namespace
 
 void ArbitraryCurveWindow::BindExcelCommands()
@@ -47,15 +56,21 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
         !OpenExcelWorkbook(state.excelDriver, state.excelState, UI(), dialog.fileName))
         return;
 
+    Sheet& grid = Grid();
+    const int capacity = grid.MaxRowCount() - FirstResultRow + 1;
     std::vector<QStringList> rows;
     for (int r = 1; !cells.GetRangeText(state.excelState, UI(), ExcelAddress(1, r)).isEmpty(); ++r) {
+        if (r > capacity) {
+            WarnTooManyRows(UI(), capacity);
+            return;
+        }
         QStringList texts;
         for (int c = 1; c <= ExcelRowColumns; ++c)
             texts.append(cells.GetRangeText(state.excelState, UI(), ExcelAddress(c, r)));
         rows.push_back(texts);
     }
 
-    Sheet& grid = Grid();
+    const Sheet::UpdateBatch batch(grid);
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     for (int c = 1; c <= ExcelRowColumns; ++c)
         grid.SetText(HeaderRow, c, QString::fromUtf8(ImportHeaders[c - 1]));

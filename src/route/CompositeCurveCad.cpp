@@ -14,13 +14,9 @@
 namespace {
 
 constexpr int FirstArcRow = 6;
+// Chainages are written to the millimetre.
+constexpr double SameChainage = 0.0005;
 const StakeLineTexts TransitionStakeTexts{QStringLiteral("直缓点： "), QStringLiteral("缓圆点： "), 1};
-
-CadPoint AtDeflection(const CadPoint& from, double chord, double degrees)
-{
-    const double a = degrees * Pi / 180;
-    return {from.x + chord * std::cos(a), from.y + chord * std::sin(a), 0};
-}
 
 struct Stake {
     CadPoint point;
@@ -37,14 +33,21 @@ void InsertHyDeflection(CompositeCurveLists& lists, int transitionRows)
     deflections.insert(deflections.begin() + (transitionRows - 1), 30.0 * L0 * L0 / (R * L0 * Pi));
 }
 
-// ZH at the origin, then each row at its chainage from ZH along its deflection.
-std::vector<Stake> TransitionStakes(const Sheet& grid, const std::vector<double>& deflections, int transitionRows)
+// ZH at the origin, then each row at its clothoid point, R and L0 those of
+// the last compute. A whole stake on HY is HY: one circle, one text.
+std::vector<Stake> TransitionStakes(const Sheet& grid, const CompositeCurveLists& lists, int transitionRows)
 {
     const double zh = CellNumber(grid.Text(2, 8));
+    const double hyLength = CellNumber(grid.Text(transitionRows + 4, 2)) - zh;
     std::vector<Stake> stakes{{CadPoint{}, grid.Text(2, 8)}};
     for (int j = 2; j <= transitionRows; ++j) {
         const QString text = grid.Text(j + 4, 2);
-        stakes.push_back({AtDeflection({}, CellNumber(text) - zh, deflections[static_cast<size_t>(j - 1)]), text});
+        const double length = CellNumber(text) - zh;
+        if (j < transitionRows && std::fabs(length - hyLength) < SameChainage)
+            continue;
+        const CompositeCurveWindow::CurvePoint p =
+            CompositeCurveWindow::TransitionPoint(length, lists.radius, lists.transitionLength);
+        stakes.push_back({{p.x, p.y, 0}, text});
     }
     return stakes;
 }
@@ -96,12 +99,15 @@ void DrawArcTexts(CadSketch& cad, const std::vector<Stake>& stakes)
     TextBeside(cad, stakes.back().point, QStringLiteral("曲中点：") + stakes.back().text);
 }
 
-void DrawTangents(CompositeCurveWindow& window, CadSketch& cad, double xQz)
+// The first tangent runs from ZH past the intersection point, the second
+// leaves that point at the turning angle.
+void DrawTangents(CompositeCurveWindow& window, CadSketch& cad, const CompositeCurveLists& lists, double alphaDegrees)
 {
-    cad.Line({0, 0, 0}, {xQz + 10, 0, 0});
-    const double alpha = window.ParseDmsCell(3, 10).value_or(0) * Pi / 180;
-    cad.Line({xQz, 0, 0}, {xQz + 2 * xQz * std::cos(alpha), 2 * xQz * std::sin(alpha), 0});
-    cad.Text(QStringLiteral("转角= ") + window.Grid().Text(3, 10), {xQz + 2, 0.3, 0});
+    const double t = CompositeCurveWindow::TangentLength(lists.radius, lists.transitionLength, alphaDegrees);
+    const double alpha = alphaDegrees * Pi / 180;
+    cad.Line({0, 0, 0}, {t + 10, 0, 0});
+    cad.Line({t, 0, 0}, {t + 2 * t * std::cos(alpha), 2 * t * std::sin(alpha), 0});
+    cad.Text(QStringLiteral("转角= ") + window.Grid().Text(3, 10), {t + 2, 0.3, 0});
 }
 
 }  // namespace
@@ -125,22 +131,22 @@ void CompositeCurveWindow::OnExternalCadSelected()
         return;
     }
     // The turning angle is read before anything is drawn.
-    if (!ParseDmsCell(3, 10))
+    const std::optional<double> alpha = ParseDmsCell(3, 10);
+    if (!alpha)
         return;
     const int transitionRows = TransitionRowCount(grid);
     UI().PlaySound(Sound::Click);
     CadSketch cad(*this);
     cad.Connect();
     InsertHyDeflection(lists, transitionRows);
-    const std::vector<Stake> transition = TransitionStakes(grid, lists.transitionDeflections, transitionRows);
+    const std::vector<Stake> transition = TransitionStakes(grid, lists, transitionRows);
     DrawTransition(cad, transition);
     const float radius = static_cast<float>(CellNumber(grid.Text(2, 2)));
     const CadPoint hy = transition.back().point;
     const HyArc arc({hy.x, hy.y}, lists.transitionDeflections[static_cast<size_t>(transitionRows - 1)], radius);
     const std::vector<Stake> arcStakes = ArcStakes(grid, arc);
-    const CadPoint qz = arcStakes.back().point;
-    DrawArc(cad, arc, hy, qz);
+    DrawArc(cad, arc, hy, arcStakes.back().point);
     DrawArcTexts(cad, arcStakes);
-    DrawTangents(*this, cad, qz.x);
+    DrawTangents(*this, cad, lists, *alpha);
     cad.ZoomExtents();
 }

@@ -26,6 +26,39 @@ FramePoint AtDeflection(FramePoint from, double chord, double degrees)
 
 }  // namespace
 
+// The clothoid's Fresnel series in l / A with A² = R·L0, summed until its
+// terms no longer count; within a transition (l ≤ L0 ≤ a few R) it
+// converges in a handful of terms.
+CompositeCurveWindow::CurvePoint CompositeCurveWindow::TransitionPoint(double length, double radius,
+                                                                       double transitionLength, int turn)
+{
+    if (radius <= Tolerance || transitionLength <= Tolerance)
+        return {length, 0};
+    const double theta = length * length / (2 * radius * transitionLength);  // tangent angle at l
+    double x = 0;
+    double y = 0;
+    // Term k of l·Σ (-1)^j θ^k / (k! (2k + 1)), even k to x, odd k to y.
+    double power = 1;  // θ^k / k!
+    for (int k = 0; k < 60; ++k) {
+        const double term = length * power / (2 * k + 1);
+        const double sign = (k / 2) % 2 == 0 ? 1 : -1;
+        (k % 2 == 0 ? x : y) += sign * term;
+        if (std::fabs(term) < 1e-12 * std::max(1.0, std::fabs(length)))
+            break;
+        power *= theta / (k + 1);
+    }
+    return {x, turn * y};
+}
+
+double CompositeCurveWindow::TangentLength(double radius, double transitionLength, double alphaDegrees)
+{
+    const CurvePoint hy = TransitionPoint(transitionLength, radius, transitionLength);
+    const double beta = radius > Tolerance ? transitionLength / (2 * radius) : 0;  // tangent angle at HY
+    const double p = hy.y - radius * (1 - std::cos(beta));  // the arc's shift off the tangent
+    const double q = hy.x - radius * std::sin(beta);        // its centre's distance along it
+    return (radius + p) * std::tan(alphaDegrees * Pi / 360) + q;
+}
+
 CompositeCurveWindow::HyArc::HyArc(CurvePoint from, double hyDeflectionDegrees, double arcRadius)
     : hy(from), radius(arcRadius)
 {
@@ -87,6 +120,9 @@ void CompositeCurveWindow::OnDrawClicked()
     lists.stakeTexts.clear();
     std::vector<FramePoint> points;
     const double zh = CellNumber(grid.Text(2, 8));
+    const double radius = CellNumber(grid.Text(2, 2));
+    const double transitionLength = CellNumber(grid.Text(2, 4));
+    std::vector<double> lengths;
     for (int j = 1; j <= transitionRows; ++j) {
         const int r = j + ZhRow - 1;
         const std::optional<double> delta = ParseDmsCell(r, 4);
@@ -95,9 +131,13 @@ void CompositeCurveWindow::OnDrawClicked()
         lists.transitionDeflections[static_cast<size_t>(j - 1)] = *delta;
         const QString text = j == 1 ? grid.Text(2, 8) : grid.Text(r, 2);
         lists.stakeTexts << text;
-        points.push_back(j == 1 ? FramePoint{} : AtDeflection({}, CellNumber(text) - zh, *delta));
+        lengths.push_back(j == 1 ? 0 : CellNumber(text) - zh);
     }
-    const HyArc arc(points.back(), lists.transitionDeflections.back(), CellNumber(grid.Text(2, 2)));
+    // Reverse deflections (360° less the forward ones) turn the other way.
+    const int turn = std::remainder(lists.transitionDeflections.back(), 360.0) < 0 ? -1 : 1;
+    for (const double l : lengths)
+        points.push_back(TransitionPoint(l, radius, transitionLength, turn));
+    const HyArc arc(points.back(), lists.transitionDeflections.back(), radius);
     const double hyChainage = CellNumber(grid.Text(ZhRow, 6));
     const int arcRows = ArcRowCount(grid);
     for (int r = FirstArcRow; r < FirstArcRow + arcRows; ++r) {

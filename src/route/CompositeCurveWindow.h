@@ -45,6 +45,14 @@ public:
         CurvePoint At(double arcLength) const;
     };
 
+    // The entry transition is a clothoid (curvature from 0 at ZH to 1/R at
+    // L0): the point `length` along it from ZH, on the side `turn` says. With
+    // no transition (or no radius) the points keep to the tangent at ZH.
+    static CurvePoint TransitionPoint(double length, double radius, double transitionLength, int turn = 1);
+    // From ZH to the intersection point along the first tangent, for the
+    // route's turning angle α: (R + p)·tan(α/2) + q.
+    static double TangentLength(double radius, double transitionLength, double alphaDegrees);
+
     static constexpr int FirstTableRow = 5;
     // The note stands this many rows below the lower of the HY and QZ rows.
     static constexpr int NoteRowsBelowTables = 5;

@@ -1,8 +1,44 @@
 #include "route/ExcelRowCopy.h"
 
 #include "platform/Sheet.h"
+#include "platform/Ui.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
+
+#include <optional>
+
+namespace {
+
+// A spreadsheet cell holds at most this many characters.
+constexpr int ExcelMaxCellText = 32767;
+
+struct GridCell {
+    int row;
+    int column;
+};
+
+// The first grid cell of the copy whose text no spreadsheet cell can hold.
+std::optional<GridCell> TooLongCell(const Sheet& grid, int n)
+{
+    for (int k = 1; k <= n; ++k)
+        for (int c = 1; c <= ExcelRowColumns; ++c)
+            if (grid.Text(k + 1, c).size() > ExcelMaxCellText)
+                return GridCell{k + 1, c};
+    return std::nullopt;
+}
+
+void WarnTooLongCell(Ui& ui, const Sheet& grid, GridCell cell)
+{
+    ui.PlaySound(Sound::Alert);
+    ui.Message(QStringLiteral("第%1行第%2列的文字有%3个字符，Execl的单元格最多只能放%4个字符，表格没有输出！")
+                   .arg(cell.row)
+                   .arg(cell.column)
+                   .arg(grid.Text(cell.row, cell.column).size())
+                   .arg(ExcelMaxCellText),
+               MessageCode::Ok, QStringLiteral("错误"));
+}
+
+}  // namespace
 
 QString ExcelAddress(int column, int row)
 {
@@ -24,8 +60,13 @@ void ExportGridToExcel(ToolWindow& window)
     Ui& ui = window.UI();
     const Sheet& grid = window.Grid();
     ui.PlaySound(Sound::Click);
-    StartExcelWorkbook(state.excelDriver, state.excelState, ui);
     const int n = ExcelCopyRowCount(grid);
+    // Nothing is left out without a word: such a table is not copied at all.
+    if (const std::optional<GridCell> cell = TooLongCell(grid, n)) {
+        WarnTooLongCell(ui, grid, *cell);
+        return;
+    }
+    StartExcelWorkbook(state.excelDriver, state.excelState, ui);
     for (int k = 1; k <= n; ++k)
         for (int c = 1; c <= ExcelRowColumns; ++c)
             state.excelDriver.cells.SetRangeValue(state.excelState, ui, ExcelAddress(c, k), grid.Text(k + 1, c));

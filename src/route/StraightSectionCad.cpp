@@ -58,6 +58,8 @@ void StraightSectionWindow::OnExternalCadSelected()
 }
 
 // Works on the drawing an earlier drawing command reached: no connect step.
+// With no drawing program to reach, the driver's message is shown once and
+// nothing is labelled (not once for every stake).
 void StraightSectionWindow::OnCadLabelCoordinatesSelected()
 {
     const Sheet& grid = Grid();
@@ -66,6 +68,8 @@ void StraightSectionWindow::OnCadLabelCoordinatesSelected()
         return;
     }
     CadSketch cad(*this);
+    if (!cad.Reachable())
+        return;
     const int end = EndOfStakes(grid);
     // A stake on the easting 0 is a stake like any other.
     for (int r = FirstStakeRow; r < end; ++r)

@@ -3,6 +3,7 @@
 #include "shell/MainWindow.h"
 
 #include "platform/Pictures.h"
+#include "platform/SafeFiles.h"
 #include "platform/Ui.h"
 #include "shell/RippleLink.h"
 
@@ -157,9 +158,10 @@ void MainWindow::OnHideRippleSelected()
 {
     const QString marker = RippleMarkerFile();
     QDir().mkpath(QFileInfo(marker).absolutePath());
-    QFile file(marker);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(MarkerContent);
+    // A link in the marker's place is replaced, never written through.
+    QString why;
+    if (!ReplaceFile(marker, MarkerContent, &why, FileReplacement::ReplaceLink))
+        qWarning("ripple marker not written: %s", qUtf8Printable(why));
     OnCreated();
 }
 

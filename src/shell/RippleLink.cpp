@@ -1,5 +1,6 @@
 #include "shell/RippleLink.h"
 
+#include "platform/SafeFiles.h"
 #include "shell/ripple/RippleBytes.h"
 
 #include <QDir>
@@ -34,29 +35,16 @@ int OpenPrivateFolder(const QByteArray& path)
     return folder;
 }
 
-bool WriteAll(int file, const unsigned char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(file, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
 // A descriptor of the folder's library file when it is ours, private and
 // byte for byte the library this program carries; -1 otherwise.
 int OpenOwnLibrary(int folder)
 {
-    const int file = openat(folder, RippleLink::FileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without blocking: a pipe in the library's place must not hang the start.
+    const int file = OpenRegularFileAt(folder, RippleLink::FileName, O_NOFOLLOW).Release();
     if (file < 0)
         return -1;
     struct stat info;
-    bool same = fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
+    bool same = fstat(file, &info) == 0 && info.st_uid == geteuid()
         && (info.st_mode & 077) == 0 && std::size_t(info.st_size) == RippleLibraryByteCount;
     if (same) {
         QByteArray bytes(qsizetype(RippleLibraryByteCount), Qt::Uninitialized);
@@ -82,16 +70,11 @@ int OpenOwnLibrary(int folder)
 // file, which a write in place would change under it.
 bool WriteLibrary(int folder)
 {
-    const QByteArray temporary = QByteArray(RippleLink::FileName) + '.' + QByteArray::number(getpid());
-    const char* temporaryName = temporary.constData();
-    unlinkat(folder, temporaryName, 0);
-    const int file = openat(folder, temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file < 0)
-        return false;
-    const bool written = WriteAll(file, RippleLibraryBytes, RippleLibraryByteCount);
-    if (close(file) == 0 && written && renameat(folder, temporaryName, folder, RippleLink::FileName) == 0)
+    FileReplacement file(folder, RippleLink::FileName, 0600);
+    file.Write(reinterpret_cast<const char*>(RippleLibraryBytes), qint64(RippleLibraryByteCount));
+    if (file.Commit())
         return true;
-    unlinkat(folder, temporaryName, 0);
+    qWarning("ripple library not written: %s", qUtf8Printable(file.Why()));
     return false;
 }
 

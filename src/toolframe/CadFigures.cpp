@@ -14,6 +14,11 @@ void CadSketch::Connect()
     driver.modelSpace.GetModelSpace(ui_);
 }
 
+bool CadSketch::Reachable()
+{
+    return !state_.cadDriver.modelSpace.GetModelSpace(ui_).IsEmpty();
+}
+
 // The entity each writer returns is a temporary: it is released at once.
 void CadSketch::Line(const CadPoint& from, const CadPoint& to)
 {

@@ -24,6 +24,9 @@ public:
     // Connects to or starts the drawing program into slot 0 and makes sure
     // its model space can be reached.
     void Connect();
+    // Whether the drawing program's model space can be reached without
+    // starting it; when not, the driver has said so once.
+    bool Reachable();
     void Line(const CadPoint& from, const CadPoint& to);
     void Circle(const CadPoint& centre, double radius);
     // Angles in degrees, counter-clockwise from the x axis.

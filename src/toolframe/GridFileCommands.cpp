@@ -17,9 +17,10 @@ SaveOutcome Save(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSe
             return SaveOutcome::Cancelled;
         target = dialog.fileName;
     }
-    if (!SaveGridFile(sheet, target)) {
+    QString why;
+    if (!SaveGridFile(sheet, target, &why)) {
         // The flag stays set: the changes are still not on disk.
-        ui.Message(QStringLiteral("保存文件失败！"), MessageCode::Error, QStringLiteral("错误"));
+        ui.Message(QStringLiteral("保存文件失败！\n%1").arg(why), MessageCode::Error, QStringLiteral("错误"));
         return SaveOutcome::Failed;
     }
     file.modified = 0;

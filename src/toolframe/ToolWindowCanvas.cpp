@@ -4,13 +4,13 @@
 #include "platform/Numbers.h"
 #include "platform/PictureButton.h"
 #include "platform/QtCanvas.h"
+#include "platform/SafeFiles.h"
 #include "toolframe/CanvasFigure.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
 #include <QDate>
 #include <QDir>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
@@ -54,13 +54,6 @@ void RaiseCanvas(ToolWindow& window)
     window.CanvasWidget()->raise();
     for (PictureButton* button : window.Client()->findChildren<PictureButton*>())
         button->raise();
-}
-
-bool WriteBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    return !fileName.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-           file.commit();
 }
 
 // The picture goes through a private temporary file, gone when the job ends.
@@ -154,10 +147,11 @@ void ToolWindow::OnSavePictureClicked()
     pictureDialog_.filter = QStringLiteral("bmp");
     if (!ui_.ShowFileDialog(this, pictureDialog_))
         return;
-    if (WriteBytes(pictureDialog_.fileName, canvas_->PictureBmp()))
+    QString why;
+    if (ReplaceFile(pictureDialog_.fileName, canvas_->PictureBmp(), &why))
         ui_.Message(QStringLiteral("成功保存了文件"), MessageCode::Ok, QStringLiteral("提示：保存成功"));
     else
-        ui_.Message(QStringLiteral("保存失败"), MessageCode::Ok, QStringLiteral("提示：保存失败"));
+        ui_.Message(QStringLiteral("保存失败\n%1").arg(why), MessageCode::Ok, QStringLiteral("提示：保存失败"));
 }
 
 void ToolWindow::OnPrintPictureClicked()

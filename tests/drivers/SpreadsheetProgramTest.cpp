@@ -239,9 +239,9 @@ TEST_F(SpreadsheetProgramTest, FailuresAreShownWithTheFileAndTheReason)
         QString path;
         const char* reason;
     } refused[] = {
-        {dir.filePath("missing.xlsx"), "文件打不开"},
-        {text, "不是Excel工作簿"},
-        {damaged, "不是Excel工作簿"},
+        {dir.filePath("missing.xlsx"), "文件打不开（文件或文件夹不存在）"},
+        {text, "不是工作簿"},
+        {damaged, "文件已损坏"},
     };
     const AutomationObject workbooks = application.Get("Workbooks").ToObject();
     for (const auto& c : refused) {
@@ -249,8 +249,8 @@ TEST_F(SpreadsheetProgramTest, FailuresAreShownWithTheFileAndTheReason)
         ui.messages.clear();
         EXPECT_TRUE(workbooks.Call("Open", {c.path}).IsError());
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_TRUE(ui.messages[0].text.startsWith("工作簿不能读入：" + c.path + "\n" + c.reason))
-            << ui.messages[0].text.toStdString();
+        // The reason alone, in the user's words: no technical detail.
+        EXPECT_EQ(ui.messages[0].text, "工作簿不能读入：" + c.path + "\n" + QString::fromUtf8(c.reason));
         EXPECT_EQ(ui.messages[0].caption, "错误");
     }
     EXPECT_EQ(Text(application, "a1"), "K0+000");

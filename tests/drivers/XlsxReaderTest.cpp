@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -186,7 +187,6 @@ TEST_F(XlsxReaderTest, RefusesDamagedAndHostilePackages)
         {"cell text too long",
          sheet(SheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + QByteArray(SpreadsheetMaxTextLength + 1, 'x') +
                         "</t></is></c></row>"))},
-        {"oversized part", sheet(SheetXml(QByteArray(XlsxMaxPartBytes, ' ')))},
     };
     for (const DamageCase& c : cases) {
         Parts parts = ValidParts();
@@ -194,17 +194,16 @@ TEST_F(XlsxReaderTest, RefusesDamagedAndHostilePackages)
         WritePackage(Path(), parts);
         QString why;
         EXPECT_FALSE(ReadXlsx(Path(), &why)) << c.what;
-        const QString lead = c.what == std::string("no workbook part") ? "不是Excel工作簿"
-                             : c.what == std::string("oversized part") ? "工作簿太大"
-                                                                       : "工作簿已损坏";
-        EXPECT_TRUE(why.startsWith(lead + "（")) << c.what << ": " << why.toStdString();
+        // The user is told the cause alone, in Chinese.
+        EXPECT_EQ(why, c.what == std::string("no workbook part") ? "不是工作簿" : "文件已损坏") << c.what;
     }
 }
 
-// A few kilobytes of compressed XML that name millions of strings or cells
-// are refused as too big once the count passes its cap, long before the
-// memory they would take (3 million empty strings: 20 s and 650 MB uncapped).
-TEST_F(XlsxReaderTest, RefusesPackagesThatNameTooManyStringsOrCells)
+// A few kilobytes of compressed XML that name millions of strings or cells,
+// or inflate to gigabytes, are refused as too big once a count passes its
+// cap or the inflated bytes pass their bound, long before the memory they
+// would take (3 million empty strings: 20 s and 650 MB uncapped).
+TEST_F(XlsxReaderTest, RefusesPackagesThatNameOrInflateToMoreThanASheetHolds)
 {
     QByteArray row;
     for (int c = 0; c < SpreadsheetMaxColumns; ++c)
@@ -213,9 +212,15 @@ TEST_F(XlsxReaderTest, RefusesPackagesThatNameTooManyStringsOrCells)
     for (qint64 r = 1; r * SpreadsheetMaxColumns <= XlsxMaxCells + SpreadsheetMaxColumns; ++r)
         rows += "<row>" + row + "</row>";
     const std::pair<const char*, std::function<void(Parts&)>> cases[] = {
-        {"three million empty shared strings",
-         [](Parts& p) { p["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(3'000'000) + "</sst>"; }},
+        {"more empty shared strings than the cap",
+         [](Parts& p) { p["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(XlsxMaxSharedStrings + 1) + "</sst>"; }},
         {"more cells than the cap", [&](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(rows); }},
+        {"a sheet of blanks", [](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(QByteArray(XlsxInflatedFloorBytes + 1, ' ')); }},
+        {"a cell below the sheet's last row",
+         [](Parts& p) {
+             p["xl/worksheets/sheet1.xml"] =
+                 SheetXml("<row r=\"" + QByteArray::number(XlsxMaxRows + 1) + "\"><c><v>1</v></c></row>");
+         }},
     };
     for (const auto& [what, damage] : cases) {
         Parts parts = ValidParts();
@@ -224,11 +229,49 @@ TEST_F(XlsxReaderTest, RefusesPackagesThatNameTooManyStringsOrCells)
         EXPECT_LT(QFileInfo(Path()).size(), 100'000) << what;
         QString why;
         EXPECT_FALSE(ReadXlsx(Path(), &why)) << what;
-        EXPECT_TRUE(why.startsWith("工作簿太大（")) << what << ": " << why.toStdString();
+        EXPECT_TRUE(why.startsWith("太大（")) << what << ": " << why.toStdString();
     }
+    QString why;
+    EXPECT_FALSE(ReadXlsx(Path(), &why));
+    EXPECT_EQ(why, "太大（多于300000行）");
 }
 
-TEST_F(XlsxReaderTest, RefusesFilesThatAreNoPackage)
+// As many rows as the sheet holds come back, however large the sheet part
+// grows; the progress callback hears of them as they are read and can end
+// the reading.
+TEST_F(XlsxReaderTest, ReadsEveryRowASheetHoldsAndReportsProgress)
+{
+    QByteArray rows;
+    for (int r = 1; r < XlsxMaxRows; r += 7)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"inlineStr\"><is><t>K" + QByteArray::number(r) +
+                "</t></is></c></row>";
+    rows += "<row r=\"" + QByteArray::number(XlsxMaxRows) + "\"><c r=\"I" + QByteArray::number(XlsxMaxRows) +
+            "\"><v>7</v></c></row>";
+    Parts parts = ValidParts();
+    parts["xl/worksheets/sheet1.xml"] = SheetXml(rows);
+    WritePackage(Path(), parts);
+
+    std::vector<qint64> told;
+    QString why;
+    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(Path(), &why, [&](qint64 read) {
+        told.push_back(read);
+        return true;
+    });
+    ASSERT_TRUE(book) << why.toStdString();
+    EXPECT_EQ(book->sheets[0].Text(XlsxMaxRows, 9), "7");
+    EXPECT_EQ(book->sheets[0].Text(299993, 1), "K299993");
+    EXPECT_EQ(book->sheets[0].cells.size(), 42858u);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LE(told.back(), 42858);
+
+    int calls = 0;
+    EXPECT_FALSE(ReadXlsx(Path(), &why, [&](qint64) { return ++calls < 2; }));
+    EXPECT_EQ(why, WorkbookReadCancelled());
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(XlsxReaderTest, TellsWhatKindOfFileItRefuses)
 {
     WritePackage(Path(), ValidParts());
     ASSERT_TRUE(ReadXlsx(Path()));
@@ -236,30 +279,46 @@ TEST_F(XlsxReaderTest, RefusesFilesThatAreNoPackage)
     ASSERT_TRUE(valid.open(QIODevice::ReadOnly));
     const QByteArray bytes = valid.readAll();
     valid.close();
+    const QString other = dir.filePath("other.zip");
+    WritePackage(other, {{"word/document.xml", "<document/>"}, {"[Content_Types].xml", "<Types/>"}});
+    QFile zip(other);
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    const QByteArray otherZip = zip.readAll();
 
+    // The old-format workbook is LibreOffice's from a CSV of result rows;
+    // the encrypted one is the container Excel and LibreOffice keep a
+    // password-protected workbook in (tests/data/xlsx-encrypted-container.py).
+    QFile xls(TestDataPath("xls-libreoffice-from-csv.xls"));
+    QFile encrypted(TestDataPath("xlsx-encrypted-container.xlsx"));
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly) && encrypted.open(QIODevice::ReadOnly));
     const struct {
         const char* what;
         QByteArray content;
-        const char* lead;
+        const char* why;
     } cases[] = {
-        {"empty file", QByteArray(), "不是Excel工作簿"},
-        {"text file", "里程桩号,中桩坐标X\n", "不是Excel工作簿"},
-        {"truncated package", bytes.left(bytes.size() / 2), "不是Excel工作簿"},
-        {"package with a damaged middle", bytes.left(60) + QByteArray(40, '\xff') + bytes.mid(100), nullptr},
-        {"oversized file", QByteArray(XlsxMaxFileBytes + 1, 'P'), "工作簿太大"},
+        {"empty file", QByteArray(), "不是工作簿"},
+        {"text file", "里程桩号,中桩坐标X\n", "不是工作簿"},
+        {"zip of another document", otherZip, "不是工作簿"},
+        {"old-format workbook", xls.readAll(), "旧格式（.xls）工作簿 — 请另存为 .xlsx"},
+        {"encrypted workbook", encrypted.readAll(), "有密码保护"},
+        {"truncated package", bytes.left(bytes.size() / 2), "文件已损坏"},
+        {"package with a damaged middle", bytes.left(60) + QByteArray(40, '\xff') + bytes.mid(100), "文件已损坏"},
     };
     for (const auto& c : cases) {
         WriteBytes(Path(), c.content);
         QString why;
         EXPECT_FALSE(ReadXlsx(Path(), &why)) << c.what;
-        // A damaged middle is found either by the zip directory or by a part.
-        const bool leadOk = c.lead ? why.startsWith(QString::fromUtf8(c.lead) + "（")
-                                   : why.startsWith("工作簿已损坏（") || why.startsWith("不是Excel工作簿（");
-        EXPECT_TRUE(leadOk) << c.what << ": " << why.toStdString();
+        EXPECT_EQ(why, QString::fromUtf8(c.why)) << c.what;
     }
+
+    // An oversized file is refused by its size before a byte of it is read.
+    WriteBytes(Path(), "PK\x03\x04");
+    ASSERT_TRUE(QFile::resize(Path(), XlsxMaxFileBytes + 1));
     QString why;
+    EXPECT_FALSE(ReadXlsx(Path(), &why));
+    EXPECT_EQ(why, "太大（文件超过512 MB）");
     EXPECT_FALSE(ReadXlsx(dir.filePath("missing.xlsx"), &why));
-    EXPECT_TRUE(why.startsWith("文件打不开（")) << why.toStdString();
+    EXPECT_EQ(why, "文件打不开（文件或文件夹不存在）");
 }
 
 }  // namespace

@@ -260,31 +260,30 @@ TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
             Expect::Text("X=1000", 2080.4, 999, 2),
             Expect::Text("Y=2080", 2080.4, 997.6, 2),
         }},
+        // The transition stakes at their clothoid points; the whole stake 1060
+        // is HY itself. The tangents meet at the intersection point, 110.509 m from ZH.
         {"composite curve", CompositeScript, {
             Expect::Circle(0, 0, 0.5),
-            Expect::Line(0, 0, 19.999862826, 0.074073905),
-            Expect::Circle(19.999862826, 0.074073905, 0.5),
-            Expect::Line(19.999862826, 0.074073905, 39.995610506, 0.592570916),
-            Expect::Circle(39.995610506, 0.592570916, 0.5),
-            Expect::Line(39.995610506, 0.592570916, 59.966669753, 1.99962965),
-            Expect::Circle(59.966669753, 1.99962965, 0.5),
-            Expect::Line(59.966669753, 1.99962965, 59.966669753, 1.99962965),
-            Expect::Circle(59.966669753, 1.99962965, 0.5),
+            Expect::Line(0, 0, 19.999753088, 0.074073421),
+            Expect::Circle(19.999753088, 0.074073421, 0.5),
+            Expect::Line(19.999753088, 0.074073421, 39.992099488, 0.592508987),
+            Expect::Circle(39.992099488, 0.592508987, 0.5),
+            Expect::Line(39.992099488, 0.592508987, 59.940027771, 1.998571883),
+            Expect::Circle(59.940027771, 1.998571883, 0.5),
             Expect::Text("北", -5, 2, 2),
             Expect::Text("直缓点： 1000", 0.4, 0.4, 2),
             Expect::Polyline({{-7, 2}, {-7, 7}, {-8, 5}, {-7, 7}, {-6, 5}}),
-            Expect::Text("1020.000", 20.399862826, 0.474073905, 2),
-            Expect::Text("1040.000", 40.395610506, 0.992570916, 2),
-            Expect::Text("1060.000", 60.366669753, 2.39962965, 2),
-            Expect::Text("缓圆点： 1060", 60.366669753, 2.39962965, 2),
+            Expect::Text("1020.000", 20.399753088, 0.474073421, 2),
+            Expect::Text("1040.000", 40.392099488, 0.992508987, 2),
+            Expect::Text("缓圆点： 1060", 60.340027771, 2.398571883, 2),
             // The arc leaves HY along the transition's tangent there, through the arc stakes.
-            Expect::Arc(30.016644772, 300.500879235, 300, 275.72958374, 285.000030518),
-            Expect::Text("1080.000", 80.185484567, 5.057909765, 2),
-            Expect::Text("1100.000", 99.783186449, 9.030560609, 2),
-            Expect::Text("曲中点：1108.540", 108.062535692, 11.123178882, 2),
-            Expect::Line(0, 0, 117.662535692, 0),
-            Expect::Line(107.662535692, 0, 294.139517583, 107.662535689),
-            Expect::Text("转角= 30°0′0″", 109.662535692, 0.3, 2),
+            Expect::Arc(29.990002791, 300.499821468, 300, 275.72958374, 285.000030518),
+            Expect::Text("1080.000", 80.158842585, 5.056851998, 2),
+            Expect::Text("1100.000", 99.756544468, 9.029502842, 2),
+            Expect::Text("曲中点：1108.540", 108.03589371, 11.122121115, 2),
+            Expect::Line(0, 0, 120.508687263, 0),
+            Expect::Line(110.508687263, 0, 301.915348281, 110.50868726),
+            Expect::Text("转角= 30°0′0″", 112.508687263, 0.3, 2),
         }},
         // The compute keeps a row for the stake at 1040 beyond the midpoint;
         // each row stands at its central angle, twice its deflection.
@@ -425,6 +424,21 @@ TEST_F(DrawingE2E, ARealCadReaderRendersTheDrawings)
         const QString path = RunToDrawing(script, folder.path());
         EXPECT_GT(LibreCadInk(path, QDir(folder.path()).filePath("page")), 100) << script.toStdString();
     }
+}
+
+// Coordinate labels with no drawing to put them in: the user is told once,
+// not once for every stake.
+TEST_F(DrawingE2E, CoordinateLabelsBeforeAnyDrawingSayOnceThatThereIsNoDrawingProgram)
+{
+    const QTemporaryDir root;
+    QString script = QString::fromUtf8(StraightScript);
+    script.remove(QStringLiteral("menu 画图/外部CAD画图\n"));
+    DrawingProgram::EndRunningInstance();
+    const ScriptResult r = RunScript(script, root.path());
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    ASSERT_EQ(r.Messages().size(), 1);
+    EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "请先运行CAD程序！");
+    EXPECT_TRUE(r.transcript["files"].toArray().isEmpty());
 }
 
 // Where the drawings' folder cannot be made the user is told so, and no

@@ -67,7 +67,7 @@ menu 文件/打开
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
     const QJsonArray messages = r.Messages();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0].toObject()["text"].toString(), "保存文件失败！");
+    EXPECT_EQ(messages[0].toObject()["text"].toString(), "保存文件失败！\n文件或文件夹不存在");
     EXPECT_EQ(messages[1].toObject()["text"].toString(), "文件已经被修改，是否保存？");
 }
 

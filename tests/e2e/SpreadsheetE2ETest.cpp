@@ -1,5 +1,8 @@
+#include "drivers/standins/DrawingProgram.h"
 #include "drivers/standins/xlsx/XlsxReader.h"
+#include "support/DxfTestReader.h"
 #include "support/ScriptSession.h"
+#include "support/TestData.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +156,84 @@ TEST(SpreadsheetE2E, QuitDoesNothingBeforeAnExportAndEndsTheSpreadsheetProgramAf
     EXPECT_EQ(Dump(after, 1), computed);
     // The workbook written before the quit stays as it was.
     EXPECT_EQ(WrittenSheet(after), Rows(computed, 2, 10, 1));
+}
+
+// A workbook the import cannot read is named with its cause in the user's
+// words, and the grid is left as it was.
+TEST(SpreadsheetE2E, ImportRefusalsNameTheCauseAndLeaveTheGrid)
+{
+    QTemporaryDir dir;
+    const QString exported = dir.filePath("岚禾表格/工作簿1.xlsx");
+    ASSERT_TRUE(RunIn(dir, QString::fromUtf8(ArbitraryCurve) + Export).Messages().isEmpty());
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString truncated = dir.filePath("截断.xlsx");
+    QFile cut(truncated);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    const QString document = dir.filePath("文档.xlsx");
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(document).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    zip_file_add(zip, "word/document.xml", zip_source_buffer(zip, "<document/>", 11, 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+
+    const struct {
+        QString path;
+        const char* cause;
+    } cases[] = {
+        {TestDataPath("xls-libreoffice-from-csv.xls"), "旧格式（.xls）工作簿 — 请另存为 .xlsx"},
+        {TestDataPath("xlsx-encrypted-container.xlsx"), "有密码保护"},
+        {truncated, "文件已损坏"},
+        {document, "不是工作簿"},
+    };
+    QString script = QString::fromUtf8(ArbitraryCurve) + "dump\n";
+    QStringList expected;
+    for (const auto& c : cases) {
+        script += "answer file " + c.path + "\n" + Import;
+        expected << "工作簿不能读入：" + c.path + "\n" + QString::fromUtf8(c.cause);
+    }
+    const ScriptResult r = RunIn(dir, script + "dump\n");
+    EXPECT_EQ(MessageTexts(r), expected);
+    EXPECT_EQ(Dump(r, 1), Dump(r, 0));
+}
+
+// After an import the drawing takes the stake rows only, not the template
+// rows the sheet brought along (their labels and input numbers).
+TEST(SpreadsheetE2E, DrawingAfterAnImportDrawsTheStakesOnly)
+{
+    QTemporaryDir dir;
+    DrawingProgram::EndRunningInstance();
+    const ScriptResult r = RunIn(dir, QString::fromUtf8(ArbitraryCurve) + Export + "answer file " +
+                                          dir.filePath("岚禾表格/工作簿1.xlsx") + "\n" + Import +
+                                          "menu 画CAD图/用外部CAD画图显示\n");
+    EXPECT_TRUE(r.Messages().isEmpty());
+    const std::optional<DxfReadFile> drawing = ReadDxfFile(dir.filePath("岚禾图形/Drawing1.dxf"));
+    ASSERT_TRUE(drawing);
+    std::vector<std::pair<double, double>> polyline;
+    for (const DxfReadEntity& e : drawing->entities)
+        if (e.type == "POLYLINE" && polyline.empty())
+            for (const DxfReadPoint& p : e.vertices)
+                polyline.emplace_back(p.x, p.y);
+    const std::vector<std::pair<double, double>> stakes = {{5000, 3000}, {5020, 3000}, {5040, 3000}, {5060, 3000}};
+    EXPECT_EQ(polyline, stakes);
+    // The view opens on the stakes, not on kilometres around the origin.
+    EXPECT_LT(drawing->header.at("$EXTMAX").x - drawing->header.at("$EXTMIN").x, 200);
+    DrawingProgram::EndRunningInstance();
+}
+
+// A cell too long for a sheet stops the copy with a message naming it.
+TEST(SpreadsheetE2E, ACellTooLongForASheetIsNamedAndNothingIsWritten)
+{
+    QTemporaryDir dir;
+    const ScriptResult r = RunIn(dir, QString::fromUtf8(StraightSection) + "set 6 4 " + QString(32768, u'长') +
+                                          "\nmenu 输出到Execl/输出Execl\n");
+    EXPECT_EQ(MessageTexts(r),
+              QStringList{"第6行第4列的文字有32768个字符，Execl的单元格最多只能放32767个字符，表格没有输出！"});
+    EXPECT_TRUE(r.transcript["files"].toArray().isEmpty());
 }
 
 // Where the workbooks' folder cannot be made the user is told so, and no

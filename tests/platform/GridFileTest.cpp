@@ -9,13 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <random>
 #include <string_view>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::string_view_literals;
 
@@ -460,32 +463,37 @@ TEST(GridFile, SaveRefusesWhatItCannotWriteAndKeepsTheOldFile)
     // Within the limit by its length but not once encoded: three bytes a unit.
     Sheet multibyte(1400, 1);
     FillWith(multibyte, QString(65536, QChar(0x6C49)));
+    const QString special = "这不是普通文件（是管道、设备或文件夹）";
+    const QString tooLarge = "表格的内容太多：保存后的文件将超过 256 MB 的上限";
     const struct {
         const char* name;
         const Sheet& sheet;
         QString target;
+        QString why;
     } refused[] = {
-        {"onto a pipe", small, fifo},
-        {"onto a link to a pipe", small, dir.filePath("pipe-link.grd")},
-        {"onto a folder", small, dir.filePath("folder.grd")},
-        {"a file the loader would refuse, by its texts' length", workbook, old},
-        {"a file the loader would refuse, by its encoded size", multibyte, old},
+        {"onto a pipe", small, fifo, special},
+        {"onto a link to a pipe", small, dir.filePath("pipe-link.grd"), special},
+        {"onto a folder", small, dir.filePath("folder.grd"), special},
+        {"a file the loader would refuse, by its texts' length", workbook, old, tooLarge},
+        {"a file the loader would refuse, by its encoded size", multibyte, old, tooLarge},
     };
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const auto& r : refused) {
-        EXPECT_FALSE(SaveGridFile(r.sheet, r.target)) << r.name;
+        QString why;
+        EXPECT_FALSE(SaveGridFile(r.sheet, r.target, &why)) << r.name;
+        EXPECT_EQ(why, r.why) << r.name;
         EXPECT_EQ(ReadAll(old), oldBytes) << r.name;
         EXPECT_TRUE(IsFifo(fifo)) << r.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << r.name;
     }
 }
 
-// What a killed save left beside the file goes with the next save of it; a
-// finished grid file or another file of a like name stays.
-TEST(GridFile, TheNextSaveRemovesWhatAKilledSaveLeft)
+// A save writes its file alone: nothing else beside it is removed, not even
+// a file of a name and content a killed save of another program could leave.
+TEST(GridFile, ASaveRemovesNothingBesideItsFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("a.grd");
+    const QString path = dir.filePath("t.grd");
     Sheet sheet(5, 5);
     sheet.SetText(2, 2, "x");
     ASSERT_TRUE(SaveGridFile(sheet, path));
@@ -494,19 +502,19 @@ TEST(GridFile, TheNextSaveRemovesWhatAKilledSaveLeft)
         const char* name;
         QString file;
         QByteArray content;
-        bool removed;
     } files[] = {
-        {"killed while writing", "a.grd.kQzTrw", whole.left(whole.size() / 2), true},
-        {"killed before writing", "a.grd.PbXcae", {}, true},
-        {"a finished copy of the user's", "a.grd.backup", whole, false},
-        {"another file of a like name", "a.grd.before", "notes", false},
-        {"another grid's leftover", "b.grd.kQzTrw", whole.left(10), false},
+        {"the user's copy with a trailing newline", "t.grd.backup", whole + "\n"},
+        {"a dated copy", "t.grd.201512", whole + "\n"},
+        {"a numbered copy", "t.grd.copy01", whole + "\n"},
+        {"half a grid file", "t.grd.kQzTrw", whole.left(whole.size() / 2)},
+        {"an empty file", "t.grd.PbXcae", {}},
     };
     for (const auto& f : files)
         WriteAll(dir.filePath(f.file), f.content);
     ASSERT_TRUE(SaveGridFile(sheet, path));
     for (const auto& f : files)
-        EXPECT_EQ(!QFileInfo::exists(dir.filePath(f.file)), f.removed) << f.name;
+        EXPECT_EQ(ReadAll(dir.filePath(f.file)), f.content) << f.name;
+    EXPECT_EQ(QDir(dir.path()).count(), 2 + std::size(files) + 1);
     EXPECT_EQ(ReadAll(path), whole);
 }
 
@@ -529,4 +537,49 @@ TEST(GridFile, AnySheetTheProgramCanHoldRoundTrips)
         ASSERT_TRUE(LoadGridFile(loaded, path)) << seed;
         ASSERT_TRUE(SameSheet(loaded, sheet)) << seed;
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LANHE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define LANHE_SANITIZED 1
+#endif
+#endif
+
+#ifndef LANHE_SANITIZED
+// Loads the file with the address space held to what the process holds now
+// and 32 MiB more (far less than the file's cells need), and exits 0 when
+// the load was refused and the grid left as it was.
+[[noreturn]] void LoadWithLittleMemory(const QString& path)
+{
+    QFile statm("/proc/self/statm");
+    statm.open(QIODevice::ReadOnly);
+    const rlim_t used = statm.readAll().split(' ').value(0).toULongLong() * ::sysconf(_SC_PAGESIZE);
+    const rlimit limit{used + (32u << 20), used + (32u << 20)};
+    ::setrlimit(RLIMIT_AS, &limit);
+    Sheet sheet(3, 3);
+    sheet.SetText(1, 1, "kept");
+    const bool refused = !LoadGridFile(sheet, path) && sheet.Text(1, 1) == "kept" && sheet.RowCount() == 3;
+    std::_Exit(refused ? 0 : 1);
+}
+#endif
+
+// A valid file of a sheet larger than the memory the program may take is
+// refused like a damaged one: no abort, the grid as it was.
+TEST(GridFile, AValidFileTooLargeForTheMemoryIsRefused)
+{
+#ifdef LANHE_SANITIZED
+    GTEST_SKIP() << "the address space cannot be limited under a sanitizer";
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.grd");
+    {
+        Sheet huge(15625, 256);  // 4,000,000 cells, a file of a few hundred bytes
+        huge.SetText(15625, 256, "last");
+        ASSERT_TRUE(SaveGridFile(huge, path));
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoadWithLittleMemory(path), ::testing::ExitedWithCode(0), "");
+#endif
 }

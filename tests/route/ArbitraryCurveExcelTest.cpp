@@ -112,8 +112,7 @@ TEST_F(ArbitraryCurveExcel, ImportReadsWhatTheUserSavedOrRefusesIt)
     f.ui.sounds.clear();
     ImportFrom(shown);
     ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_TRUE(f.ui.messages[0].text.startsWith("工作簿不能读入：" + shown + "\n不是Excel工作簿（"))
-        << f.ui.messages[0].text.toStdString();
+    EXPECT_EQ(f.ui.messages[0].text, "工作簿不能读入：" + shown + "\n文件已损坏");
     EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "AlertSound"}));
     EXPECT_EQ(Row(6), computedRow6);
     EXPECT_EQ(Row(8), computedRow8);

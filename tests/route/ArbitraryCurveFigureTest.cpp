@@ -47,6 +47,7 @@ TEST(ArbitraryCurveRows, OnlyTheRepeatedStartOfAnAppendedRunIsLeftOut)
         const char* name;
         std::vector<std::array<const char*, 3>> rows;  // from row 7; {"", "", ""} is a blank row
         QStringList gathered;
+        size_t firstStake = 0;  // the rows' index of the first gathered one
     } cases[] = {
         {"two runs due east",
          {{"K0+0", "1000", "2000"}, {"K0+20", "1000", "2020"}, {"K0+50", "1000", "2050"}, {"", "", ""},
@@ -65,7 +66,16 @@ TEST(ArbitraryCurveRows, OnlyTheRepeatedStartOfAnAppendedRunIsLeftOut)
          {{"K0+0", "0", "0"}, {"K0+10", "10", "0"}, {"K0+0", "0", "0"}},
          {"K0+0", "K0+10", "K0+0"}},
         // The input and header rows above are never compared with: (5,3) holds the interval 20.
-        {"the first rows under the inputs", {{"K0+0", "0", "20"}, {"K0+20", "0", "里程桩间距"}}, {"K0+0", "K0+20"}},
+        {"the first rows under the inputs", {{"K0+0", "0", "20"}, {"K0+20", "0", "40"}}, {"K0+0", "K0+20"}},
+        // An exported sheet read back brings the template rows along: labels,
+        // input numbers, headers. Only rows of a chainage and two numbers are stakes.
+        {"the template rows of an imported sheet",
+         {{"起点里程", "起点坐标X", "起点坐标Y"}, {"0", "3000", "100"}, {"曲线长", "里程桩间距", "方位角"},
+          {"0", "20", "300"}, {"里程桩号", "中桩坐标X", "中桩坐标Y"}, {"K0+0", "1000", "2000"},
+          {"K0+20", "1000", "2020"}, {"K0+30", "1000", "二〇三〇"}, {"K0+40", "", "2040"}, {"K0+", "1000", "2050"},
+          {"K-1+999.5", "1000", "1999.5"}},
+         {"K0+0", "K0+20", "K-1+999.5"},
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,8 +87,8 @@ TEST(ArbitraryCurveRows, OnlyTheRepeatedStartOfAnAppendedRunIsLeftOut)
         const GatheredStakes g = GatherResultRows(f.grid());
         EXPECT_EQ(g.chainageTexts, c.gathered);
         ASSERT_EQ(g.points.size(), static_cast<size_t>(c.gathered.size()));
-        EXPECT_EQ(g.points[0].east, CellNumber(c.rows[0][2]));
-        EXPECT_EQ(g.points[0].north, CellNumber(c.rows[0][1]));
+        EXPECT_EQ(g.points[0].east, CellNumber(c.rows[c.firstStake][2]));
+        EXPECT_EQ(g.points[0].north, CellNumber(c.rows[c.firstStake][1]));
     }
 }
 

@@ -10,6 +10,23 @@
 
 namespace {
 
+// The clothoid from ZH by Simpson's rule on its tangent angle s² / (2 R L0),
+// apart from the program's series.
+PlanePoint Clothoid(double length, double radius, double transitionLength)
+{
+    constexpr int Steps = 2000;
+    const double h = length / Steps;
+    PlanePoint sum;
+    for (int i = 0; i <= Steps; ++i) {
+        const double s = i * h;
+        const double weight = i == 0 || i == Steps ? 1 : i % 2 ? 4 : 2;
+        const double angle = s * s / (2 * radius * transitionLength);
+        sum.x += weight * std::cos(angle);
+        sum.y += weight * std::sin(angle);
+    }
+    return {sum.x * h / 3, sum.y * h / 3};
+}
+
 class CompositeCurveCadTest : public ToolCadTest<CompositeCurveWindow> {
 protected:
     // R = 300, L0 = 60, d1 = 20, ZH = 1000, d2 = 20 and the route deflection.
@@ -71,8 +88,9 @@ TEST_F(CompositeCurveCadTest, ARadiusCellOf0GivesNoArc)
     EXPECT_EQ(f.ui.messages[0].text, "数据错误，不允许半径小于或等于0！");
     const std::vector<DxfReadEntity> drawn = Drawn();
     EXPECT_TRUE(OfType(drawn, "ARC").empty());
-    EXPECT_EQ(OfType(drawn, "CIRCLE").size(), 5u);
-    EXPECT_EQ(OfType(drawn, "LINE").size(), 4u + 2);
+    // The whole stake 1060 is HY itself: one circle for both rows.
+    EXPECT_EQ(OfType(drawn, "CIRCLE").size(), 4u);
+    EXPECT_EQ(OfType(drawn, "LINE").size(), 3u + 2);
 }
 
 // The second tangent leaves the first at the route deflection, minutes included.
@@ -82,9 +100,9 @@ TEST_F(CompositeCurveCadTest, TheSecondTangentTurnsByTheRouteDeflection)
     f.Run("OnComputeClicked");
     f.Run("OnExternalCadSelected");
     const std::vector<DxfReadEntity> lines = OfType(Drawn(), "LINE");
-    ASSERT_EQ(lines.size(), 6u);
-    const DxfReadPoint from = lines[5].Point(10);
-    const DxfReadPoint to = lines[5].Point(11);
+    ASSERT_EQ(lines.size(), 5u);
+    const DxfReadPoint from = lines.back().Point(10);
+    const DxfReadPoint to = lines.back().Point(11);
     EXPECT_NEAR(std::atan2(to.y - from.y, to.x - from.x) * 180 / Pi, 30.25, 1e-7);
     EXPECT_EQ(TextsOf(Drawn()).last(), "转角= 30°15′0″");
 }
@@ -144,5 +162,71 @@ TEST_F(CompositeCurveCadTest, TheArcRunsThroughItsStakesFromTheTangentAtHy)
             EXPECT_NEAR(radius * sweep * Pi / 180, f.Text(5 + static_cast<int>(i), 7).toDouble(), 1e-3) << i;
         }
         EXPECT_NEAR(DirectionDegrees(centre, stakes.back()), end, 1e-4);
+    }
+}
+
+// Every transition stake lies on the clothoid at its chainage from ZH, the
+// arc leaves HY along it, and the second tangent leaves the first at the
+// intersection point, whose distance from ZH makes both tangents touch the
+// curve alike (as far from the arc's centre as the first one). A whole stake
+// on HY is drawn once, as HY. Tight curves put the series to the test.
+TEST_F(CompositeCurveCadTest, TransitionStakesLieOnTheClothoidAndTheTangentsMeetAtTheIntersectionPoint)
+{
+    const struct {
+        const char* r;
+        const char* l0;
+        const char* zh;
+        const char* alpha;
+        int circles;  // ZH, the whole stakes not on HY, HY
+    } cases[] = {
+        {"300", "60", "1000", "30°0′0″", 4},
+        {"60", "50", "1015", "90°0′0″", 5},
+        {"25", "40", "999.9", "140°0′0″", 4},
+    };
+    int drawing = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.r);
+        f.Open();
+        SetExample(c.alpha);
+        f.Set(2, 2, c.r);
+        f.Set(2, 4, c.l0);
+        f.Set(2, 8, c.zh);
+        f.Run("OnComputeClicked");
+        DrawingProgram::EndRunningInstance();
+        f.Run("OnExternalCadSelected");
+        ASSERT_TRUE(f.ui.messages.empty());
+        const std::vector<DxfReadEntity> drawn = ReadDrawing(++drawing).entities;
+        const double radius = std::atof(c.r);
+        const double l0 = std::atof(c.l0);
+        const double zh = std::atof(c.zh);
+
+        const std::vector<DxfReadEntity> circles = OfType(drawn, "CIRCLE");
+        ASSERT_EQ(circles.size(), static_cast<size_t>(c.circles));
+        for (size_t i = 1; i < circles.size(); ++i) {
+            const double chainage = i + 1 == circles.size() ? zh + l0 : f.Text(4 + static_cast<int>(i) + 1, 2).toDouble();
+            const PlanePoint on = Clothoid(chainage - zh, radius, l0);
+            const DxfReadPoint drawnAt = circles[i].Point(10);
+            EXPECT_LT(Distance({drawnAt.x, drawnAt.y}, on), 1e-3) << "stake " << i << " at " << chainage;
+        }
+        EXPECT_EQ(TextsOf(drawn).filter("缓圆点").size(), 1);
+        for (const DxfReadEntity& line : OfType(drawn, "LINE")) {
+            const DxfReadPoint a = line.Point(10);
+            const DxfReadPoint b = line.Point(11);
+            EXPECT_GT(Distance({a.x, a.y}, {b.x, b.y}), 1e-3) << "a line of no length";
+        }
+
+        const PlanePoint hy = Clothoid(l0, radius, l0);
+        const double beta = l0 / (2 * radius);
+        const PlanePoint centre{hy.x - radius * std::sin(beta), hy.y + radius * std::cos(beta)};
+        const double alpha = std::atof(c.alpha) * Pi / 180;
+        const PlanePoint intersection{centre.x + centre.y * std::tan(alpha / 2), 0};
+        const std::vector<DxfReadEntity> lines = OfType(drawn, "LINE");
+        const DxfReadPoint from = lines.back().Point(10);
+        const DxfReadPoint to = lines.back().Point(11);
+        EXPECT_LT(Distance({from.x, from.y}, intersection), 0.01);
+        EXPECT_NEAR(std::atan2(to.y - from.y, to.x - from.x), alpha, 1e-7);
+        const DxfReadPoint firstEnd = lines[lines.size() - 2].Point(11);
+        EXPECT_GT(firstEnd.x, intersection.x);
+        EXPECT_EQ(firstEnd.y, 0);
     }
 }

@@ -49,11 +49,18 @@ TEST(CompositeCurveFigure, PlotsTheTransitionFromZhAndTheArcFromHy)
     ASSERT_EQ(h.size(), 8u);
     EXPECT_EQ(h[0], 0.0f);
     EXPECT_EQ(v[0], 0.0f);
-    // The stake 1060 and HY fall on one point, 60 m along at 1°54′35.5″.
-    const double hyAngle = Radians(1 + 54 / 60.0 + 35.5 / 3600);
-    EXPECT_NEAR(h[4], 60 * std::cos(hyAngle), 1e-4);
-    EXPECT_NEAR(v[4], 60 * std::sin(hyAngle), 1e-4);
+    // The transition stakes lie on the clothoid of R 300 and L0 60 at their
+    // chainages from ZH: x = l - l^5 / (40 R² L0²), y = l³ / (6 R L0) - l^7 / (336 R³ L0³)
+    // (the next terms are below 0.01 mm); the stake 1060 and HY fall on one point.
+    const double a = 300.0 * 60;
+    for (const int i : {1, 2, 4}) {
+        const double l = i == 4 ? 60 : 20.0 * i;
+        EXPECT_NEAR(h[i], l - std::pow(l, 5) / (40 * a * a), 1e-4) << i;
+        EXPECT_NEAR(v[i], std::pow(l, 3) / (6 * a) - std::pow(l, 7) / (336 * a * a * a), 1e-4) << i;
+    }
     EXPECT_FLOAT_EQ(h[3], h[4]);
+    EXPECT_FLOAT_EQ(v[3], v[4]);
+    const double hyAngle = Radians(1 + 54 / 60.0 + 35.5 / 3600);
     // The arc stakes on the circle of R 300 that leaves HY along the
     // transition's tangent there, three times HY's deflection; the chord from
     // each to the next spans the table's distance along the arc.

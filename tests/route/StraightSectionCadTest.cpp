@@ -80,3 +80,14 @@ TEST_F(StraightSectionCadTest, CoordinateTextsGoToTheStakesOfTheLastDrawing)
                                                                  Expect::Text("Y=2060.25", 2060.65, 998.1, 2),
                                                              }));
 }
+
+// The coordinate texts do not connect: with no drawing program running each
+// text says so, and nothing is written.
+// Without one the user is told once, however many stakes there are.
+TEST_F(StraightSectionCadTest, CoordinateTextsNeedARunningDrawingProgram)
+{
+    SetStakes({{"K1+000", "1000", "2000"}, {"K1+020", "1020", "2000"}, {"K1+040", "1040", "2000"}});
+    f.Run("OnCadLabelCoordinatesSelected");
+    EXPECT_EQ(MessageTexts(), QStringList{"请先运行CAD程序！"});
+    EXPECT_FALSE(DrawingWritten());
+}

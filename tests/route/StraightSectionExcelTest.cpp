@@ -37,6 +37,28 @@ TEST_F(StraightSectionExcel, FourStakeRowsFillSheetRowsOneToSeven)
     EXPECT_EQ(cells.at({7, 3}), "2060.000");
 }
 
+// A text longer than a spreadsheet cell holds is not cut or left out: the
+// table is not copied, and the message names the cell.
+TEST_F(StraightSectionExcel, ACellTooLongForTheSheetStopsTheCopy)
+{
+    ComputeFourStakes();
+    f.Set(6, 4, QString(32768, u'长'));
+    f.Run("OnExportToExcelSelected");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "第6行第4列的文字有32768个字符，Execl的单元格最多只能放32767个字符，表格没有输出！");
+    EXPECT_EQ(f.ui.messages[0].caption, "错误");
+    EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "AlertSound"}));
+    EXPECT_EQ(f.state.excelState.started, 0);
+    SpreadsheetProgram::WritePendingWorkbooks();
+    EXPECT_TRUE(SpreadsheetProgram::WrittenFiles().isEmpty());
+
+    f.ui.messages.clear();
+    f.Set(6, 4, QString(32767, u'长'));
+    f.Run("OnExportToExcelSelected");
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(SpreadsheetFixture::WrittenCells().at({5, 4}), QString(32767, u'长'));
+}
+
 TEST_F(StraightSectionExcel, WithoutTheSpreadsheetProgramEveryStepSaysSoAndNothingIsWritten)
 {
     ComputeFourStakes();

@@ -172,7 +172,7 @@ TEST(SavePicture, AFailedWriteIsReportedAndABlankCanvasStillSaves)
     f.ui.AnswerNextFileDialog(f.Path("blank.bmp"));
     f.window->RunCommand("OnSavePictureClicked");
     ASSERT_EQ(f.ui.messages.size(), 2u);
-    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"保存失败", 0, "提示：保存失败"}));
+    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"保存失败\n文件或文件夹不存在", 0, "提示：保存失败"}));
     EXPECT_EQ(f.ui.messages[1].text, "成功保存了文件");
     EXPECT_EQ(QImage(f.Path("blank.bmp"), "BMP").pixel(170, 380), qRgb(255, 255, 255));
 }

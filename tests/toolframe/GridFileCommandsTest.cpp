@@ -7,7 +7,8 @@
 
 namespace {
 const ShownMessage AskToSave{"文件已经被修改，是否保存？", 35, "询问"};
-const ShownMessage SaveFailed{"保存文件失败！", 16, "错误"};
+// A missing folder, in the user's words after the message.
+const ShownMessage SaveFailed{"保存文件失败！\n文件或文件夹不存在", 16, "错误"};
 const ShownMessage OpenFailed{"打开文件失败！", 16, "错误"};
 
 struct FileCommands : ::testing::Test {

@@ -2,10 +2,10 @@
 
 #include "drivers/standins/StandinFiles.h"
 #include "platform/Numbers.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtGlobal>
 #include <algorithm>
@@ -317,9 +317,8 @@ bool DrawingProgram::WriteDrawing()
     const std::vector<DxfEntity> entities(drawing_->entities.begin() + static_cast<std::ptrdiff_t>(firstEntity_),
                                           drawing_->entities.end());
     const QByteArray bytes = DxfFile(entities);
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-        ReportUnwritten(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(filePath_), file.errorString()));
+    if (!ReplaceFile(filePath_, bytes, &why)) {
+        ReportUnwritten(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(filePath_), why));
         if (first) {
             QFile::remove(filePath_);
             filePath_.clear();

@@ -34,8 +34,22 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+WorkbookReadProgress& ReadProgress()
+{
+    static WorkbookReadProgress progress;
+    return progress;
+}
+
+std::optional<SpreadsheetWorkbook> ReadBook(const QString& path, QString* why)
+{
+    return ReadWorkbookFile(path, why, ReadProgress());
+}
+
+// A reading the user cancelled is no failure.
 void ReportRefused(const QString& path, const QString& why)
 {
+    if (why == WorkbookReadCancelled())
+        return;
     ShowStandinFailure(QStringLiteral("工作簿不能读入：%1\n%2").arg(QDir::toNativeSeparators(path), why));
 }
 
@@ -64,7 +78,7 @@ struct WorkbookDocument {
         if (now == stamp || now.size < 0)
             return true;
         QString why;
-        std::optional<SpreadsheetWorkbook> saved = ReadWorkbookFile(path, &why);
+        std::optional<SpreadsheetWorkbook> saved = ReadBook(path, &why);
         if (!saved) {
             ReportRefused(path, why);
             return false;
@@ -259,7 +273,7 @@ private:
     AutomationVariant Open(const QString& path)
     {
         QString why;
-        std::optional<SpreadsheetWorkbook> book = ReadWorkbookFile(path, &why);
+        std::optional<SpreadsheetWorkbook> book = ReadBook(path, &why);
         if (!book) {
             ReportRefused(path, why);
             return AutomationVariant::Error();
@@ -354,6 +368,11 @@ void SpreadsheetProgram::SetOutputFolder(const QString& folder)
 void SpreadsheetProgram::SetOpeningFilesAllowed(bool allowed)
 {
     Settings().openingFilesAllowed = allowed;
+}
+
+void SpreadsheetProgram::SetReadProgress(WorkbookReadProgress progress)
+{
+    ReadProgress() = std::move(progress);
 }
 
 void SpreadsheetProgram::WritePendingWorkbooks()

@@ -17,6 +17,8 @@
 //     workbook:    FullName: its file, empty until written
 //     cells:       Range(address) -> range: Value (get, set)
 
+#include "drivers/standins/SpreadsheetWorkbook.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,11 @@ public:
     static void SetOutputFolder(const QString& folder);
 
     static void SetOpeningFilesAllowed(bool allowed);
+
+    // Told the rows read while a workbook file is read (Open, or taking in
+    // what the user saved); a false answer cancels the reading, which is then
+    // no failure to report. Empty: none.
+    static void SetReadProgress(WorkbookReadProgress progress);
 
     // Writes what the last command changed now rather than when the event loop
     // next runs (lanhe-script after each action; tests).

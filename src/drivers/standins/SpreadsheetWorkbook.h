@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -44,3 +45,13 @@ struct SpreadsheetWorkbook {
     SpreadsheetSheet* ActiveSheet();
     bool operator==(const SpreadsheetWorkbook&) const = default;
 };
+
+// Told the rows of the sheets read so far, every few thousand rows, while a
+// workbook file is read; a false answer ends the reading.
+using WorkbookReadProgress = std::function<bool(qint64 rowsRead)>;
+
+// The reason given when the reading was ended through the progress callback.
+inline QString WorkbookReadCancelled()
+{
+    return QStringLiteral("已取消");
+}

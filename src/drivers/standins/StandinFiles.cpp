@@ -1,5 +1,6 @@
 #include "drivers/standins/StandinFiles.h"
 
+#include "platform/SafeFiles.h"
 #include "platform/Ui.h"
 
 #include <QCryptographicHash>
@@ -42,6 +43,21 @@ bool DesktopHasApplicationFor(const QString& path)
     return query.exitCode() != 0 || !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// Why a folder could not be made, found at the deepest part of its path
+// that exists: a file where a folder should be, or a folder we may not write.
+QString FolderFailure(const QString& folder)
+{
+    QFileInfo existing(QDir::cleanPath(QDir(folder).absolutePath()));
+    while (!existing.exists() && !existing.isSymLink() && !existing.isRoot())
+        existing = QFileInfo(existing.absolutePath());
+    const QString at = QDir::toNativeSeparators(existing.absoluteFilePath());
+    if (!existing.isDir())
+        return QStringLiteral("%1 是一个文件，不是文件夹").arg(at);
+    if (!existing.isWritable())
+        return QStringLiteral("没有在文件夹 %1 中写入的权限").arg(at);
+    return QStringLiteral("无法在文件夹 %1 中建立文件夹").arg(at);
+}
+
 }  // namespace
 
 void SetStandinMessages(Ui* ui)
@@ -61,7 +77,7 @@ void ShowStandinFailure(const QString& text, const QString& caption)
 QString ClaimNewFile(const QString& folder, const QString& pattern, QString* why)
 {
     if (!QDir().mkpath(folder)) {
-        *why = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder));
+        *why = QStringLiteral("无法建立文件夹 %1：%2").arg(QDir::toNativeSeparators(folder), FolderFailure(folder));
         return {};
     }
     for (int n = 1; n <= MaxFileNumber; ++n) {
@@ -88,8 +104,9 @@ QByteArray BytesDigest(const QByteArray& bytes)
 
 QByteArray FileDigest(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe put in the file's place must not hang the program.
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))

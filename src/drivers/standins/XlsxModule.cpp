@@ -14,15 +14,16 @@ const XlsxModule* LoadedOrWhy(QString* why)
 {
     const XlsxModule* module = Loaded();
     if (!module && why)
-        *why = QStringLiteral("the spreadsheet file module is not available");
+        *why = QStringLiteral("读写工作簿文件的程序模块不可用");
     return module;
 }
 }  // namespace
 
-std::optional<SpreadsheetWorkbook> ReadWorkbookFile(const QString& path, QString* why)
+std::optional<SpreadsheetWorkbook> ReadWorkbookFile(const QString& path, QString* why,
+                                                    const WorkbookReadProgress& progress)
 {
     const XlsxModule* module = LoadedOrWhy(why);
-    return module ? module->read(path, why) : std::nullopt;
+    return module ? module->read(path, why, progress) : std::nullopt;
 }
 
 bool WriteWorkbookFile(const SpreadsheetWorkbook& workbook, const QString& path, QString* why)

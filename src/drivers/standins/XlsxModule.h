@@ -9,7 +9,7 @@
 #include <optional>
 
 struct XlsxModule {
-    std::optional<SpreadsheetWorkbook> (*read)(const QString& path, QString* why);
+    std::optional<SpreadsheetWorkbook> (*read)(const QString& path, QString* why, const WorkbookReadProgress& progress);
     bool (*write)(const SpreadsheetWorkbook& workbook, const QString& path, QString* why);
 };
 
@@ -19,5 +19,6 @@ struct XlsxModule {
 
 // As ReadXlsx and WriteXlsx, through the module; when it cannot be loaded
 // both fail with that as the reason.
-std::optional<SpreadsheetWorkbook> ReadWorkbookFile(const QString& path, QString* why);
+std::optional<SpreadsheetWorkbook> ReadWorkbookFile(const QString& path, QString* why,
+                                                    const WorkbookReadProgress& progress = {});
 bool WriteWorkbookFile(const SpreadsheetWorkbook& workbook, const QString& path, QString* why);

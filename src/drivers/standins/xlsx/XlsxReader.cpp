@@ -1,33 +1,46 @@
 #include "drivers/standins/xlsx/XlsxReader.h"
 
 #include "platform/Numbers.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QIODevice>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <zip.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
+Q_LOGGING_CATEGORY(XlsxLog, "lanhe.xlsx", QtWarningMsg)
+
+// What the user is told; the technical detail goes to the log only.
+enum class Refusal { Damaged, TooLarge, NotAWorkbook, Unreadable, OldFormat, Encrypted, Cancelled };
+
 struct XlsxRefusal {
     QString why;
 };
 
-// What the user is told, with the technical detail after it.
-enum class Refusal { Damaged, TooLarge, NotAWorkbook, Unreadable };
-
-[[noreturn]] void Refuse(Refusal kind, const QString& detail)
+[[noreturn]] void Refuse(Refusal kind, const QString& detail, const QString& shown = {})
 {
-    static const char* const Leads[] = {"工作簿已损坏", "工作簿太大", "不是Excel工作簿", "文件打不开"};
-    throw XlsxRefusal{QString::fromUtf8(Leads[static_cast<int>(kind)]) + QStringLiteral("（") + detail +
-                      QStringLiteral("）")};
+    static const char* const Leads[] = {"文件已损坏", "太大", "不是工作簿", "文件打不开",
+                                        "旧格式（.xls）工作簿 — 请另存为 .xlsx", "有密码保护", ""};
+    qCInfo(XlsxLog) << "workbook refused:" << detail;
+    if (kind == Refusal::Cancelled)
+        throw XlsxRefusal{WorkbookReadCancelled()};
+    const QString lead = QString::fromUtf8(Leads[static_cast<int>(kind)]);
+    throw XlsxRefusal{shown.isEmpty() ? lead : lead + QStringLiteral("（") + shown + QStringLiteral("）")};
 }
 
 [[noreturn]] void Refuse(const QString& detail)
@@ -35,88 +48,219 @@ enum class Refusal { Damaged, TooLarge, NotAWorkbook, Unreadable };
     Refuse(Refusal::Damaged, detail);
 }
 
-// Counts what the parts hold: a small part can name millions of empty strings or cells.
-void Count(qint64& count, qint64 limit, const char* what)
+[[noreturn]] void RefuseTooLarge(const QString& detail, const QString& shown)
 {
-    if (++count > limit)
-        Refuse(Refusal::TooLarge, QStringLiteral("more than %1 %2").arg(limit).arg(QLatin1String(what)));
+    Refuse(Refusal::TooLarge, detail, shown);
 }
 
-// The zip package, opened from bytes already in memory so that what is
-// checked is what is read.
+// Counts what the parts hold: a small part can name millions of empty strings or cells.
+void Count(qint64& count, qint64 limit, const char* what, const char* shownWhat)
+{
+    if (++count > limit)
+        RefuseTooLarge(QStringLiteral("more than %1 %2").arg(limit).arg(QLatin1String(what)),
+                       QStringLiteral("多于%1%2").arg(limit).arg(QString::fromUtf8(shownWhat)));
+}
+
+// Characters of the texts kept from all parts.
+class TextBudget {
+public:
+    void Take(qsizetype characters)
+    {
+        used_ += characters;
+        if (used_ > XlsxMaxTextCharacters)
+            RefuseTooLarge(QStringLiteral("texts too long"),
+                           QStringLiteral("文字多于%1个字符").arg(XlsxMaxTextCharacters));
+    }
+
+private:
+    qint64 used_ = 0;
+};
+
+// The one place the file is opened: without waiting on a pipe or a device,
+// regular files only. The package reads through the descriptor.
+int OpenWorkbookFile(const QString& path)
+{
+    QString why;
+    FileDescriptor file = OpenRegularFile(path, &why);
+    if (!file.IsOpen())
+        Refuse(Refusal::Unreadable, why, why);
+    return file.Release();
+}
+
+qint64 FileSize(int fd)
+{
+    struct stat info {};
+    return fstat(fd, &info) == 0 ? static_cast<qint64>(info.st_size) : 0;
+}
+
+QByteArray BytesAt(int fd, qint64 offset, qint64 count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    const ssize_t got = pread(fd, bytes.data(), static_cast<size_t>(count), static_cast<off_t>(offset));
+    bytes.truncate(got > 0 ? got : 0);
+    return bytes;
+}
+
+// An OLE compound file holds an old-format workbook, or an encrypted new one
+// (Excel's and LibreOffice's alike), whose directory lists the stream
+// "EncryptedPackage". Directory entries start on 128-byte boundaries with
+// the name in UTF-16 and its length in bytes at offset 64.
+bool IsEncryptedPackage(int fd, qint64 size)
+{
+    const QByteArray name = QByteArray::fromRawData(
+        reinterpret_cast<const char*>(u"EncryptedPackage"), static_cast<qsizetype>(sizeof(u"EncryptedPackage")));
+    constexpr qint64 Chunk = 1 << 20;
+    for (qint64 at = 0; at < size; at += Chunk) {
+        const QByteArray bytes = BytesAt(fd, at, Chunk);
+        for (qsizetype entry = 0; entry + 66 <= bytes.size(); entry += 128)
+            if (std::memcmp(bytes.constData() + entry, name.constData(), name.size()) == 0 &&
+                static_cast<unsigned char>(bytes[entry + 64]) == name.size() && bytes[entry + 65] == 0)
+                return true;
+    }
+    return false;
+}
+
+// Tells the kinds of file apart by their first bytes before the package is opened.
+void CheckFileKind(int fd, qint64 size)
+{
+    if (size > XlsxMaxFileBytes)
+        RefuseTooLarge(QStringLiteral("file too large"),
+                       QStringLiteral("文件超过%1 MB").arg(XlsxMaxFileBytes / (1024 * 1024)));
+    const QByteArray first = BytesAt(fd, 0, 8);
+    if (first == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+        if (IsEncryptedPackage(fd, size))
+            Refuse(Refusal::Encrypted, QStringLiteral("encrypted package"));
+        Refuse(Refusal::OldFormat, QStringLiteral("OLE compound file"));
+    }
+    if (!first.startsWith("PK\x03\x04") && !first.startsWith("PK\x05\x06"))
+        Refuse(Refusal::NotAWorkbook, QStringLiteral("not a zip package"));
+}
+
+// The inflated bytes of all parts, bounded by the file's size.
+class Inflation {
+public:
+    explicit Inflation(qint64 fileSize)
+        : limit_(std::min(XlsxMaxInflatedBytes, std::max(XlsxInflatedFloorBytes, fileSize * XlsxMaxInflation)))
+    {
+    }
+    bool Take(qint64 bytes)
+    {
+        used_ += bytes;
+        return used_ <= limit_;
+    }
+
+private:
+    qint64 used_ = 0;
+    qint64 limit_;
+};
+
+// A part as it inflates. A failure is kept and the XML reader sees the end
+// of the data; CheckXml then refuses with the failure rather than the XML's
+// complaint. The entry's stated size is not trusted.
+class PartDevice : public QIODevice {
+public:
+    PartDevice(zip_file_t* file, QString name, Inflation& inflation)
+        : file_(file, zip_fclose), name_(std::move(name)), inflation_(inflation)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return ended_; }
+
+    void CheckFailure() const
+    {
+        if (failure_ == Failure::Damaged)
+            Refuse(name_ + QStringLiteral(": damaged part"));
+        if (failure_ == Failure::TooLarge)
+            RefuseTooLarge(name_ + QStringLiteral(": inflates too far"),
+                           QStringLiteral("解压后超过文件大小的%1倍").arg(XlsxMaxInflation));
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (ended_)
+            return -1;
+        const zip_int64_t got = zip_fread(file_.get(), data, static_cast<zip_uint64_t>(maxSize));
+        if (got <= 0 || !inflation_.Take(got)) {
+            ended_ = true;
+            if (got < 0)
+                failure_ = Failure::Damaged;
+            else if (got > 0)
+                failure_ = Failure::TooLarge;
+            return got == 0 ? 0 : -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    enum class Failure { None, Damaged, TooLarge };
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file_;
+    QString name_;
+    Inflation& inflation_;
+    Failure failure_ = Failure::None;
+    bool ended_ = false;
+};
+
+// The zip package, read from the open file.
 class Package {
 public:
-    explicit Package(QByteArray bytes) : bytes_(std::move(bytes))
+    explicit Package(const QString& path)
     {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(bytes_.constData(), bytes_.size(), 0, &error);
-        if (source)
-            zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-        if (source && !zip_)
-            zip_source_free(source);
-        const QString message = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        if (!zip_)
-            Refuse(Refusal::NotAWorkbook, QStringLiteral("not a readable zip package: ") + message);
+        const int fd = OpenWorkbookFile(path);
+        const qint64 size = FileSize(fd);
+        inflation_.emplace(size);
+        try {
+            CheckFileKind(fd, size);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        int error = 0;
+        zip_ = zip_fdopen(fd, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (!zip_) {
+            ::close(fd);
+            zip_error_t detail;
+            zip_error_init_with_code(&detail, error);
+            const QString message = QString::fromUtf8(zip_error_strerror(&detail));
+            zip_error_fini(&detail);
+            Refuse(Refusal::Damaged, QStringLiteral("not a readable zip package: ") + message);
+        }
     }
     ~Package() { zip_discard(zip_); }
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
 
-    // The bytes of a part, or nothing when the package has no such part.
-    std::optional<QByteArray> Part(const QString& name)
+    // A part to read as it inflates, or nothing when the package has no such part.
+    std::unique_ptr<PartDevice> Part(const QString& name)
     {
         const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0)
-            return std::nullopt;
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(zip_, index, 0, &stat) != 0)
-            Refuse(name + QStringLiteral(": unreadable entry"));
-        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(XlsxMaxPartBytes))
-            Refuse(Refusal::TooLarge, name + QStringLiteral(": part too large"));
-        return ReadEntry(name, index);
+            return nullptr;
+        zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+        if (!file)
+            Refuse(name + QStringLiteral(": cannot open part"));
+        return std::make_unique<PartDevice>(file, name, *inflation_);
     }
 
-    QByteArray RequiredPart(const QString& name)
+    std::unique_ptr<PartDevice> RequiredPart(const QString& name)
     {
-        std::optional<QByteArray> part = Part(name);
+        std::unique_ptr<PartDevice> part = Part(name);
         if (!part)
             Refuse(name + QStringLiteral(": part missing"));
-        return *part;
+        return part;
     }
 
 private:
-    // The entry's stated size is not trusted: reading stops at the caps.
-    QByteArray ReadEntry(const QString& name, zip_int64_t index)
-    {
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip_, index, 0), zip_fclose);
-        if (!file)
-            Refuse(name + QStringLiteral(": cannot open part"));
-        QByteArray data;
-        char buffer[65536];
-        for (;;) {
-            const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-            if (got < 0)
-                Refuse(name + QStringLiteral(": damaged part"));
-            if (got == 0)
-                break;
-            data.append(buffer, static_cast<qsizetype>(got));
-            if (data.size() > XlsxMaxPartBytes || totalRead_ + data.size() > XlsxMaxTotalBytes)
-                Refuse(Refusal::TooLarge, name + QStringLiteral(": part too large"));
-        }
-        totalRead_ += data.size();
-        return data;
-    }
-
-    QByteArray bytes_;
     zip_t* zip_ = nullptr;
-    qint64 totalRead_ = 0;
+    std::optional<Inflation> inflation_;
 };
 
 void CheckXml(const QXmlStreamReader& xml)
 {
+    static_cast<const PartDevice*>(xml.device())->CheckFailure();
     if (xml.hasError())
         Refuse(QStringLiteral("malformed XML at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
     if (xml.tokenType() == QXmlStreamReader::DTD)
@@ -187,7 +331,7 @@ QString StringItem(QXmlStreamReader& xml)
     return text;
 }
 
-QStringList SharedStrings(const QByteArray& part)
+QStringList SharedStrings(PartDevice* part, TextBudget& texts)
 {
     QStringList strings;
     qint64 count = 0;
@@ -195,8 +339,9 @@ QStringList SharedStrings(const QByteArray& part)
     while (NextElement(xml)) {
         if (xml.name() != u"si")
             continue;
-        Count(count, XlsxMaxSharedStrings, "shared strings");
+        Count(count, XlsxMaxSharedStrings, "shared strings", "个共享字符串");
         strings.append(StringItem(xml));
+        texts.Take(strings.last().size());
     }
     return strings;
 }
@@ -207,7 +352,7 @@ struct Relationship {
     bool external = false;
 };
 
-QHash<QString, Relationship> Relationships(const QByteArray& part)
+QHash<QString, Relationship> Relationships(PartDevice* part)
 {
     QHash<QString, Relationship> relationships;
     QXmlStreamReader xml(part);
@@ -241,7 +386,7 @@ struct WorkbookListing {
     int activeTab = 0;
 };
 
-WorkbookListing ListWorkbook(const QByteArray& part)
+WorkbookListing ListWorkbook(PartDevice* part)
 {
     WorkbookListing listing;
     QXmlStreamReader xml(part);
@@ -272,7 +417,7 @@ int FormatDecimals(const QString& code)
     return match.hasMatch() ? static_cast<int>(match.capturedLength(2)) : -1;
 }
 
-StyleDecimals CellStyles(const QByteArray& part)
+StyleDecimals CellStyles(PartDevice* part)
 {
     QHash<int, int> formats = {{1, 0}, {2, 2}};  // the built-in "0" and "0.00"
     StyleDecimals styles;
@@ -326,8 +471,10 @@ QString CellText(const QString& type, const QString& value, const QString& inlin
 
 class SheetReader {
 public:
-    SheetReader(const QByteArray& part, const QStringList& shared, const StyleDecimals& styles, qint64& cells)
-        : xml_(part), shared_(shared), styles_(styles), cells_(cells)
+    SheetReader(PartDevice* part, const QStringList& shared, const StyleDecimals& styles, qint64& cells,
+                TextBudget& texts, qint64& rowsRead, const WorkbookReadProgress& progress)
+        : xml_(part), shared_(shared), styles_(styles), cells_(cells), texts_(texts), rowsRead_(rowsRead),
+          progress_(progress)
     {
     }
 
@@ -344,6 +491,8 @@ public:
     }
 
 private:
+    static constexpr qint64 ProgressRows = 4096;
+
     // Row and cell positions may be left out; they then follow the previous one.
     void StartRow()
     {
@@ -353,15 +502,17 @@ private:
         if (!ok || row_ < 1 || row_ > SpreadsheetMaxRows)
             Refuse(QStringLiteral("bad row number ") + r.left(40));
         column_ = 0;
+        if (++rowsRead_ % ProgressRows == 0 && progress_ && !progress_(rowsRead_))
+            Refuse(Refusal::Cancelled, QStringLiteral("cancelled"));
     }
 
     void ReadCell()
     {
         if (row_ == 0)
             Refuse(QStringLiteral("cell outside a row"));
-        Count(cells_, XlsxMaxCells, "cells");
+        Count(cells_, XlsxMaxCells, "cells", "个单元格");
         const QXmlStreamAttributes a = xml_.attributes();
-        const QString type = a.value(QLatin1String("t")).toString();
+        const QStringView type = a.value(QLatin1String("t"));
         const qsizetype style = a.value(QLatin1String("s")).toInt();
         const QString address = a.value(QLatin1String("r")).toString();
         QString value;
@@ -376,16 +527,35 @@ private:
         });
         const SpreadsheetCellRef at = Position(address);
         column_ = at.column;
-        if (!sheet_.SetText(at.row, at.column, CellText(type, value, inlineText, shared_,
-                                                              style >= 0 && style < static_cast<qsizetype>(styles_.size()) ? styles_[style] : -1)))
+        const QString text = CellText(type.toString(), value, inlineText, shared_,
+                                      style >= 0 && style < static_cast<qsizetype>(styles_.size()) ? styles_[style] : -1);
+        Keep(at, text);
+    }
+
+    // Cells come in order, so each new one goes at the end of the map.
+    void Keep(SpreadsheetCellRef at, const QString& text)
+    {
+        if (text.size() > SpreadsheetMaxTextLength)
             Refuse(QStringLiteral("cell text too long"));
+        if (text.isEmpty())
+            return void(sheet_.cells.erase({at.row, at.column}));
+        if (at.row > XlsxMaxRows)
+            RefuseTooLarge(QStringLiteral("more than %1 rows").arg(XlsxMaxRows),
+                           QStringLiteral("多于%1行").arg(XlsxMaxRows));
+        texts_.Take(text.size());
+        const std::pair<int, int> key{at.row, at.column};
+        auto& cells = sheet_.cells;
+        if (cells.empty() || std::prev(cells.end())->first < key)
+            cells.emplace_hint(cells.end(), key, text);
+        else
+            cells[key] = text;
     }
 
     SpreadsheetCellRef Position(const QString& address) const
     {
         if (address.isEmpty()) {
             if (column_ >= SpreadsheetMaxColumns)
-                Refuse(Refusal::TooLarge, QStringLiteral("too many cells in row %1").arg(row_));
+                Refuse(QStringLiteral("too many cells in row %1").arg(row_));
             return {row_, column_ + 1};
         }
         const std::optional<SpreadsheetCellRef> at = ParseCellAddress(address);
@@ -398,28 +568,33 @@ private:
     const QStringList& shared_;
     const StyleDecimals& styles_;
     qint64& cells_;
+    TextBudget& texts_;
+    qint64& rowsRead_;
+    const WorkbookReadProgress& progress_;
     SpreadsheetSheet sheet_;
     int row_ = 0;
     int column_ = 0;
 };
 
-SpreadsheetWorkbook ReadWorkbook(Package& package)
+SpreadsheetWorkbook ReadWorkbook(Package& package, const WorkbookReadProgress& progress)
 {
-    const std::optional<QByteArray> workbookPart = package.Part(QStringLiteral("xl/workbook.xml"));
+    const std::unique_ptr<PartDevice> workbookPart = package.Part(QStringLiteral("xl/workbook.xml"));
     if (!workbookPart)
         Refuse(Refusal::NotAWorkbook, QStringLiteral("no xl/workbook.xml"));
-    const WorkbookListing listing = ListWorkbook(*workbookPart);
+    const WorkbookListing listing = ListWorkbook(workbookPart.get());
     const QHash<QString, Relationship> relationships =
-        Relationships(package.RequiredPart(QStringLiteral("xl/_rels/workbook.xml.rels")));
+        Relationships(package.RequiredPart(QStringLiteral("xl/_rels/workbook.xml.rels")).get());
+    TextBudget texts;
     QStringList shared;
     StyleDecimals styles;
     for (const Relationship& relationship : relationships) {
         if (relationship.type.endsWith(u"/sharedStrings"))
-            shared = SharedStrings(package.RequiredPart(PartName(relationship)));
+            shared = SharedStrings(package.RequiredPart(PartName(relationship)).get(), texts);
         else if (relationship.type.endsWith(u"/styles"))
-            styles = CellStyles(package.RequiredPart(PartName(relationship)));
+            styles = CellStyles(package.RequiredPart(PartName(relationship)).get());
     }
     qint64 cells = 0;
+    qint64 rowsRead = 0;
 
     SpreadsheetWorkbook workbook;
     for (const SheetListing& listed : listing.sheets) {
@@ -428,8 +603,9 @@ SpreadsheetWorkbook ReadWorkbook(Package& package)
             Refuse(QStringLiteral("sheet without a part: ") + listed.name);
         // Chart sheets hold no cells; they stay in the list so the active tab still counts right.
         if (relationship->type.endsWith(u"/worksheet"))
-            workbook.sheets.push_back(
-                SheetReader(package.RequiredPart(PartName(*relationship)), shared, styles, cells).Read(listed.name));
+            workbook.sheets.push_back(SheetReader(package.RequiredPart(PartName(*relationship)).get(), shared, styles,
+                                                  cells, texts, rowsRead, progress)
+                                          .Read(listed.name));
         else
             workbook.sheets.push_back({listed.name, {}});
     }
@@ -440,24 +616,13 @@ SpreadsheetWorkbook ReadWorkbook(Package& package)
     return workbook;
 }
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Refuse(Refusal::Unreadable, file.errorString());
-    const QByteArray bytes = file.read(XlsxMaxFileBytes + 1);
-    if (bytes.size() > XlsxMaxFileBytes)
-        Refuse(Refusal::TooLarge, QStringLiteral("file too large"));
-    return bytes;
-}
-
 }  // namespace
 
-std::optional<SpreadsheetWorkbook> ReadXlsx(const QString& path, QString* why)
+std::optional<SpreadsheetWorkbook> ReadXlsx(const QString& path, QString* why, const WorkbookReadProgress& progress)
 {
     try {
-        Package package(FileBytes(path));
-        return ReadWorkbook(package);
+        Package package(path);
+        return ReadWorkbook(package, progress);
     } catch (const XlsxRefusal& refusal) {
         if (why)
             *why = refusal.why;

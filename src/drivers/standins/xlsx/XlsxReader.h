@@ -2,26 +2,36 @@
 // Reads an .xlsx file written by a spreadsheet application back into a
 // workbook of texts: shared strings, inline strings and formula results as
 // they stand, numbers as their fixed-decimals format shows them ("0.000")
-// or else in the general number-to-text form. Every part has a size cap, the
-// shared strings and cells have count caps, and document type declarations
-// are refused, so a damaged or hostile file is turned down instead of being
-// trusted.
+// or else in the general number-to-text form. The parts are read as they
+// inflate, never held whole; what the workbook may bring is bounded by what
+// a sheet of ours can hold (rows, cells, text) and what it may inflate to by
+// the file's own size, so a damaged or hostile file is turned down instead
+// of being trusted. Document type declarations are refused.
 
 #include "drivers/standins/SpreadsheetWorkbook.h"
+#include "platform/SheetLimits.h"
 
 #include <QString>
 #include <optional>
 
-// Caps on the file, on each part read from it and on all parts together.
-constexpr qint64 XlsxMaxFileBytes = 16 * 1024 * 1024;
-constexpr qint64 XlsxMaxPartBytes = 16 * 1024 * 1024;
-constexpr qint64 XlsxMaxTotalBytes = 64 * 1024 * 1024;
-// Caps on what the parts name: a few kilobytes of compressed XML can name
-// millions of empty strings or cells. Far above any table the tools exchange.
-constexpr qint64 XlsxMaxSharedStrings = 1'000'000;
-constexpr qint64 XlsxMaxCells = 1'000'000;
+// The file itself: far more than the texts of a full sheet take.
+constexpr qint64 XlsxMaxFileBytes = 512LL * 1024 * 1024;
+// All parts together inflate to at most this many times the file's size
+// (spreadsheet programs' files inflate five to twenty times; a zip bomb a
+// thousand), or to the floor for a small file, and never past the cap.
+constexpr qint64 XlsxMaxInflation = 64;
+constexpr qint64 XlsxInflatedFloorBytes = 16 * 1024 * 1024;
+constexpr qint64 XlsxMaxInflatedBytes = 4LL * 1024 * 1024 * 1024;
+// What the parts name: a few kilobytes of compressed XML can name millions
+// of empty strings or cells. A workbook brings no more than a sheet holds.
+constexpr qint64 XlsxMaxSharedStrings = SheetLimits::MaxCells;
+constexpr qint64 XlsxMaxCells = SheetLimits::MaxCells;
+constexpr int XlsxMaxRows = SheetLimits::MaxRows;
+// Characters of all texts kept (shared strings and cells), as a grid file holds them.
+constexpr qint64 XlsxMaxTextCharacters = 128LL * 1024 * 1024;
 
-// Nothing, with `why` set, when the file is missing, too large or malformed;
-// `why` leads with what the user is told ("工作簿已损坏", "工作簿太大",
-// "不是Excel工作簿", "文件打不开"), the detail follows in brackets.
-std::optional<SpreadsheetWorkbook> ReadXlsx(const QString& path, QString* why = nullptr);
+// Nothing, with `why` set, when the file is missing, too large, not a
+// workbook, an old-format or encrypted one, or damaged; `why` is the reason
+// in the user's words ("文件已损坏", "太大（多于300000行）" …).
+std::optional<SpreadsheetWorkbook> ReadXlsx(const QString& path, QString* why = nullptr,
+                                            const WorkbookReadProgress& progress = {});

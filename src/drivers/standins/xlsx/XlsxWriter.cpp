@@ -1,15 +1,14 @@
 #include "drivers/standins/xlsx/XlsxWriter.h"
 
+#include "platform/SafeFiles.h"
+
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <xlsxwriter.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 namespace {
@@ -110,18 +109,6 @@ bool WriteBook(const SpreadsheetWorkbook& workbook, const QByteArray& path, QStr
     return true;
 }
 
-// The permission bits the file should end with: those of the file it
-// replaces, or what the umask leaves of a document's 0666.
-mode_t FileMode(const QByteArray& target)
-{
-    struct stat existing {};
-    if (stat(target.constData(), &existing) == 0)
-        return existing.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 std::optional<XlsxNumberCell> PlainNumberCell(const QString& text)
@@ -148,19 +135,22 @@ bool WriteXlsx(const SpreadsheetWorkbook& workbook, const QString& path, QString
 {
     if (workbook.sheets.empty())
         return Fail(why, QStringLiteral("a workbook needs a sheet"));
-    const QByteArray target = QFile::encodeName(path);
-    // The temporary file sits beside the target so that the rename is atomic.
-    QTemporaryFile temporary(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return Fail(why, temporary.errorString());
-    temporary.close();
-    const QByteArray temporaryPath = QFile::encodeName(temporary.fileName());
-    if (!WriteBook(workbook, temporaryPath, why))
+    // The library writes a file by its name: a private one of ours, copied
+    // into place through a checked replacement of the target.
+    QTemporaryFile built(QDir::tempPath() + QStringLiteral("/lanhe-book-XXXXXX.xlsx"));
+    if (!built.open())
+        return Fail(why, built.errorString());
+    if (!WriteBook(workbook, QFile::encodeName(built.fileName()), why))
         return false;
-    if (chmod(temporaryPath.constData(), FileMode(target)) != 0)
-        return Fail(why, QStringLiteral("cannot set the permissions of %1").arg(path));
-    if (std::rename(temporaryPath.constData(), target.constData()) != 0)
-        return Fail(why, QStringLiteral("cannot replace %1").arg(path));
-    temporary.setAutoRemove(false);
-    return true;
+    FileReplacement target(path);
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    while (target.Ok()) {
+        const qint64 got = built.read(chunk.data(), chunk.size());
+        if (got < 0)
+            return Fail(why, built.errorString());
+        if (got == 0)
+            break;
+        target.Write(chunk.constData(), got);
+    }
+    return target.Commit() || Fail(why, target.Why());
 }

@@ -1,0 +1,226 @@
+// The alignment's import of a full sheet, 299,994 rows with both side stakes
+// (the most rows below grid row 6), against reading the same cells from a
+// CSV with the standard library into the same rows of texts: time in one
+// run, peak memory in a fresh process of this program for each side.
+#include "RatioReporter.h"
+#include "drivers/standins/SpreadsheetProgram.h"
+#include "drivers/standins/Standins.h"
+#include "drivers/standins/xlsx/XlsxReader.h"
+#include "drivers/standins/xlsx/XlsxWriter.h"
+#include "platform/ScriptedUi.h"
+#include "platform/Sheet.h"
+#include "platform/SheetLimits.h"
+#include "route/ArbitraryCurveWindow.h"
+#include "toolframe/ProgramState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int Rows = SheetLimits::MaxRows - ArbitraryCurveWindow::FirstResultRow + 1;
+constexpr int Columns = 9;
+
+// What the alignment's compute writes into a stake row.
+QString CellText(int row, int column)
+{
+    const double along = row * 20.0;
+    switch (column) {
+    case 1: return QStringLiteral("K%1+%2").arg(row / 50).arg(row % 50 * 20);
+    case 2: return QString::number(3000000.0 + along * 0.866, 'f', 3);
+    case 3: return QString::number(500000.0 + along * 0.5, 'f', 3);
+    case 4: return QString::number(3000000.0 + along * 0.866 + 2.5, 'f', 3);
+    case 5: return QString::number(500000.0 + along * 0.5 - 4.33, 'f', 3);
+    case 6: return QString::number(3000000.0 + along * 0.866 - 3, 'f', 3);
+    case 7: return QString::number(500000.0 + along * 0.5 + 5.2, 'f', 3);
+    case 8: return QStringLiteral("%1°%2′%3″").arg(30 + row % 300).arg(row % 60).arg(row * 7 % 600 / 10.0);
+    default: return QStringLiteral("缓和曲线");
+    }
+}
+
+struct Files {
+    QTemporaryDir dir;
+    QString xlsx = dir.filePath(QStringLiteral("export.xlsx"));
+    QString csv = dir.filePath(QStringLiteral("export.csv"));
+};
+
+void WriteCsv(const QString& path, const SpreadsheetSheet& sheet)
+{
+    std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::trunc);
+    for (int r = 1; r <= Rows; ++r) {
+        for (int c = 1; c <= Columns; ++c)
+            out << (c > 1 ? "," : "") << '"' << sheet.Text(r, c).toStdString() << '"';
+        out << '\n';
+    }
+}
+
+// The export's file, written once by the stand-in's writer, and the CSV.
+const Files& TestFiles()
+{
+    static Files* files = [] {
+        auto* made = new Files;
+        SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
+        for (int r = 1; r <= Rows; ++r)
+            for (int c = 1; c <= Columns; ++c)
+                book.sheets[0].SetText(r, c, CellText(r, c));
+        QString why;
+        if (!WriteXlsx(book, made->xlsx, &why))
+            std::fprintf(stderr, "cannot write the workbook: %s\n", qPrintable(why));
+        WriteCsv(made->csv, book.sheets[0]);
+        return made;
+    }();
+    return *files;
+}
+
+// The rows of texts the import collects, from the CSV.
+std::vector<QStringList> ReadCsvRows(const QString& path)
+{
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    std::vector<QStringList> rows;
+    QStringList row;
+    std::string cell;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                cell += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                cell += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',' || c == '\n') {
+            row << QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+            cell.clear();
+            if (c == '\n')
+                rows.push_back(std::exchange(row, QStringList()));
+        } else {
+            cell += c;
+        }
+    }
+    return rows;
+}
+
+// The menu command as the user runs it, on a fresh window.
+int ImportThroughWindow(const QString& path)
+{
+    ProgramState programState;
+    ScriptedUi ui;
+    ArbitraryCurveWindow window(programState, ui);
+    window.Create();
+    ui.AnswerNextFileDialog(path);
+    window.RunCommand(QStringLiteral("OnImportFromExcelSelected"));
+    return window.Grid().RowCount();
+}
+
+void Import(benchmark::State& state)
+{
+    const Files& files = TestFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImportThroughWindow(files.xlsx));
+}
+BENCHMARK(Import)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void ReadWorkbook(benchmark::State& state)
+{
+    const Files& files = TestFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadXlsx(files.xlsx));
+}
+BENCHMARK(ReadWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ReadCsv(benchmark::State& state)
+{
+    const Files& files = TestFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadCsvRows(files.csv));
+}
+BENCHMARK(ReadCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+long ProcKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// In a process of its own: the memory one side takes at its peak, above
+// what the process held before it began.
+int MeasurePeak(const QString& side, const QString& path)
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");  // the peak starts again from what is held now
+    reset.close();
+    const long before = ProcKilobytes("VmRSS:");
+    if (side == u"import")
+        ImportThroughWindow(path);
+    else if (side == u"reader")
+        benchmark::DoNotOptimize(ReadXlsx(path));
+    else
+        benchmark::DoNotOptimize(ReadCsvRows(path));
+    std::printf("%ld\n", ProcKilobytes("VmHWM:") - before);
+    return 0;
+}
+
+long PeakOf(const QString& side, const QString& path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), side, path});
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterStandinPrograms();
+    if (argc == 4 && std::string(argv[1]) == "--peak")
+        return MeasurePeak(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const Files& files = TestFiles();
+    const double csv = reporter.times["ReadCsv"];
+    std::printf("%d rows x %d cells: workbook %.1f MB, CSV %.1f MB\n", Rows, Columns,
+                QFile(files.xlsx).size() / 1e6, QFile(files.csv).size() / 1e6);
+    if (csv > 0) {
+        std::printf("import through the window / CSV read: %.2f\n", reporter.times["Import"] / csv);
+        std::printf("workbook reader alone / CSV read: %.2f\n", reporter.times["ReadWorkbook"] / csv);
+    }
+    const long csvPeak = PeakOf(QStringLiteral("csv"), files.csv);
+    const long readerPeak = PeakOf(QStringLiteral("reader"), files.xlsx);
+    const long importPeak = PeakOf(QStringLiteral("import"), files.xlsx);
+    std::printf("peak memory above the start: CSV read %.0f MB, workbook reader %.0f MB, import %.0f MB\n",
+                csvPeak / 1024.0, readerPeak / 1024.0, importPeak / 1024.0);
+    if (csvPeak > 0)
+        std::printf("peak memory / CSV read: reader %.2f, import %.2f\n", double(readerPeak) / csvPeak,
+                    double(importPeak) / csvPeak);
+    benchmark::Shutdown();
+    return 0;
+}
