@@ -5,6 +5,7 @@
 #include "platform/Pictures.h"
 #include "platform/Sheet.h"
 #include "toolframe/FigureLayout.h"
+#include "toolframe/InputReader.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -39,34 +40,25 @@ Point SurveyToSite(Point survey, double a, double b, double theta)
 }
 
 // The row's rotation in decimal degrees: a plain number as it stands, a text
-// with angle marks as degrees, minutes and seconds; nullopt, after a message,
-// for anything else.
-std::optional<double> RotationAngle(CoordinateConversionWindow& window, int row)
+// with angle marks as degrees, minutes and seconds.
+double RotationAngle(CoordinateConversionWindow& window, InputReader& in, int row)
 {
-    const QString text = window.Grid().Text(row, 5);
-    if (IsEmptyAngleText(text))
-        return 0.0;
-    if (!HasDmsMark(text)) {
-        bool number = false;
-        const double degrees = text.trimmed().toDouble(&number);
-        if (number && std::isfinite(degrees))
-            return degrees;
-    }
-    return window.ParseDmsCell(row, 5);
+    return HasDmsMark(window.Grid().Text(row, 5)) ? in.Angle(row, 5) : in.Number(row, 5);
 }
 
-// A run ends at the first row without input, or at a rotation that is not an
-// angle; results an earlier run left from there down are cleared.
+// A run ends at the first row without input, or at a cell it cannot read;
+// results an earlier run left from there down are cleared.
 void ConvertRows(CoordinateConversionWindow& window, int firstRow, int lastRow, Conversion convert)
 {
     Sheet& grid = window.Grid();
     int r = firstRow;
     for (; r <= lastRow && !InputRowEmpty(grid, r, 5); ++r) {
-        const std::optional<double> alpha = RotationAngle(window, r);
-        if (!alpha)
+        InputReader in(window);
+        const Point from{in.Number(r, 1), in.Number(r, 2)};
+        const double a = in.Number(r, 3), b = in.Number(r, 4), alpha = RotationAngle(window, in, r);
+        if (!in.Ok())
             break;
-        const Point from{CellNumber(grid.Text(r, 1)), CellNumber(grid.Text(r, 2))};
-        const Point to = convert(from, CellNumber(grid.Text(r, 3)), CellNumber(grid.Text(r, 4)), *alpha * Pi / 180);
+        const Point to = convert(from, a, b, alpha * Pi / 180);
         grid.SetText(r, 6, FixedText(to.x, 3));
         grid.SetText(r, 7, FixedText(to.y, 3));
     }

@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/GridTemplate.h"
+#include "toolframe/InputReader.h"
 
 #include <cmath>
 
@@ -44,14 +45,12 @@ void ForwardCalcWindow::OnComputeClicked()
     grid.SetText(2, 6, QStringLiteral("欲求的B点坐标Y"));
     UI().PlaySound(Sound::Click);
     for (int r = FirstDataRow; r <= LastDataRow && !InputRowEmpty(grid, r, 4); ++r) {
-        // A cell that is not an angle ends the run at its row, after its message.
-        const std::optional<double> alpha = ParseDmsCell(r, 4);
-        if (!alpha)
+        // A cell that is empty or unreadable ends the run at its row, after its message.
+        InputReader in(*this);
+        const double xa = in.Number(r, 1), ya = in.Number(r, 2), s = in.Number(r, 3), alpha = in.Angle(r, 4);
+        if (!in.Ok())
             break;
-        const double s = CellNumber(grid.Text(r, 3));
-        const double xa = CellNumber(grid.Text(r, 1));
-        const double ya = CellNumber(grid.Text(r, 2));
-        grid.SetText(r, 5, FixedText(xa + s * std::cos(*alpha * Pi / 180), 3));
-        grid.SetText(r, 6, FixedText(ya + s * std::sin(*alpha * Pi / 180), 3));
+        grid.SetText(r, 5, FixedText(xa + s * std::cos(alpha * Pi / 180), 3));
+        grid.SetText(r, 6, FixedText(ya + s * std::sin(alpha * Pi / 180), 3));
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/GridTemplate.h"
+#include "toolframe/InputReader.h"
 
 #include <cmath>
 
@@ -49,8 +50,12 @@ void InverseCalcWindow::OnComputeClicked()
     grid.SetText(2, 5, QStringLiteral("A到B的方位角α"));
     int r = FirstDataRow;
     for (; r <= LastDataRow && !InputRowEmpty(grid, r, 4); ++r) {
-        const double dx = CellNumber(grid.Text(r, 3)) - CellNumber(grid.Text(r, 1));
-        const double dy = CellNumber(grid.Text(r, 4)) - CellNumber(grid.Text(r, 2));
+        InputReader in(*this);
+        const double xa = in.Number(r, 1), ya = in.Number(r, 2), xb = in.Number(r, 3), yb = in.Number(r, 4);
+        if (!in.Ok())
+            break;
+        const double dx = xb - xa;
+        const double dy = yb - ya;
         const QuadrantAzimuth direction = ApplyQuadrantRule(dx, dy);
         // A and B coincide: no direction, so no azimuth either.
         grid.SetText(r, 5, direction.quadrant == Quadrant::None ? QString() : AzimuthText(direction.azimuth));

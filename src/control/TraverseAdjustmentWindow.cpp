@@ -5,10 +5,12 @@
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/GridTemplate.h"
+#include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -37,13 +39,13 @@ constexpr int RowA = 3, RowB = 4, RowC = 5, RowD = 6;
 
 // Where each coordinate axis reads its known values and writes its results.
 struct AxisCells {
-    int knownCol;        // column of the known coordinates
+    double TraverseAdjustmentWindow::KnownPosition::*known;   // the known coordinate
     int sumCol;          // row 3: sum of the increments
     int misclosureCol;   // row 6: f
     int resultCol;       // station rows: adjusted coordinates
 };
-constexpr AxisCells AxisX{2, 8, 7, 8};
-constexpr AxisCells AxisY{3, 9, 8, 9};
+constexpr AxisCells AxisX{&TraverseAdjustmentWindow::KnownPosition::x, 8, 7, 8};
+constexpr AxisCells AxisY{&TraverseAdjustmentWindow::KnownPosition::y, 9, 8, 9};
 
 }  // namespace
 
@@ -83,8 +85,9 @@ void TraverseAdjustmentWindow::OnCreated()
 
 void TraverseAdjustmentWindow::OnComputeClicked()
 {
-    std::vector<double> angles;
-    if (!KnownDirectionsDefined() || !ReadObservedAngles(angles))
+    std::vector<double> angles, lengths;
+    if (!ReadKnownPoints() || !KnownDirectionsDefined() || !ReadObservedAngles(angles) ||
+        !ReadLegLengths(static_cast<int>(angles.size()), lengths))
         return;
     Sheet& grid = Grid();
     State().traverseWorkArrays = TraverseWorkArrays();
@@ -115,7 +118,7 @@ void TraverseAdjustmentWindow::OnComputeClicked()
         grid.SetText(r, 4, AngleText(correction));
     // C's angle only enters the angle sum.
     State().traverseWorkArrays.observedAngles.assign(angles.begin(), angles.end() - 1);
-    ComputeLegs(n, startAzimuth, correction);
+    ComputeLegs(n, startAzimuth, correction, lengths);
 
     const TraverseWorkArrays& work = State().traverseWorkArrays;
     double totalLength = 0;
@@ -135,6 +138,14 @@ void TraverseAdjustmentWindow::OnComputeClicked()
     WriteStationNames(n);
     // Removes the angle templates left below C.
     grid.ClearBlock({n + 8, 2, grid.RowCount() - (n + 8) + 1, 1});
+}
+
+bool TraverseAdjustmentWindow::ReadKnownPoints()
+{
+    InputReader in(*this);
+    for (int row = RowA; row <= RowD; ++row)
+        known_[row - RowA] = {in.Number(row, 2), in.Number(row, 3)};
+    return in.Ok();
 }
 
 bool TraverseAdjustmentWindow::KnownDirectionsDefined()
@@ -159,10 +170,9 @@ bool TraverseAdjustmentWindow::KnownDirectionsDefined()
 
 QuadrantAzimuth TraverseAdjustmentWindow::KnownDirectionOf(int fromRow, int toRow)
 {
-    const Sheet& grid = Grid();
-    const double dx = CellNumber(grid.Text(toRow, 2)) - CellNumber(grid.Text(fromRow, 2));
-    const double dy = CellNumber(grid.Text(toRow, 3)) - CellNumber(grid.Text(fromRow, 3));
-    return ApplyQuadrantRule(dx, dy);
+    const KnownPosition& from = known_[fromRow - RowA];
+    const KnownPosition& to = known_[toRow - RowA];
+    return ApplyQuadrantRule(to.x - from.x, to.y - from.y);
 }
 
 void TraverseAdjustmentWindow::WriteResultHeaders()
@@ -190,16 +200,28 @@ void TraverseAdjustmentWindow::WriteKnownAzimuth(int row, int fromRow, int toRow
 
 bool TraverseAdjustmentWindow::ReadObservedAngles(std::vector<double>& angles)
 {
-    // The list ends at the first empty angle cell; a cell that is not an
-    // angle stops the compute before anything is written.
+    // The list ends at the first empty angle cell, unless its row holds a
+    // leg length: that angle was left out. A cell that is not an angle stops
+    // the compute before anything is written.
     const Sheet& grid = Grid();
-    for (int r = FirstStationRow; r <= grid.RowCount() && !IsEmptyAngleText(grid.Text(r, 2)); ++r) {
-        const std::optional<double> beta = ParseDmsCell(r, 2);
+    for (int r = FirstStationRow; r <= grid.RowCount(); ++r) {
+        const bool lengthTyped = r > FirstStationRow && !grid.Text(r, 3).trimmed().isEmpty();
+        if (IsEmptyAngleText(grid.Text(r, 2)) && !lengthTyped)
+            break;
+        const std::optional<double> beta = ParseDmsCell(r, 2, CellNeed::Required);
         if (!beta)
             return false;
         angles.push_back(*beta);
     }
     return true;
+}
+
+bool TraverseAdjustmentWindow::ReadLegLengths(int n, std::vector<double>& lengths)
+{
+    InputReader in(*this);
+    for (int r = FirstStationRow + 1; r <= n + 7 && in.Ok(); ++r)
+        lengths.push_back(in.Number(r, 3));
+    return in.Ok();
 }
 
 void TraverseAdjustmentWindow::ClearEarlierResults(int n)
@@ -215,7 +237,8 @@ void TraverseAdjustmentWindow::ClearEarlierResults(int n)
     grid.ClearBlock({from, 4, grid.RowCount() - from + 1, 6});
 }
 
-void TraverseAdjustmentWindow::ComputeLegs(int n, double startAzimuth, double correction)
+void TraverseAdjustmentWindow::ComputeLegs(int n, double startAzimuth, double correction,
+                                           const std::vector<double>& lengths)
 {
     Sheet& grid = Grid();
     TraverseWorkArrays& work = State().traverseWorkArrays;
@@ -228,7 +251,7 @@ void TraverseAdjustmentWindow::ComputeLegs(int n, double startAzimuth, double co
     for (int i = 1; i <= n - 1; ++i) {
         const int r = FirstStationRow + i;
         work.legAzimuths.push_back(Angle(r, 5));
-        work.legLengths.push_back(CellNumber(grid.Text(r, 3)));
+        work.legLengths.push_back(lengths[i - 1]);
         const double a = work.legAzimuths.back() * Pi / 180;
         work.incrementsX.push_back(work.legLengths.back() * std::cos(a));
         work.incrementsY.push_back(work.legLengths.back() * std::sin(a));
@@ -245,8 +268,8 @@ void TraverseAdjustmentWindow::WriteAdjustedCoordinates(int n, double totalLengt
         double sum = 0;
         for (double d : increments)
             sum += d;
-        const double start = CellNumber(grid.Text(RowB, axis.knownCol));
-        const double w = (CellNumber(grid.Text(RowC, axis.knownCol)) - start) - sum;
+        const double start = known_[RowB - RowA].*axis.known;
+        const double w = (known_[RowC - RowA].*axis.known - start) - sum;
         grid.SetText(3, axis.sumCol, FixedText(sum, 3));
         grid.SetText(6, axis.misclosureCol, FixedText(-w, 3));
         adjusted = DistributeMisclosure(start, increments, work.legLengths, w, totalLength);
@@ -282,6 +305,12 @@ void TraverseAdjustmentWindow::WriteStationNames(int n)
     // Unnamed stations after B get default names up to the first named one.
     for (int k = 1; grid.Text(FirstStationRow + k, 1).isEmpty(); ++k)
         grid.SetText(FirstStationRow + k, 1, QStringLiteral("第%1点").arg(k));
+    // The names a run with more stations gave below C's row; names the
+    // surveyor typed there stay.
+    static const QRegularExpression givenName(QStringLiteral("^(已知点C|第\\d+点)$"));
+    for (int r = n + 8; r <= grid.RowCount(); ++r)
+        if (givenName.match(grid.Text(r, 1)).hasMatch())
+            grid.SetText(r, 1, QString());
 }
 
 double TraverseAdjustmentWindow::Angle(int row, int col)

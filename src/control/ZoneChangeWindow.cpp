@@ -105,13 +105,27 @@ void ZoneChangeWindow::ComputeBlock(int index)
     const ZoneBlock& block = Blocks[index];
     Sheet& grid = Grid();
     for (int r = block.headerRow + 1; r <= block.lastRow; ++r) {
-        const double v = CellNumber(grid.Text(r, 1));
-        const double w = block.result(v);
-        if (std::fabs(v) <= Tolerance)
+        const std::optional<double> v = ParseNumberCell(r, 1, CellNeed::Optional);
+        if (!v || std::fabs(*v) <= Tolerance)
             break;
+        const double w = block.result(*v);
         const bool outside = w - block.highest > Tolerance || w - block.lowest < -Tolerance;
         grid.SetText(r, 2, outside ? QString::fromUtf8(block.outOfRange) : FixedText(w, block.decimals));
     }
+}
+
+// A national y: two zone digits, then the easting with its false easting,
+// the whole one plain number.
+std::optional<double> ZoneChangeWindow::NationalEasting(int row, const QString& text)
+{
+    const QString plain = PlainNumberText(text);
+    const auto digit = [&plain](int i) { return plain[i] >= QLatin1Char('0') && plain[i] <= QLatin1Char('9'); };
+    std::optional<double> y;
+    if (plain.size() > 2 && digit(0) && digit(1) && ReadNumberText(plain))
+        y = ReadNumberText(plain.mid(2));
+    if (!y)
+        WarnCell(UnreadableNumberMessage(row, 1));
+    return y;
 }
 
 void ZoneChangeWindow::OnNationalToNaturalClicked()
@@ -120,12 +134,14 @@ void ZoneChangeWindow::OnNationalToNaturalClicked()
     QString& prefix = State().zonePrefixText;
     for (int r = FirstNationalRow; r <= LastNationalRow; ++r) {
         const QString t = grid.Text(r, 1);
-        prefix = t.left(2);
-        const double y = t.size() > 2 ? CellNumber(t.right(t.size() - 2)) : 0;
-        if (std::fabs(y) <= Tolerance)
+        if (t.trimmed().isEmpty())
             break;
+        const std::optional<double> y = NationalEasting(r, t);
+        if (!y || std::fabs(*y) <= Tolerance)
+            break;
+        prefix = PlainNumberText(t).left(2);
         grid.SetText(r, 3, prefix);
-        grid.SetText(r, 2, FixedText(y - FalseEasting, 3));
+        grid.SetText(r, 2, FixedText(*y - FalseEasting, 3));
     }
 }
 

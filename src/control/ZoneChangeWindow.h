@@ -26,6 +26,9 @@ protected:
 private:
     // Blocks 1-4: one input, one result with its range check.
     void ComputeBlock(int block);
+    // The easting with its false easting in a national y typed in (row, 1);
+    // nullopt, after a message naming the cell, when the text is not one.
+    std::optional<double> NationalEasting(int row, const QString& text);
 
     QPushButton* buttons_[5] = {};
 };

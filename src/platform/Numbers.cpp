@@ -264,30 +264,84 @@ std::size_t LeadingNumberLength(std::u16string_view s)
 }
 
 // from_chars leaves an out-of-range value unset; the C library's reading in
-// the C locale tells an overflow (read as 0) from an underflow (a signed zero).
+// the C locale tells an overflow (infinite) from an underflow (a signed zero).
 double OutOfRangeNumber(const std::string& number)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    const double value = strtod_l(number.c_str(), nullptr, cLocale);
-    return std::isfinite(value) ? value : 0;
+    return strtod_l(number.c_str(), nullptr, cLocale);
+}
+
+// The value of a text that LeadingNumberLength measured whole; an overflow
+// is infinite, an underflow a zero that keeps its sign.
+double NumberOf(std::u16string_view s)
+{
+    std::string number(s.size(), '\0');
+    std::transform(s.begin(), s.end(), number.begin(), [](char16_t c) { return static_cast<char>(c); });
+    // Read in the C locale whatever locale the program runs in.
+    const char* first = number.data() + (number[0] == '+' ? 1 : 0);
+    double value = 0;
+    if (std::from_chars(first, number.data() + number.size(), value).ec == std::errc::result_out_of_range)
+        return OutOfRangeNumber(number);
+    return value;
+}
+
+// The keyboard's full-width digits, point and signs, and the minus sign, as
+// their plain forms; any other character as it is.
+char16_t PlainChar(char16_t u)
+{
+    if (u >= u'０' && u <= u'９')
+        return static_cast<char16_t>(u - u'０' + u'0');
+    switch (u) {
+    case u'．':
+        return u'.';
+    case u'－':
+    case u'−':
+        return u'-';
+    case u'＋':
+        return u'+';
+    default:
+        return u;
+    }
+}
+
+std::u16string_view ViewOf(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 }  // namespace
 
 double CellNumber(const QString& text)
 {
-    std::u16string_view s(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-    s.remove_prefix(std::min(s.find_first_not_of(u" \t"), s.size()));
+    const QString plain = PlainNumberText(text);
+    const std::u16string_view s = ViewOf(plain);
     const std::size_t length = LeadingNumberLength(s);
     if (length == 0)
         return 0;
-    std::string number(length, '\0');
-    std::transform(s.begin(), s.begin() + length, number.begin(), [](char16_t c) { return static_cast<char>(c); });
-    // Read in the C locale whatever locale the program runs in.
-    const char* first = number.data() + (number[0] == '+' ? 1 : 0);
-    double value = 0;
-    if (std::from_chars(first, number.data() + number.size(), value).ec == std::errc::result_out_of_range)
-        return OutOfRangeNumber(number);
+    const double value = NumberOf(s.substr(0, length));
+    return std::isfinite(value) ? value : 0;
+}
+
+QString PlainNumberText(const QString& text)
+{
+    QString plain = text.trimmed();
+    const auto wide = [](QChar ch) { return PlainChar(ch.unicode()) != ch.unicode(); };
+    // Most texts are plain already and keep sharing their characters.
+    if (std::any_of(plain.cbegin(), plain.cend(), wide))
+        for (QChar& ch : plain)
+            ch = QChar(PlainChar(ch.unicode()));
+    return plain;
+}
+
+std::optional<double> ReadNumberText(const QString& text)
+{
+    const QString plain = PlainNumberText(text);
+    const std::u16string_view s = ViewOf(plain);
+    if (s.empty() || LeadingNumberLength(s) != s.size())
+        return std::nullopt;
+    const double value = NumberOf(s);
+    if (!std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 

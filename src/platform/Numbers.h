@@ -3,12 +3,22 @@
 
 #include <QString>
 
+#include <optional>
+
 constexpr double Pi = 3.1415926535;
 constexpr double Tolerance = 1e-7;
 
-// The number of a cell: the leading number of the text (blanks before it are
-// skipped); an empty text or one that does not begin with a number reads 0.
+// The number of a cell: the leading number of its PlainNumberText; an empty
+// text or one that does not begin with a number reads 0.
 double CellNumber(const QString& text);
+
+// A number as typed into an input cell: its whole PlainNumberText must be one
+// number (a sign, digits with at most one point, an exponent) with a finite
+// value. nullopt for anything else, an empty text included.
+std::optional<double> ReadNumberText(const QString& text);
+// The text with the blanks around it trimmed and its full-width digits,
+// point and signs, and the minus sign, in their plain forms.
+QString PlainNumberText(const QString& text);
 
 // Exactly `decimals` decimals, no digit grouping, rounded half up (away from
 // zero) on the shortest decimal form of the value: FixedText(50.01, 3) = "50.010".

@@ -6,6 +6,7 @@
 #include "route/ChainageText.h"
 #include "route/RouteChecks.h"
 #include "toolframe/GridTemplate.h"
+#include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
 
 #include <algorithm>
@@ -22,13 +23,14 @@ struct ArbitraryCurveWindow::Input {
     double endRadius = 0;
     int refinement = 0;
     int decimals = 0;
-    QString directionText;
+    bool directionUnset = false;   // (5,5) empty: a left bend, with its message
     QString startRadiusText;
 };
 
 namespace {
 
 const QString LeftText = QStringLiteral("左");
+const QString RightText = QStringLiteral("右");
 
 double Radians(double degrees)
 {
@@ -38,6 +40,12 @@ double Radians(double degrees)
 bool IsZero(double value)
 {
     return std::fabs(value) <= Tolerance;
+}
+
+CellMessage UnreadableDirectionMessage()
+{
+    return {QStringLiteral("第5行第5列的曲线方向看不懂啊，请填左或右字（面向路线前进方向，曲线向左弯的为左反之为右）！！！"),
+            QStringLiteral("提示：曲线方向")};
 }
 
 }  // namespace
@@ -115,33 +123,51 @@ bool ArbitraryCurveWindow::Refuse(Sound sound, const QString& message, const QSt
 
 bool ArbitraryCurveWindow::ParseStartAzimuth(double& azimuth)
 {
-    // Unlike ToolWindow::ParseDmsCell, the minutes keep their decimals.
-    const std::optional<DmsFields> fields = ReadDmsText(Grid().Text(5, 4));
+    // Unlike ToolWindow::ParseDmsCell, a part out of range ends the compute
+    // without re-applying the template, and every message has the OK button.
+    const QString text = Grid().Text(5, 4);
+    if (IsEmptyAngleText(text)) {
+        const CellMessage empty = EmptyCellMessage(5, 4);
+        return Refuse(Sound::Alert, empty.text, empty.caption);
+    }
+    const std::optional<DmsFields> fields = ReadDmsText(text);
     if (!fields) {
-        const DmsMessage unreadable = UnreadableAngleMessage(5, 4);
+        const CellMessage unreadable = UnreadableAngleMessage(5, 4);
         return Refuse(Sound::Alert, unreadable.text, unreadable.caption);
     }
-    const double degrees = std::trunc(fields->degrees);
-    const float minutes = static_cast<float>(fields->minutes);
-    const float seconds = static_cast<float>(fields->seconds);
-    if (const DmsRange range = CheckDmsRange(degrees, minutes, seconds); range != DmsRange::InRange) {
-        const DmsMessage message = DmsRangeMessage(range);
+    const DmsRange range = CheckDmsRange(fields->degrees, fields->minutes, static_cast<float>(fields->seconds));
+    if (range != DmsRange::InRange) {
+        const CellMessage message = DmsRangeMessage(range);
         return Refuse(Sound::Alert, message.text, message.caption);
     }
-    azimuth = (static_cast<double>(seconds) / 60 + minutes) / 60 + degrees;
+    azimuth = DegreesOf(*fields);
     return true;
 }
 
 bool ArbitraryCurveWindow::ReadInput(Input& in)
 {
     const Sheet& grid = Grid();
-    auto number = [&grid](int row, int col) { return CellNumber(grid.Text(row, col)); };
     if (grid.Text(3, 1).isEmpty() || grid.Text(3, 3).isEmpty())
         return Refuse(Sound::Prompt, QStringLiteral("请把红色字白色背景的已知条件填写完整!!!"),
                       QStringLiteral("提示:填写已知条件"));
 
-    in.decimals = TruncateToInt(number(5, 6));
-    in.interval = number(5, 3);
+    // The offsets may stay empty ("可不填"), and so may the radii of a straight.
+    InputReader cells(*this);
+    AlignmentElement& e = in.element;
+    e.start = cells.Number(3, 1);
+    e.end = cells.Number(3, 2);
+    in.x0 = cells.Number(3, 3);
+    in.y0 = cells.Number(3, 4);
+    in.refinement = TruncateToInt(cells.Number(3, 5));
+    in.left = cells.OptionalNumber(3, 6);
+    in.right = cells.OptionalNumber(3, 7);
+    in.startRadius = cells.OptionalNumber(5, 1);
+    in.endRadius = cells.OptionalNumber(5, 2);
+    in.interval = cells.Number(5, 3);
+    in.decimals = TruncateToInt(cells.Number(5, 6));
+    if (!cells.Ok())
+        return false;
+
     const QString intervalCaption = QStringLiteral("提示：里程桩间距有问题");
     if (IsZero(in.interval))
         return Refuse(Sound::Alert, QStringLiteral("填写出问题了，里程桩间距不能为零，没法算啊!!!"), intervalCaption);
@@ -149,32 +175,32 @@ bool ArbitraryCurveWindow::ReadInput(Input& in)
         return Refuse(Sound::Alert, QStringLiteral("里程桩间距不能为负数"), intervalCaption);
     if (in.decimals < 0 || in.decimals > MaxDecimals)
         return Refuse(Sound::Alert, QStringLiteral("结果保留小数位数应在0到10之间"), QStringLiteral("提示"));
-
-    in.left = number(3, 6);
-    in.right = number(3, 7);
-    in.startRadius = number(5, 1);
-    in.endRadius = number(5, 2);
-    AlignmentElement& e = in.element;
     e.startCurvature = CurvatureOf(in.startRadius);
     e.endCurvature = CurvatureOf(in.endRadius);
-    e.start = number(3, 1);
-    e.end = number(3, 2);
     if (IsZero(e.start - e.end))
         return Refuse(Sound::Alert, QStringLiteral("你太给力了，起点桩号和终点桩号相同，没法算啊!!!"),
                       QStringLiteral("提示：起终点桩号相同"));
-
-    in.refinement = TruncateToInt(number(3, 5));
     if (in.refinement < 0 || in.refinement > MaxRefinement)
         return Refuse(Sound::Alert, QStringLiteral("精度取值N应在0到20之间"), QStringLiteral("提示"));
-    if (!ParseStartAzimuth(e.startAzimuth))
+    if (!ParseStartAzimuth(e.startAzimuth) || !ReadDirection(in))
         return false;
-
-    in.directionText = grid.Text(5, 5);
     in.startRadiusText = grid.Text(5, 1);
-    // An empty direction is computed as a left bend, after its message.
-    e.bendsLeft = in.directionText.isEmpty() || in.directionText == LeftText;
-    in.x0 = number(3, 3);
-    in.y0 = number(3, 4);
+    return true;
+}
+
+bool ArbitraryCurveWindow::ReadDirection(Input& in)
+{
+    // Empty is a left bend (after its message at every stake); otherwise the
+    // text names one side only, as in 向左 or 右转.
+    const QString text = Grid().Text(5, 5);
+    const bool left = text.contains(LeftText);
+    const bool right = text.contains(RightText);
+    if (left == right && !text.trimmed().isEmpty()) {
+        const CellMessage message = UnreadableDirectionMessage();
+        return Refuse(Sound::Alert, message.text, message.caption);
+    }
+    in.directionUnset = text.trimmed().isEmpty();
+    in.element.bendsLeft = !right;
     return true;
 }
 
@@ -239,7 +265,7 @@ void ArbitraryCurveWindow::WriteStake(const Input& in, const Stake& k, int row)
 {
     Sheet& grid = Grid();
     grid.SetText(row, 1, k.chainageText);
-    if (in.directionText.isEmpty())
+    if (in.directionUnset)
         Refuse(Sound::Alert,
                QStringLiteral("请选择曲线方向填左或右字默认为左。（面向路线前进方向，曲线向左弯的为左反之为右） "),
                QStringLiteral("提示：曲线方向"));
@@ -254,7 +280,8 @@ void ArbitraryCurveWindow::WriteStake(const Input& in, const Stake& k, int row)
         grid.SetText(row, 7, RoundedGeneralText(k.rightY, in.decimals));
     }
     grid.SetText(row, 8, AzimuthText(k.azimuth));
-    grid.SetText(row, 9, LineTypeText(in.startRadius, in.endRadius, in.directionText, in.startRadiusText));
+    grid.SetText(row, 9, LineTypeText(in.startRadius, in.endRadius, in.element.bendsLeft ? LeftText : RightText,
+                                      in.startRadiusText));
 }
 
 bool ArbitraryCurveWindow::CheckWork(int count, int refinement)

@@ -39,6 +39,8 @@ private:
     struct Input;
     bool ReadInput(Input& input);
     bool ParseStartAzimuth(double& azimuth);
+    // The bend of (5,5): a text naming one side; false after its message.
+    bool ReadDirection(Input& input);
     bool Refuse(Sound sound, const QString& message, const QString& caption);
     void WriteHeaders(const Input& input);
     // One stake's values, all computed before anything is written.

@@ -5,6 +5,7 @@
 #include "platform/Sheet.h"
 #include "route/RouteChecks.h"
 #include "toolframe/FigureLayout.h"
+#include "toolframe/InputReader.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -53,9 +54,12 @@ void ChordOffsetWindow::OnCreated()
 void ChordOffsetWindow::OnComputeClicked()
 {
     Sheet& grid = Grid();
-    const float R = static_cast<float>(CellNumber(grid.Text(2, 2)));
-    const float L = static_cast<float>(CellNumber(grid.Text(3, 2)));
-    const double parts = std::trunc(CellNumber(grid.Text(4, 2)));
+    InputReader cells(*this);
+    const float R = static_cast<float>(cells.Number(2, 2));
+    const float L = static_cast<float>(cells.Number(3, 2));
+    const double parts = std::trunc(cells.Number(4, 2));
+    if (!cells.Ok())
+        return;
     if (R < std::fabs(L) / 2) {
         UI().Message(QStringLiteral("半径不能小于弦长的一半"), MessageCode::Ok, QStringLiteral("提示"));
         return;

@@ -5,6 +5,7 @@
 #include "route/ChainageText.h"
 #include "route/RouteChecks.h"
 #include "toolframe/GridTemplate.h"
+#include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
 
 #include <algorithm>
@@ -66,17 +67,20 @@ void CircularCurveDeflectionWindow::OnComputeClicked()
 {
     Sheet& grid = Grid();
     const QString caption = QStringLiteral("请填写好已知数据");
-    const double R = CellNumber(grid.Text(2, 4));
-    const double l0 = CellNumber(grid.Text(2, 2));
-    const bool incomplete = grid.Text(2, 2).isEmpty() || grid.Text(2, 4).isEmpty();
-    if (incomplete || R <= Tolerance || l0 <= Tolerance) {
+    if (grid.Text(2, 2).isEmpty() || grid.Text(2, 4).isEmpty()) {
         ClearTable();
-        UI().Message(incomplete ? QStringLiteral("已知数据不完整") : QStringLiteral("桩距和半径必须大于零"),
-                     MessageCode::Ok, caption);
+        UI().Message(QStringLiteral("已知数据不完整"), MessageCode::Ok, caption);
         return;
     }
-    const double L = CellNumber(grid.Text(2, 6));
-    const double ZY = CellNumber(grid.Text(2, 8));
+    InputReader cells(*this);
+    const double l0 = cells.Number(2, 2), R = cells.Number(2, 4), L = cells.Number(2, 6), ZY = cells.Number(2, 8);
+    if (!cells.Ok())
+        return;
+    if (R <= Tolerance || l0 <= Tolerance) {
+        ClearTable();
+        UI().Message(QStringLiteral("桩距和半径必须大于零"), MessageCode::Ok, caption);
+        return;
+    }
     const double endDeflection = L * 90 / (Pi * R);
     if (!AllFinite({ZY + L, 2 * R}) || !(std::fabs(endDeflection) <= std::numeric_limits<float>::max())) {
         WarnResultsOutOfRange(UI());

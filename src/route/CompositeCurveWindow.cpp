@@ -5,6 +5,7 @@
 #include "route/ChainageText.h"
 #include "route/RouteChecks.h"
 #include "toolframe/GridTemplate.h"
+#include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
 
 #include <algorithm>
@@ -173,20 +174,21 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
 {
     Sheet& grid = Grid();
     Input in;
-    in.radius = CellNumber(grid.Text(2, 2));
-    in.transitionLength = CellNumber(grid.Text(2, 4));
-    in.transitionInterval = CellNumber(grid.Text(2, 6));
-    in.startChainage = CellNumber(grid.Text(2, 8));
-    in.arcInterval = CellNumber(grid.Text(2, 10));
+    InputReader cells(*this);
+    in.radius = cells.Number(2, 2);
+    in.transitionLength = cells.Number(2, 4);
+    in.transitionInterval = cells.Number(2, 6);
+    in.startChainage = cells.Number(2, 8);
+    in.arcInterval = cells.Number(2, 10);
+    const double deflection = cells.Angle(3, 10);
+    if (!cells.Ok())
+        return;
     if (in.radius <= Tolerance || in.transitionLength <= Tolerance || in.transitionInterval <= Tolerance ||
         in.arcInterval <= Tolerance) {
         UI().Message(QStringLiteral("曲线参数必须大于零"), MessageCode::Ok, QStringLiteral("提示"));
         return;
     }
-    const std::optional<double> deflection = ParseDmsCell(3, 10);
-    if (!deflection)
-        return;
-    const Layout plan = PlanTables(in, *deflection);
+    const Layout plan = PlanTables(in, deflection);
     if (!CheckRowsToWrite(plan.LastRow()))
         return;
     if (!ChainagesInRange({in.startChainage, plan.hy, plan.qz})) {

@@ -5,6 +5,7 @@
 #include "route/ChainageText.h"
 #include "route/RouteChecks.h"
 #include "toolframe/GridTemplate.h"
+#include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ double Radians(double degrees)
 }
 
 struct StraightInput {
-    double k0 = 0, interval = 0, l1 = 0, l2 = 0, xa = 0, ya = 0;
+    double k0 = 0, interval = 0, intervals = 0, l1 = 0, l2 = 0, xa = 0, ya = 0;
     double cosAlpha = 0, sinAlpha = 0, cosLeft = 0, sinLeft = 0, cosRight = 0, sinRight = 0;
 };
 
@@ -32,16 +33,22 @@ struct StraightStake {
     bool Finite() const { return ChainagesInRange({chainage}) && AllFinite({x, y, leftX, leftY, rightX, rightY}); }
 };
 
-StraightInput InputOf(const Sheet& grid, double alpha)
+// Row 3 through the window's checked readers; nullopt after a cell's message.
+std::optional<StraightInput> ReadInput(ToolWindow& window)
 {
     const int row = StraightSectionWindow::InputRow;
+    InputReader cells(window);
     StraightInput in;
-    in.k0 = CellNumber(grid.Text(row, 5));
-    in.interval = CellNumber(grid.Text(row, 6));
-    in.l1 = CellNumber(grid.Text(row, 8));
-    in.l2 = CellNumber(grid.Text(row, 9));
-    in.xa = CellNumber(grid.Text(row, 2));
-    in.ya = CellNumber(grid.Text(row, 3));
+    in.xa = cells.Number(row, 2);
+    in.ya = cells.Number(row, 3);
+    const double alpha = cells.Angle(row, 4);
+    in.k0 = cells.Number(row, 5);
+    in.interval = cells.Number(row, 6);
+    in.intervals = std::trunc(cells.Number(row, 7));
+    in.l1 = cells.OptionalNumber(row, 8);
+    in.l2 = cells.OptionalNumber(row, 9);
+    if (!cells.Ok())
+        return std::nullopt;
     in.cosAlpha = std::cos(Radians(alpha));
     in.sinAlpha = std::sin(Radians(alpha));
     in.cosLeft = std::cos(Radians(alpha - 90));
@@ -103,20 +110,19 @@ void StraightSectionWindow::OnComputeClicked()
         UI().Message(QStringLiteral("请把红色的已知数据填写完整"), MessageCode::Ok, completeCaption);
         return;
     }
-    const double intervals = std::trunc(CellNumber(grid.Text(InputRow, 7)));
-    if (intervals < 0) {
+    const std::optional<StraightInput> read = ReadInput(*this);
+    if (!read)
+        return;
+    const StraightInput& in = *read;
+    if (in.intervals < 0) {
         UI().Message(QStringLiteral("桩个数不能为负数"), MessageCode::Ok, completeCaption);
         return;
     }
     // Judged on the typed number, before it becomes a count.
-    if (!CheckRowsToWrite(FirstStakeRow + intervals))
+    if (!CheckRowsToWrite(FirstStakeRow + in.intervals))
         return;
-    const int n = TruncateToInt(intervals);
-    const std::optional<double> alpha = ParseDmsCell(InputRow, 4);
-    if (!alpha)
-        return;
+    const int n = TruncateToInt(in.intervals);
     UI().PlaySound(Sound::Click);
-    const StraightInput in = InputOf(grid, *alpha);
 
     std::vector<StraightStake> stakes(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) {

@@ -18,10 +18,22 @@ float SecondsOf(double fraction, int minutes)
 
 QString DmsTextOf(const DmsParts& parts)
 {
+    // Seconds that rounded up to 60 carry into the minutes, and a full
+    // circle reached by the carry starts again at 0.
+    DmsParts p = parts;
+    if (p.seconds >= 60) {
+        p.seconds -= 60;
+        ++p.minutes;
+    }
+    if (p.minutes >= 60) {
+        p.minutes -= 60;
+        ++p.degrees;
+        if (p.degrees == 360)
+            p.degrees = 0;
+    }
     // Built as one QString: result grids write one per row.
-    return GeneralChars(parts.degrees).View() % DegreeMark %
-           GeneralChars(static_cast<double>(parts.minutes)).View() % MinuteMark %
-           GeneralChars(parts.seconds).View() % SecondMark;
+    return GeneralChars(p.degrees).View() % DegreeMark % GeneralChars(static_cast<double>(p.minutes)).View() %
+           MinuteMark % GeneralChars(p.seconds).View() % SecondMark;
 }
 
 DmsParts SplitDmsFloor(float angle)
@@ -128,20 +140,38 @@ std::optional<DmsFields> ReadDmsText(const QString& text)
         {&DegreeMark, &fields.degrees}, {&MinuteMark, &fields.minutes}, {&SecondMark, &fields.seconds}};
     qsizetype at = 0;
     bool marked = false;
+    bool fractional = false;
     for (const auto& [mark, value] : parts) {
         const qsizetype end = t.indexOf(*mark, at);
         if (end < 0)
             continue;
         const std::optional<double> number = PlainNumber(QStringView(t).mid(at, end - at));
-        if (!number)
+        // A decimal part is read in its own unit: a smaller unit after it
+        // could only be zero (10°59.5′0″), never more of the angle (10.5°30′).
+        if (!number || (fractional && *number != 0))
             return std::nullopt;
         *value = *number;
+        fractional = fractional || *number != std::trunc(*number);
         at = end + 1;
         marked = true;
     }
     if (!marked || at != t.size())
         return std::nullopt;
     return fields;
+}
+
+double DegreesOf(const DmsFields& fields)
+{
+    return (static_cast<double>(static_cast<float>(fields.seconds)) / 60 + fields.minutes) / 60 + fields.degrees;
+}
+
+DmsParts PartsOf(const DmsFields& fields)
+{
+    const double degrees = std::trunc(fields.degrees);
+    const double minutes = (fields.degrees - degrees) * 60 + fields.minutes;
+    const double wholeMinutes = std::trunc(minutes);
+    const double seconds = (minutes - wholeMinutes) * 60 + fields.seconds;
+    return {degrees, TruncateToInt(wholeMinutes), static_cast<float>(seconds)};
 }
 
 DmsRange CheckDmsRange(double degrees, double minutes, float seconds)
@@ -155,7 +185,7 @@ DmsRange CheckDmsRange(double degrees, double minutes, float seconds)
     return DmsRange::InRange;
 }
 
-DmsMessage DmsRangeMessage(DmsRange range)
+CellMessage DmsRangeMessage(DmsRange range)
 {
     switch (range) {
     case DmsRange::Degrees:
@@ -168,10 +198,4 @@ DmsMessage DmsRangeMessage(DmsRange range)
         break;
     }
     return {};
-}
-
-DmsMessage UnreadableAngleMessage(int row, int col)
-{
-    return {QStringLiteral("第%1行第%2列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！").arg(row).arg(col),
-            QStringLiteral("提示：角度填写有问题")};
 }

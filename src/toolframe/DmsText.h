@@ -4,6 +4,8 @@
 // and the splitter; ToolWindow::ParseDmsCell, the alignment's start-azimuth
 // reader and ToolWindow::SplitDms use them.
 
+#include "toolframe/CellMessages.h"
+
 #include <QString>
 
 #include <optional>
@@ -45,19 +47,19 @@ bool HasDmsMark(const QString& text);
 // seconds, º for degrees) and full-width digits are taken as the program's
 // own, blanks are ignored. Each part is a plain number without sign, the
 // parts stand in order and at least one mark is present; an empty text reads
-// as 0. Anything else is not an angle: nullopt.
+// as 0. A part's decimals are read in its own unit, and only zeros may
+// follow them (30.5° is 30°30′, 30°15.5′0″ is 30°15′30″; 10.5°30′ is no
+// angle). Anything else is not an angle: nullopt.
 std::optional<DmsFields> ReadDmsText(const QString& text);
+// The angle in decimal degrees; the seconds pass through single precision.
+double DegreesOf(const DmsFields& fields);
+// Whole degrees, whole minutes and seconds of the typed parts.
+DmsParts PartsOf(const DmsFields& fields);
 
 // The first part out of range (degrees above 360, minutes or seconds above
 // 60), judged on the values as the reader holds them.
 enum class DmsRange { InRange, Degrees, Minutes, Seconds };
 DmsRange CheckDmsRange(double degrees, double minutes, float seconds);
 
-struct DmsMessage {
-    QString text;
-    QString caption;
-};
 // The message of a part out of range.
-DmsMessage DmsRangeMessage(DmsRange range);
-// The message of an angle cell that is not an angle, naming the cell.
-DmsMessage UnreadableAngleMessage(int row, int col);
+CellMessage DmsRangeMessage(DmsRange range);

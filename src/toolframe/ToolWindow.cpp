@@ -318,26 +318,47 @@ DmsParts& ToolWindow::dmsParts()
     return state_.Dms(kind_);
 }
 
-std::optional<double> ToolWindow::ParseDmsCell(int row, int col)
+std::optional<double> ToolWindow::ParseDmsCell(int row, int col, CellNeed need)
 {
-    auto reject = [this](const DmsMessage& message, int code) -> std::optional<double> {
-        ui_.PlaySound(Sound::Alert);
-        ui_.Message(message.text, code, message.caption);
+    const QString text = sheet_->Text(row, col);
+    if (need == CellNeed::Required && IsEmptyAngleText(text)) {
+        WarnCell(EmptyCellMessage(row, col));
         return std::nullopt;
-    };
-    const std::optional<DmsFields> fields = ReadDmsText(sheet_->Text(row, col));
-    if (!fields)
-        return reject(UnreadableAngleMessage(row, col), MessageCode::Ok);
-    // Degrees and minutes are whole; the seconds pass through single precision.
-    const double degrees = std::trunc(fields->degrees);
-    const double minutes = std::trunc(fields->minutes);
+    }
+    const std::optional<DmsFields> fields = ReadDmsText(text);
+    if (!fields) {
+        WarnCell(UnreadableAngleMessage(row, col));
+        return std::nullopt;
+    }
     const float seconds = static_cast<float>(fields->seconds);
-    if (const DmsRange range = CheckDmsRange(degrees, minutes, seconds); range != DmsRange::InRange)
-        return reject(DmsRangeMessage(range), range == DmsRange::Degrees ? MessageCode::OkCancel : MessageCode::Ok);
-
+    if (const DmsRange range = CheckDmsRange(fields->degrees, fields->minutes, seconds); range != DmsRange::InRange) {
+        WarnCell(DmsRangeMessage(range), range == DmsRange::Degrees ? MessageCode::OkCancel : MessageCode::Ok);
+        return std::nullopt;
+    }
     if (kind_ == WindowKind::CompositeCurve || kind_ == WindowKind::CircularCurveDeflection)
-        state_.Dms(kind_) = {degrees, static_cast<int>(minutes), seconds};
-    return ((static_cast<double>(seconds) / 60) + minutes) / 60 + degrees;
+        state_.Dms(kind_) = PartsOf(*fields);
+    return DegreesOf(*fields);
+}
+
+std::optional<double> ToolWindow::ParseNumberCell(int row, int col, CellNeed need)
+{
+    const QString text = sheet_->Text(row, col);
+    if (text.trimmed().isEmpty()) {
+        if (need == CellNeed::Optional)
+            return 0.0;
+        WarnCell(EmptyCellMessage(row, col));
+        return std::nullopt;
+    }
+    const std::optional<double> number = ReadNumberText(text);
+    if (!number)
+        WarnCell(UnreadableNumberMessage(row, col));
+    return number;
+}
+
+void ToolWindow::WarnCell(const CellMessage& message, int code)
+{
+    ui_.PlaySound(Sound::Alert);
+    ui_.Message(message.text, code, message.caption);
 }
 
 void ToolWindow::SplitDms(float angle)

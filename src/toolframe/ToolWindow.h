@@ -25,6 +25,9 @@ class SheetView;
 struct ProgramState;
 struct WindowFileState;
 
+// Whether a compute needs a cell: an optional cell left empty reads as 0.
+enum class CellNeed { Required, Optional };
+
 class ToolWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -74,10 +77,15 @@ public:
     // Takes a double so a count from huge or non-finite inputs is judged too.
     bool CheckRowsToWrite(double lastRow);
 
-    // Angle text. The angle of a cell in decimal degrees; nullopt, after a
-    // message, when the cell is not an angle or a part is out of range: the
-    // caller's run stops there.
-    std::optional<double> ParseDmsCell(int row, int col);
+    // Input cells. The angle of a cell in decimal degrees; nullopt, after a
+    // message, when the cell is not an angle, a part is out of range or a
+    // required cell is empty: the caller's run stops there.
+    std::optional<double> ParseDmsCell(int row, int col, CellNeed need = CellNeed::Optional);
+    // The number of a cell as ReadNumberText reads it; nullopt, after a
+    // message naming the cell, when it is not a number or, if required, empty.
+    std::optional<double> ParseNumberCell(int row, int col, CellNeed need);
+    // A cell's message, after the alert sound.
+    void WarnCell(const CellMessage& message, int code = MessageCode::Ok);
     void SplitDms(float angle);
     DmsParts& dmsParts();
 

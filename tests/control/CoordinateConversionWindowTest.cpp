@@ -172,22 +172,35 @@ TEST(CoordinateConversionWindow, RotationIsDecimalDegreesOrDegreesMinutesSeconds
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
-TEST(CoordinateConversionWindow, RotationThatIsNoAngleStopsTheRunAndClearsBelow)
+TEST(CoordinateConversionWindow, ACellThatIsRefusedStopsTheRunAndClearsBelow)
 {
-    WindowFixture<CoordinateConversionWindow> f;
-    TypeRows(f, 19, {{"1061.603", "2093.301", "1000", "2000", "30", "", ""},
-                     {"1061.603", "2093.301", "1000", "2000", "三十度", "", ""},
-                     {"1061.603", "2093.301", "1000", "2000", "30", "", ""}});
-    f.Set(20, 6, "old");
-    f.Set(21, 7, "old");
-    f.Run("OnGeodeticToSiteClicked");
-    EXPECT_EQ(f.Text(19, 6), "100.000");
-    EXPECT_EQ(f.Text(20, 6), "");
-    EXPECT_EQ(f.Text(21, 6), "");
-    EXPECT_EQ(f.Text(21, 7), "");
-    EXPECT_EQ(f.Text(20, 5), "三十度");
-    ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.ui.messages[0].text, "第20行第5列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！");
+    const QString number = QStringLiteral("的数字看不懂啊，请填写数字，例如 1234.567！！！");
+    const struct {
+        Conversion row;
+        QString message;
+    } cases[] = {
+        {{"1061.603", "2093.301", "1000", "2000", "三十度", "", ""}, "第20行第5列" + number},
+        {{"1061.603", "2093.301", "1000", "2000", "30°x′", "", ""},
+         "第20行第5列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
+        {{"1061.6O3", "2093.301", "1000", "2000", "30", "", ""}, "第20行第1列" + number},
+        {{"1061.603", "2093.301", "1000", "", "30", "", ""}, "第20行第4列还没有填写啊，请把已知数据填写完整！！！"},
+        {{"1061.603", "2093.301", "1000", "2000", "", "", ""}, "第20行第5列还没有填写啊，请把已知数据填写完整！！！"},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<CoordinateConversionWindow> f;
+        const Conversion good{"1061.603", "2093.301", "1000", "2000", "30", "", ""};
+        TypeRows(f, 19, {good, c.row, good});
+        f.Set(20, 6, "old");
+        f.Set(21, 7, "old");
+        f.Run("OnGeodeticToSiteClicked");
+        EXPECT_EQ(f.Text(19, 6), "100.000");
+        EXPECT_EQ(f.Text(20, 6), "");
+        EXPECT_EQ(f.Text(21, 6), "");
+        EXPECT_EQ(f.Text(21, 7), "");
+        EXPECT_EQ(f.Text(20, 5), QString::fromUtf8(c.row.alpha));
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0].text, c.message);
+    }
 }
 
 }  // namespace

@@ -43,14 +43,16 @@ TEST(ForwardCalc, ComputesEachRowUntilAnEmptyRow)
     } cases[] = {
         {{"1000", "2000", "100", "30°0′0″"}, "1086.603", "2050.000"},
         {{"1000", "2000", "100", "90°0′0″"}, "1000.000", "2100.000"},
-        {{"", "", "10", "180°0′0″"}, "-10.000", "0.000"},
+        {{"0", "0", "10", "180°0′0″"}, "-10.000", "0.000"},
         {{"500.5", "-20", "35.25", "225°30′15″"}, "475.795", "-45.144"},
         // Zero values are data like any other: a due-north leg, a zero distance.
         {{"1000", "2000", "100", "0°0′0″"}, "1100.000", "2000.000"},
         {{"1000", "2000", "0", "30°0′0″"}, "1000.000", "2000.000"},
-        {{"1000", "2000", "100", "°′″"}, "1100.000", "2000.000"},
-        // The keyboard's marks are the same marks.
+        // The keyboard's marks, digits and blanks; decimals in the last unit.
         {{"0", "0", "100", "30°45'30\""}, "85.933", "51.142"},
+        {{" １０００ ", "2000\t", "１００．０", "30°"}, "1086.603", "2050.000"},
+        {{"0", "0", "100", "30.5°"}, "86.163", "50.754"},
+        {{"0", "0", "100", "30°15.5′"}, "86.376", "50.390"},
     };
     WindowFixture<ForwardCalcWindow> f;
     int row = 3;
@@ -94,33 +96,44 @@ TEST(ForwardCalc, OnlyRows3To52AreComputed)
     EXPECT_EQ(f.Text(53, 6), "");
 }
 
-TEST(ForwardCalc, AnAngleThatIsRefusedStopsTheRunAtItsRow)
+TEST(ForwardCalc, ACellThatIsRefusedStopsTheRunAtItsRow)
 {
+    const QString angle = QStringLiteral("的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！");
+    const QString number = QStringLiteral("的数字看不懂啊，请填写数字，例如 1234.567！！！");
+    const QString empty = QStringLiteral("还没有填写啊，请把已知数据填写完整！！！");
     const struct {
-        const char* alpha;
-        const char* message;
+        Row row;
+        QString message;
         const char* caption;
     } cases[] = {
-        {"400°0′0″", "度填写得太给力了，大于360啊 写错了！！！", "提示：起点切线方位角中度问题"},
-        {"10°61′0″", "分填写得太给力了，大于60了！！！", "提示：起点切线方位角中分有问题"},
-        {"30°45′x″", "第4行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！", "提示：角度填写有问题"},
-        {"45.5", "第4行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！", "提示：角度填写有问题"},
+        {{"0", "0", "10", "400°0′0″"}, "度填写得太给力了，大于360啊 写错了！！！", "提示：起点切线方位角中度问题"},
+        {{"0", "0", "10", "10°61′0″"}, "分填写得太给力了，大于60了！！！", "提示：起点切线方位角中分有问题"},
+        {{"0", "0", "10", "30°45′x″"}, "第4行第4列" + angle, "提示：角度填写有问题"},
+        {{"0", "0", "10", "45.5"}, "第4行第4列" + angle, "提示：角度填写有问题"},
+        {{"0", "0", "10", "10.5°30′"}, "第4行第4列" + angle, "提示：角度填写有问题"},
+        {{"0", "0", "2400.1l8", "30°0′0″"}, "第4行第3列" + number, "提示：数字填写有问题"},
+        {{"1 000", "0", "10", "30°0′0″"}, "第4行第1列" + number, "提示：数字填写有问题"},
+        // A row that has some of its inputs: each empty one is named.
+        {{"1000", "2000", "100", "°′″"}, "第4行第4列" + empty, "提示：填写完整数据"},
+        {{"", "", "10", "180°0′0″"}, "第4行第1列" + empty, "提示：填写完整数据"},
+        {{"1000", "2000", " ", "180°0′0″"}, "第4行第3列" + empty, "提示：填写完整数据"},
     };
     for (const auto& c : cases) {
         WindowFixture<ForwardCalcWindow> f;
         Type(f, 3, {"1000", "2000", "100", "30°0′0″"});
-        Type(f, 4, {"0", "0", "10", c.alpha});
+        Type(f, 4, c.row);
         Type(f, 5, {"0", "0", "10", "90°0′0″"});
         f.Set(4, 5, "old");
         f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u) << c.alpha;
-        EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.message.toStdString();
+        EXPECT_EQ(f.ui.messages[0].text, c.message);
         EXPECT_EQ(f.ui.messages[0].caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "AlertSound"}));
         EXPECT_EQ(f.Text(3, 5), "1086.603") << "rows above are computed";
-        EXPECT_EQ(f.Text(4, 5), "") << "nothing from the refused angle";
+        EXPECT_EQ(f.Text(4, 5), "") << "nothing from the refused row";
         EXPECT_EQ(f.Text(5, 5), "") << "the run stops there";
         EXPECT_EQ(f.Text(3, 4), "30°0′0″") << "no input is overwritten";
-        EXPECT_EQ(f.Text(4, 4), QString::fromUtf8(c.alpha));
+        EXPECT_EQ(f.Text(4, 3), QString::fromUtf8(c.row.s));
+        EXPECT_EQ(f.Text(4, 4), QString::fromUtf8(c.row.alpha));
     }
 }

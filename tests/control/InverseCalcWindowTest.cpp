@@ -64,9 +64,12 @@ TEST(InverseCalcWindow, AzimuthDistanceAndQuadrantPerRow)
 TEST(InverseCalcWindow, RunEndsAtTheFirstEmptyRowAndClearsWhatAnEarlierRunLeftBelow)
 {
     WindowFixture<InverseCalcWindow> f;
-    f.Set(3, 1, "1000");                 // only (3,1) of the first pair: the run starts
+    f.Set(3, 1, "1000");
+    f.Set(3, 2, "0");
     f.Set(3, 3, "1100");
-    f.Set(4, 2, "1000");                 // XA empty: zero like any other value
+    f.Set(3, 4, "0");
+    f.Set(4, 1, "0");                    // XA zero: data like any other value
+    f.Set(4, 2, "1000");
     f.Set(4, 3, "1100");
     f.Set(4, 4, "1000");
     f.Set(5, 1, "0");                    // XA and XB zero: points on the Y axis
@@ -89,6 +92,39 @@ TEST(InverseCalcWindow, RunEndsAtTheFirstEmptyRowAndClearsWhatAnEarlierRunLeftBe
         for (int c = 5; c <= 7; ++c)
             EXPECT_EQ(f.Text(r, c), "") << r << "," << c;
     EXPECT_EQ(f.Text(7, 1), "1000") << "inputs stay";
+}
+
+TEST(InverseCalcWindow, ACellThatIsRefusedStopsTheRunAtItsRow)
+{
+    const struct {
+        const char* row[4];
+        const char* message;
+        const char* caption;
+    } cases[] = {
+        {{"1000", "", "1100", "1000"}, "第4行第2列还没有填写啊，请把已知数据填写完整！！！", "提示：填写完整数据"},
+        {{"1000", "1000", "1100", "1 100"}, "第4行第4列的数字看不懂啊，请填写数字，例如 1234.567！！！",
+         "提示：数字填写有问题"},
+        {{"１０００", "1000", "1100.5.5", "1000"}, "第4行第3列的数字看不懂啊，请填写数字，例如 1234.567！！！",
+         "提示：数字填写有问题"},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<InverseCalcWindow> f;
+        for (int col = 1; col <= 4; ++col) {
+            f.Set(3, col, col % 2 ? "1000" : "2000");
+            f.Set(4, col, QString::fromUtf8(c.row[col - 1]));
+            f.Set(5, col, col % 2 ? "1000" : "3000");
+        }
+        f.Set(3, 3, "1100");
+        for (int r : {4, 5})
+            f.Set(r, 6, "old");
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.message;
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{QString::fromUtf8(c.message), 0, QString::fromUtf8(c.caption)}));
+        EXPECT_EQ(f.Text(3, 6), "100.000");
+        EXPECT_EQ(f.Text(4, 6), "") << "nothing from the refused row";
+        EXPECT_EQ(f.Text(5, 6), "") << "the run stops there";
+        EXPECT_EQ(f.Text(4, 4), QString::fromUtf8(c.row[3]));
+    }
 }
 
 TEST(InverseCalcWindow, EmptyFirstPointOnlyWarns)

@@ -205,7 +205,7 @@ TEST(TraverseAdjustmentWindow, DegenerateInputStopsWithAMessage)
          "观测角个数不足，无法平差",
          {{3, 7, "0"}, {3, 6, "0°0′0″"}, {8, 4, ""}}},
         // No leg lengths: nothing is distributed and no verdict is written.
-        {{{{1000, 1000}, {1100, 1100}, {2000, 2000}, {2100, 2100}}, {{"180°0′0″", ""}, {"180°0′0″", ""}}},
+        {{{{1000, 1000}, {1100, 1100}, {2000, 2000}, {2100, 2100}}, {{"180°0′0″", ""}, {"180°0′0″", "0"}}},
          "导线总边长为零，无法平差",
          {{6, 6, "0.000"}, {9, 5, "45°0′0″"}, {8, 8, ""}, {9, 8, ""}, {6, 9, ""}, {13, 4, ""}, {9, 1, ""}}},
     };
@@ -242,30 +242,54 @@ TEST(TraverseAdjustmentWindow, CoincidentKnownPointsLeaveTheGridUnchanged)
     }
 }
 
-TEST(TraverseAdjustmentWindow, AnAngleThatIsRefusedLeavesTheGridUnchanged)
+TEST(TraverseAdjustmentWindow, ACellThatIsRefusedLeavesTheGridUnchanged)
 {
+    const QString empty = QStringLiteral("还没有填写啊，请把已知数据填写完整！！！");
     const struct {
-        int station;          // 1: an intermediate station, 4: C
-        const char* angle;
-        const char* message;
+        int row;
+        int col;
+        const char* text;
+        QString message;
     } cases[] = {
-        {1, "206°61′2.8″", "分填写得太给力了，大于60了！！！"},
-        {4, "400°0′0″", "度填写得太给力了，大于360啊 写错了！！！"},
-        {1, "2O6°57′2.8″", "第9行第2列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
+        {9, 2, "206°61′2.8″", "分填写得太给力了，大于60了！！！"},
+        {12, 2, "400°0′0″", "度填写得太给力了，大于360啊 写错了！！！"},
+        {9, 2, "2O6°57′2.8″", "第9行第2列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
+        {5, 2, "1350.x", "第5行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
+        {11, 3, "277.338m", "第11行第3列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
+        {4, 3, "", "第4行第3列" + empty},
+        {10, 3, " ", "第10行第3列" + empty},
+        // An angle left out between stations, not the end of the list.
+        {10, 2, "°′″", "第10行第2列" + empty},
     };
     for (const auto& c : cases) {
         TraverseFixture f;
         f.Type(WorkedExample);
         f.Run("OnComputeClicked");   // an earlier run's results stay as they were
         f.ui.messages.clear();
-        f.Set(8 + c.station, 2, QString::fromUtf8(c.angle));
+        f.Set(c.row, c.col, QString::fromUtf8(c.text));
         Sheet before(1, 1);
         before.Assign(f.grid());
         f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u) << c.angle;
-        EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.row << "," << c.col;
+        EXPECT_EQ(f.ui.messages[0].text, c.message);
         f.ExpectUnchanged(before);
     }
+}
+
+TEST(TraverseAdjustmentWindow, AShorterRunClearsTheNamesItGaveBelowC)
+{
+    TraverseFixture f;
+    f.Type(WorkedExample);
+    f.Run("OnComputeClicked");
+    f.ExpectCells({{11, 1, "第3点"}, {12, 1, "已知点C"}});
+    f.Set(11, 2, "");   // three stations now: C is row 10
+    f.Set(11, 3, "");
+    f.Set(12, 2, "");
+    f.Set(12, 3, "");
+    f.Set(13, 1, "P9");
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.Text(3, 7), "3");
+    f.ExpectCells({{9, 1, "第1点"}, {10, 1, "已知点C"}, {11, 1, ""}, {12, 1, ""}, {13, 1, "P9"}});
 }
 
 TEST(TraverseAdjustmentWindow, KeyboardMarksAndAnglesBelowOneDegreeAreAngles)

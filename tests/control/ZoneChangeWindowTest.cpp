@@ -95,20 +95,47 @@ TEST(ZoneChangeWindow, NationalEastingSplitsIntoZoneAndNaturalEasting)
     } cases[] = {
         {"20500123.456", "20", "123.456"},
         {"20499500", "20", "-500.000"},
-        {"ab500010", "ab", "10.000"},   // the zone characters are copied whatever they are
+        {" 38512345.678 ", "38", "12345.678"},   // blanks around it are not part of the zone
+        {"３８５１２３４５．６７８", "38", "12345.678"},
     };
     WindowFixture<ZoneChangeWindow> f;
-    for (int i = 0; i < 3; ++i)
-        f.Set(ZoneChangeWindow::FirstNationalRow + i, 1, cases[i].national);
-    f.Set(22, 1, "20");   // nothing after the zone characters: the run ends
-    f.Set(23, 1, "21500001");
+    for (int i = 0; i < 4; ++i)
+        f.Set(ZoneChangeWindow::FirstNationalRow + i, 1, QString::fromUtf8(cases[i].national));
+    f.Set(24, 1, "21500001");   // after the empty row: the run has ended
     f.window->findChild<QPushButton*>("按钮5")->click();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(f.Text(19 + i, 3), QString::fromUtf8(cases[i].zone));
         EXPECT_EQ(f.Text(19 + i, 2), QString::fromUtf8(cases[i].natural));
     }
-    EXPECT_EQ(f.Text(22, 3), "");
-    EXPECT_EQ(f.Text(23, 2), "");
+    EXPECT_EQ(f.Text(24, 2), "");
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(ZoneChangeWindow, ACellThatIsNoNumberStopsItsBlockWithAMessage)
+{
+    const struct {
+        int row;
+        const char* button;
+        const char* input;
+    } cases[] = {
+        {20, "按钮5", "38 512 345.678"}, {20, "按钮5", "ab500010"}, {20, "按钮5", "20"},
+        {20, "按钮5", "2O500000"},       {4, "按钮1", "117.5°"},    {8, "按钮2", "2O"},
+        {12, "按钮3", "117,5"},          {16, "按钮4", "39号"},
+    };
+    for (const auto& c : cases) {
+        WindowFixture<ZoneChangeWindow> f;
+        for (int r = c.row - 1; r <= c.row + 1; ++r)
+            f.Set(r, 1, r == c.row ? QString::fromUtf8(c.input) : QStringLiteral("20500001"));
+        f.window->findChild<QPushButton*>(c.button)->click();
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.input;
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{QStringLiteral("第%1行第1列的数字看不懂啊，请填写数字，例如 1234.567！！！").arg(c.row),
+                                                  0, "提示：数字填写有问题"}));
+        EXPECT_FALSE(f.Text(c.row - 1, 2).isEmpty()) << "the row above is computed";
+        EXPECT_EQ(f.Text(c.row, 2), "") << c.input;
+        EXPECT_EQ(f.Text(c.row, 3), "");
+        EXPECT_EQ(f.Text(c.row + 1, 2), "") << "the block stops there";
+        EXPECT_EQ(f.Text(c.row, 1), QString::fromUtf8(c.input));
+    }
 }
 
 TEST(ZoneChangeWindow, FifthButtonShowsItsTipOnEveryMouseMove)

@@ -25,7 +25,8 @@ TEST(CircularCurveDeflectionE2E, EveryStakeKeepsItsRowAroundTheMidpoint)
 TEST(CircularCurveDeflectionE2E, AZeroIntervalIsRefused)
 {
     const ScriptResult r = RunScript(QStringLiteral("open CircularCurveDeflectionWindow\n"
-                                                    "set 2 2 0\nset 2 4 100\nset 2 6 50\nclick 点此计算\ndump\n"));
+                                                    "set 2 2 0\nset 2 4 100\nset 2 6 50\nset 2 8 1000\n"
+                                                    "click 点此计算\ndump\n"));
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.Messages().size(), 1);
     EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "桩距和半径必须大于零");

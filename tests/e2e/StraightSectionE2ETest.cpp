@@ -43,7 +43,8 @@ TEST(StraightSectionE2E, StakesThroughTheScriptRunner)
 TEST(StraightSectionE2E, ANegativeNumberOfIntervalsIsRefused)
 {
     const ScriptResult r = RunScript(QStringLiteral("open StraightSectionWindow\n"
-                                                    "set 3 2 1000\nset 3 6 20\nset 3 7 -1\n"
+                                                    "set 3 2 1000\nset 3 3 2000\nset 3 4 90°0′0″\nset 3 5 1000\n"
+                                                    "set 3 6 20\nset 3 7 -1\n"
                                                     "click 点此计算\ndump\n"));
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.Messages().size(), 1);
@@ -60,10 +61,11 @@ TEST(StraightSectionE2E, HugeInputsAreRefusedAndTheSheetStays)
         const char* inputs;
         const char* message;
     } cases[] = {
-        {"set 3 2 1000\nset 3 6 20\nset 3 7 2147483647\n", "桩数过多"},
-        {"set 3 2 1e308\nset 3 3 1e308\nset 3 5 1e308\nset 3 6 1e308\nset 3 7 1e308\nset 3 8 1e308\nset 3 9 1e308\n",
+        {"set 3 2 1000\nset 3 3 0\nset 3 4 0°0′0″\nset 3 5 0\nset 3 6 20\nset 3 7 2147483647\n", "桩数过多"},
+        {"set 3 2 1e308\nset 3 3 1e308\nset 3 4 0°0′0″\nset 3 5 1e308\nset 3 6 1e308\nset 3 7 1e308\nset 3 8 1e308\n"
+         "set 3 9 1e308\n",
          "桩数过多"},
-        {"set 3 2 1000\nset 3 5 1e308\nset 3 6 20\nset 3 7 3\n", "数值太大"},
+        {"set 3 2 1000\nset 3 3 0\nset 3 4 0°0′0″\nset 3 5 1e308\nset 3 6 20\nset 3 7 3\n", "数值太大"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inputs);

@@ -18,12 +18,32 @@ TEST(CellNumber, ReadsTheLeadingNumber)
         {"100m", 100},    {"1e3", 1000},     {"1e", 1},        {"+7", 7},        {".5", 0.5},
         {"-", 0},         {"K1+000", 0},     {"3.", 3},        {"1e999", 0},     {"12 34", 12},
         {"5.e3", 5000},   {"-.5", -0.5},     {"0x1p3", 0},     {"-1e999", 0},    {"\t 42", 42},
+        {"１２．５米", 12.5}, {"\u3000" "7 ", 7},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(CellNumber(QString::fromUtf8(c.text)), c.value) << c.text;
     // Too small to hold: a zero that keeps its sign.
     EXPECT_TRUE(std::signbit(CellNumber("-1e-400")));
     EXPECT_EQ(CellNumber("1e-400"), 0);
+}
+
+TEST(ReadNumberText, ReadsOnlyATextThatIsOneNumber)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"2400.18", 2400.18},       {"  -3.25\t", -3.25},    {"+7", 7},            {".5", 0.5},
+        {"3.", 3},                  {"1e3", 1000},           {"1e-400", 0},        {"\u3000" "42", 42},
+        {"２４００．１８", 2400.18}, {"－５", -5},             {"−5", -5},           {"＋5", 5},
+        {"", std::nullopt},         {"   ", std::nullopt},   {"°′″", std::nullopt}, {"2400.1l8", std::nullopt},
+        {"100m", std::nullopt},     {"12 34", std::nullopt}, {"1,5", std::nullopt}, {"1.2.3", std::nullopt},
+        {"-", std::nullopt},        {".", std::nullopt},     {"1e", std::nullopt},  {"1e999", std::nullopt},
+        {"0x1p3", std::nullopt},    {"nan", std::nullopt},   {"K1+000", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadNumberText(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_EQ(PlainNumberText(QStringLiteral(" ３８５１２３４５．６７８ ")), "38512345.678");
 }
 
 TEST(FixedText, WritesExactDecimalsRoundingHalfUp)

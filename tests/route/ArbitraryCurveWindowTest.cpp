@@ -211,6 +211,21 @@ TEST(ArbitraryCurve, RefusedInputsLeaveTheGridUnchanged)
         {"seconds", {{5, 4, "10°0′60.1″"}}, "AlertSound", "秒填写得太给力了，大于60了！！！", "提示：起点切线方位角中秒有问题"},
         {"not an angle", {{5, 4, "90"}}, "AlertSound", "第5行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！",
          "提示：角度填写有问题"},
+        {"a decimal before a smaller unit", {{5, 4, "10.5°30′"}}, "AlertSound",
+         "第5行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！", "提示：角度填写有问题"},
+        {"no start azimuth", {{5, 4, "°′″"}}, "AlertSound", "第5行第4列还没有填写啊，请把已知数据填写完整！！！",
+         "提示：填写完整数据"},
+        {"no end chainage", {{3, 2, " "}}, "AlertSound", "第3行第2列还没有填写啊，请把已知数据填写完整！！！",
+         "提示：填写完整数据"},
+        {"no interval", {{5, 3, ""}}, "AlertSound", "第5行第3列还没有填写啊，请把已知数据填写完整！！！", "提示：填写完整数据"},
+        {"end not a number", {{3, 2, "5O"}}, "AlertSound", "第3行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！",
+         "提示：数字填写有问题"},
+        {"radius not a number", {{5, 1, "R100"}}, "AlertSound", "第5行第1列的数字看不懂啊，请填写数字，例如 1234.567！！！",
+         "提示：数字填写有问题"},
+        {"no direction named", {{5, 5, "上"}}, "AlertSound",
+         "第5行第5列的曲线方向看不懂啊，请填左或右字（面向路线前进方向，曲线向左弯的为左反之为右）！！！", "提示：曲线方向"},
+        {"both directions named", {{5, 5, "左右"}}, "AlertSound",
+         "第5行第5列的曲线方向看不懂啊，请填左或右字（面向路线前进方向，曲线向左弯的为左反之为右）！！！", "提示：曲线方向"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,8 +252,8 @@ TEST(ArbitraryCurve, StartAzimuthParse)
         {"10°59.5′0″", "10°59′30″"},  // the minutes keep their decimals
         {"360°60′60″", nullptr},      // the limits themselves pass
         {"1 2°3 0′1 5″", "12°30′15″"},
-        {"°′″", "0°0′0″"},
-        {"", "0°0′0″"},
+        {"30.5°", "30°30′0″"},         // a decimal part in the last unit written
+        {"30°15.5′", "30°15′30″"},
         {"45′30″", "0°45′30″"},
         {"30°45'30\"", "30°45′30″"},   // the keyboard's marks and digits
         {"30º45’30”", "30°45′30″"},
@@ -267,7 +282,7 @@ TEST(ArbitraryCurve, AnEmptyDirectionWarnsAtEveryStakeAndBendsLeft)
               (ShownMessage{"请选择曲线方向填左或右字默认为左。（面向路线前进方向，曲线向左弯的为左反之为右） ", 0,
                             "提示：曲线方向"}));
     EXPECT_EQ(f.Text(8, 3), "-3.109");
-    EXPECT_EQ(f.Text(8, 9), "圆曲线 R=100");
+    EXPECT_EQ(f.Text(8, 9), "左圆曲线 R=100");
     EXPECT_EQ(f.ui.sounds.count("AlertSound"), 4);
 }
 
@@ -307,9 +322,31 @@ TEST(ArbitraryCurve, LineTypes)
     EXPECT_EQ(LineTypeText(100, 100, "右", "100.00"), "右圆曲线 R=100.00");
 }
 
-TEST(ArbitraryCurve, AzimuthTextDoesNotCarry)
+TEST(ArbitraryCurve, DirectionTextsNameTheirSide)
 {
-    EXPECT_EQ(AzimuthText(10.99999), "10°59′60″");
+    const struct {
+        const char* typed;
+        const char* y;
+        const char* lineType;
+    } cases[] = {
+        {"左", "-3.109", "左圆曲线 R=100"},   {"向左", "-3.109", "左圆曲线 R=100"},
+        {" 左转 ", "-3.109", "左圆曲线 R=100"}, {"右", "3.109", "右圆曲线 R=100"},
+        {"右转", "3.109", "右圆曲线 R=100"},  {"向右弯", "3.109", "右圆曲线 R=100"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        Type(f, {"0", "50", "0", "0", "", "", "100", "100", "25", "0°0′0″", c.typed});
+        f.Run("OnComputeClicked");
+        EXPECT_TRUE(f.ui.messages.empty()) << c.typed;
+        EXPECT_EQ(f.Text(8, 3), QString::fromUtf8(c.y)) << c.typed;
+        EXPECT_EQ(f.Text(8, 9), QString::fromUtf8(c.lineType)) << c.typed;
+    }
+}
+
+TEST(ArbitraryCurve, AzimuthTextCarriesSecondsThatReachSixty)
+{
+    EXPECT_EQ(AzimuthText(10.99999), "11°0′0″");
+    EXPECT_EQ(AzimuthText(359.99999), "0°0′0″");
     EXPECT_EQ(AzimuthText(345.67605), "345°40′33.8″");
     EXPECT_EQ(AzimuthText(0), "0°0′0″");
 }

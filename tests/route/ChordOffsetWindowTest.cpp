@@ -93,7 +93,7 @@ TEST(ChordOffset, OffsetsFromTheChord)
         // A half circle: the rise is the radius.
         {"10", "20", "2", {{"a=5.000", "h0=10.00"}, {"a=5.000", "h1=8.66"}}},
         {"100", "40", "0", {}},
-        {"100", "40", "", {}},
+        {" １００ ", "40", "4.9", {{"a=5.000", "h0=2.02"}, {"a=5.000", "h1=1.90"}, {"a=5.000", "h2=1.52"}, {"a=5.000", "h3=0.89"}}},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -163,11 +163,17 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
         const char* parts;
         const char* message;
         const char* sound;
+        const char* caption = "提示";
     } cases[] = {
         {"N at the int limit", "100", "40", "2147483647", "桩数过多", "AlertSound"},
         {"N 1e308", "100", "40", "1e308", "桩数过多", "AlertSound"},
         {"radius squared past single precision", "1e20", "40", "4", "数值太大", "AlertSound"},
         {"all inputs 1e308", "1e308", "1e308", "1e308", "数值太大", "AlertSound"},
+        // A cell that is empty or unreadable is named.
+        {"no N", "100", "40", "", "第4行第2列还没有填写", "AlertSound", "提示：填写完整数据"},
+        {"no radius", "", "40", "4", "第2行第2列还没有填写", "AlertSound", "提示：填写完整数据"},
+        {"a unit after the chord", "100", "40m", "4", "第3行第2列的数字看不懂", "AlertSound", "提示：数字填写有问题"},
+        {"a letter before the radius", "R100", "40", "4", "第2行第2列的数字看不懂", "AlertSound", "提示：数字填写有问题"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +184,7 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
         const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
         ASSERT_TRUE(RefusedWith(f.ui, c.message, c.sound));
-        EXPECT_EQ(f.ui.messages[0].caption, "提示");
+        EXPECT_EQ(f.ui.messages[0].caption, QString::fromUtf8(c.caption));
         EXPECT_TRUE(before.Unchanged(f.grid()));
     }
 }

@@ -69,9 +69,9 @@ TEST(CircularCurveDeflection, Tables)
         {"interval longer than a short curve far along", "20", "100", "15", "987654.3215",
          {{"曲中点K987+661.822", "7.498", "2°8′54.9″", "357°51′5.1″"},
           {"终点K987+669.322", "14.986", "4°17′49.9″", "355°42′10.2″"}}},
-        {"no curve length", "20", "100", "", "1000", {}},
+        {"zero curve length", "20", "100", "0", "1000", {}},
         // Chainages from 0; the midpoint on the first stake stands for it.
-        {"no start chainage", "30", "200", "60", "",
+        {"start at zero", "30", "200", "60", "0",
          {{"曲中点K0+30.000", "29.972", "4°17′49.9″", "355°42′10.2″"},
           {"K0+60.000", "59.775", "8°35′39.7″", "351°24′20.3″"}}},
     };
@@ -104,7 +104,6 @@ TEST(CircularCurveDeflection, RefusedInputClearsTheTableAndComputesNothing)
         {"0", "100", "桩距和半径必须大于零"},
         {"20", "-100", "桩距和半径必须大于零"},
         {"-20", "100", "桩距和半径必须大于零"},
-        {"abc", "100", "桩距和半径必须大于零"},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -119,6 +118,33 @@ TEST(CircularCurveDeflection, RefusedInputClearsTheTableAndComputesNothing)
         EXPECT_TRUE(f.ui.sounds.isEmpty());
         EXPECT_EQ(Row(f, 3), Headers);
         EXPECT_EQ(f.Text(4, 1), "");
+    }
+}
+
+TEST(CircularCurveDeflection, ACellThatIsRefusedNamesItAndLeavesTheTable)
+{
+    const struct {
+        const char* cells[4];
+        const char* message;
+    } cases[] = {
+        {{"abc", "100", "50", "1000"}, "第2行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
+        {{"20", "100", "", "1000"}, "第2行第6列还没有填写啊，请把已知数据填写完整！！！"},
+        {{"20", "100", "50", " "}, "第2行第8列还没有填写啊，请把已知数据填写完整！！！"},
+        {{"20", "1OO", "50", "1000"}, "第2行第4列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        Type(f, "20", "100", "50", "1000");
+        f.Run("OnComputeClicked");
+        const QStringList before = Row(f, 4);
+        f.ui.messages.clear();
+        f.ui.sounds.clear();
+        Type(f, c.cells[0], c.cells[1], c.cells[2], c.cells[3]);
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.message;
+        EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+        EXPECT_EQ(Row(f, 4), before) << "the earlier table stays";
     }
 }
 

@@ -172,7 +172,7 @@ TEST(CompositeCurve, MidpointBeforeHyStopsAfterTheTransition)
     Fixture f;
     TypeExample(f);
     f.Run("OnComputeClicked");
-    f.Set(3, 10, "°′″");
+    f.Set(3, 10, "0°0′0″");
     f.Run("OnComputeClicked");
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0], (ShownMessage{"曲线不存在", 0, "数据不合理曲中点小于圆曲线起点"}));
@@ -187,7 +187,7 @@ TEST(CompositeCurve, MidpointBeforeHyStopsAfterTheTransition)
 
 TEST(CompositeCurve, NonPositiveParametersAreRefused)
 {
-    const char* const bad[] = {"0", "-5", ""};
+    const char* const bad[] = {"0", "-5"};
     for (int field = 0; field < 4; ++field) {
         for (const char* value : bad) {
             Fixture f;
@@ -206,16 +206,30 @@ TEST(CompositeCurve, NonPositiveParametersAreRefused)
     }
 }
 
-TEST(CompositeCurve, AnAngleThatIsRefusedLeavesTheGridUnchanged)
+TEST(CompositeCurve, ACellThatIsRefusedLeavesTheGridUnchanged)
 {
-    for (const char* angle : {"30°61′0″", "30度"}) {
+    const struct {
+        int row;
+        int col;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {3, 10, "30°61′0″", "分填写得太给力了，大于60了！！！"},
+        {3, 10, "30度", "第3行第10列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
+        {3, 10, "°′″", "第3行第10列还没有填写啊，请把已知数据填写完整！！！"},
+        {2, 2, "", "第2行第2列还没有填写啊，请把已知数据填写完整！！！"},
+        {2, 8, "K1+000", "第2行第8列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
+        {2, 10, "2O", "第2行第10列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
+    };
+    for (const auto& c : cases) {
         Fixture f;
         TypeExample(f);
-        f.Set(3, 10, QString::fromUtf8(angle));
+        f.Set(c.row, c.col, QString::fromUtf8(c.text));
         Sheet before(1, 1);
         before.Assign(f.grid());
         f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u) << angle;
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.text;
+        EXPECT_EQ(f.ui.messages[0].text, QString::fromUtf8(c.message));
         for (int r = 1; r <= f.grid().RowCount(); ++r)
             for (int c = 1; c <= f.grid().ColumnCount(); ++c)
                 ASSERT_EQ(f.grid().Cell(r, c), before.Cell(r, c)) << r << "," << c;

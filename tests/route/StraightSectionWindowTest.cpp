@@ -68,8 +68,8 @@ TEST(StraightSection, StakesAlongTheSection)
           {"K2+5", "5.000", "0.000", "2.000", "5.000", "-2.000", "3.000", "5.000", "3.000"}}},
         {{"100", "100", "45°0′0″", "1234.5", "10", "0", "", ""},
          {{"K1+234.5", "100.000", "100.000", "0.000", "100.000", "100.000", "0.000", "100.000", "100.000"}}},
-        // An empty interval puts every stake on A.
-        {{"10", "20", "°′″", "500", "", "2", "1", "1"},
+        // A zero interval puts every stake on A; blanks and full-width digits are read.
+        {{"10", " 20 ", "0°0′0″", "５００", "0", "2", "1", "1"},
          {{"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"},
           {"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"},
           {"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"}}},
@@ -123,12 +123,29 @@ TEST(StraightSection, ASecondShorterRunClearsTheRowsBelow)
 
 TEST(StraightSection, RefusedInputLeavesTheGridUnchanged)
 {
+    const QString complete = QStringLiteral("提示：填写完整数据");
+    const QString number = QStringLiteral("的数字看不懂啊，请填写数字，例如 1234.567！！！");
+    const QString empty = QStringLiteral("还没有填写啊，请把已知数据填写完整！！！");
+    const QString numberCaption = QStringLiteral("提示：数字填写有问题");
+    const QStringList alert{"AlertSound"};
     const struct {
         StraightInput input;
-        const char* message;
+        QString message;
+        QString caption;
+        QStringList sounds;
     } cases[] = {
-        {{"", "2000", "90°0′0″", "1000", "", "3", "", ""}, "请把红色的已知数据填写完整"},
-        {{"1000", "2000", "90°0′0″", "1000", "20", "-2", "", ""}, "桩个数不能为负数"},
+        {{"", "2000", "90°0′0″", "1000", "", "3", "", ""}, "请把红色的已知数据填写完整", complete, {}},
+        {{"1000", "2000", "90°0′0″", "1000", "20", "-2", "", ""}, "桩个数不能为负数", complete, {}},
+        // A cell that is empty or unreadable is named.
+        {{"1000", "2000", "°′″", "1000", "20", "3", "5", "6"}, "第3行第4列" + empty, complete, alert},
+        {{"1000", "", "90°0′0″", "1000", "20", "3", "5", "6"}, "第3行第3列" + empty, complete, alert},
+        {{"1000", "2000", "90°0′0″", "", "20", "3", "5", "6"}, "第3行第5列" + empty, complete, alert},
+        {{"1000", "2000", "90°0′0″", "1000", "20", "", "5", "6"}, "第3行第7列" + empty, complete, alert},
+        {{"1000", "2000", "90°0′0″", "1000", "2O", "3", "5", "6"}, "第3行第6列" + number, numberCaption, alert},
+        {{"1000", "2000", "90°0′0″", "K1+000", "20", "3", "5", "6"}, "第3行第5列" + number, numberCaption, alert},
+        {{"1000", "2000", "90°0′0″", "1000", "20", "3", "5m", "6"}, "第3行第8列" + number, numberCaption, alert},
+        {{"1000", "2000", "90.5°30′", "1000", "20", "3", "5", "6"},
+         "第3行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！", "提示：角度填写有问题", alert},
     };
     for (const auto& c : cases) {
         WindowFixture<StraightSectionWindow> f;
@@ -136,13 +153,20 @@ TEST(StraightSection, RefusedInputLeavesTheGridUnchanged)
         Sheet before(1, 1);
         before.Assign(f.grid());
         f.Run("OnComputeClicked");
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_EQ(f.ui.messages[0], (ShownMessage{QString::fromUtf8(c.message), 0, "提示：填写完整数据"}));
-        EXPECT_TRUE(f.ui.sounds.isEmpty());
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.message.toStdString();
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{c.message, 0, c.caption}));
+        EXPECT_EQ(f.ui.sounds, c.sounds);
         for (int r = 1; r <= f.grid().RowCount(); ++r)
             for (int col = 1; col <= f.grid().ColumnCount(); ++col)
                 ASSERT_EQ(f.grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
     }
+    // The side stakes' offsets may stay empty.
+    WindowFixture<StraightSectionWindow> f;
+    Type(f, {"1000", "2000", "30.5°", "1000", "20", "1", "", ""});
+    f.Run("OnComputeClicked");
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(f.Text(6, 2), "1017.233");
+    EXPECT_EQ(f.Text(6, 4), "0.000");
 }
 
 TEST(StraightSection, AnAngleThatIsRefusedStopsTheComputeAndKeepsTheCell)
@@ -198,7 +222,7 @@ TEST(StraightSection, HugeInputsAreRefusedBeforeAnythingIsWritten)
         {"1e308 stakes", {"0", "0", "0°0′0″", "0", "20", "1e308", "", ""}, TooManyRows, Alert},
         // Stake rows 5 to 300,001.
         {"one row past the sheet's limit", {"0", "0", "0°0′0″", "0", "20", "299996", "", ""}, TooManyRows, Alert},
-        {"every input 1e308", {"1e308", "1e308", "°′″", "1e308", "1e308", "1e308", "1e308", "1e308"}, TooManyRows, Alert},
+        {"every input 1e308", {"1e308", "1e308", "0°0′0″", "1e308", "1e308", "1e308", "1e308", "1e308"}, TooManyRows, Alert},
         {"a chainage whose millimetre a double cannot hold", {"0", "0", "0°0′0″", "1e13", "20", "3", "", ""},
          OutOfRange, ClickAlert},
         {"a chainage of 1e308", {"0", "0", "0°0′0″", "1e308", "20", "3", "", ""}, OutOfRange, ClickAlert},

@@ -151,14 +151,14 @@ struct Writers {
 struct FileKind {
     const char* name;
     Outcome (Writers::*write)(const QString& folder, int version);
-    const char* reasonOnFullDisk;  // what the user is told, where the program tells
+    const char* told;  // the message's first line, where the user is told
 };
 
 const FileKind Kinds[] = {
-    {"grid file", &Writers::Grid, "保存文件失败！\n磁盘空间不足"},
-    {"picture", &Writers::Picture, "保存失败\n磁盘空间不足"},
-    {"drawing", &Writers::Drawing, nullptr},
-    {"workbook", &Writers::Workbook, "磁盘空间不足"},
+    {"grid file", &Writers::Grid, "保存文件失败！"},
+    {"picture", &Writers::Picture, "保存失败"},
+    {"drawing", &Writers::Drawing, "图形文件写入失败！"},
+    {"workbook", &Writers::Workbook, ""},
     {"ripple library", &Writers::Library, nullptr},
     {"ripple marker", &Writers::Marker, nullptr},
 };
@@ -176,7 +176,9 @@ TEST(SavedFiles, AWriteThatFailsLosesNothingForEveryKindOfFile)
     const struct {
         const char* name;
         bool fullDisk;
-    } traps[] = {{"no byte left on the disk", true}, {"a write past the size the system allows", false}};
+        QString reason;
+    } traps[] = {{"no byte left on the disk", true, "磁盘空间不足"},
+                 {"a write past the size the system allows", false, "文件超过了允许的大小"}};
     for (const auto& trap : traps) {
         Writers writers;
         const QString root = disk.Path(trap.fullDisk ? "full" : "limited");
@@ -193,8 +195,9 @@ TEST(SavedFiles, AWriteThatFailsLosesNothingForEveryKindOfFile)
         for (const FileKind& kind : Kinds) {
             const Outcome outcome = (writers.*kind.write)(root + "/" + kind.name, 2);
             EXPECT_FALSE(outcome.written) << trap.name << ": " << kind.name;
-            if (trap.fullDisk && kind.reasonOnFullDisk) {
-                EXPECT_EQ(outcome.said, kind.reasonOnFullDisk) << kind.name;
+            if (kind.told) {
+                EXPECT_TRUE(outcome.said.startsWith(kind.told)) << trap.name << ": " << kind.name;
+                EXPECT_TRUE(outcome.said.endsWith(trap.reason)) << trap.name << ": " << kind.name;
             }
         }
         limit.reset();

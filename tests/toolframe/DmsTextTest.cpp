@@ -23,7 +23,15 @@ TEST(ParseDmsCell, ReadsDegreesMinutesSeconds)
         {"45°30″", 45 + 30 / 3600.0},
         {"10°60′60″", 11 + 1 / 60.0},
         {"360°0′0″", 360},
-        {"10.7°30.9′0″", 10.5},   // degrees and minutes are whole
+        // A decimal part is read in the last unit written.
+        {"30.5°", 30.5},
+        {"30°15.5′", 30 + 15.5 / 60},
+        {"10°0′12.75″", 10 + 12.75 / 3600},
+        {"0.25′", 0.25 / 60},
+        {"359.5°", 359.5},
+        {"30°15.5′0″", 30 + 15.5 / 60},   // only zeros after the decimals
+        {"30.°0′", 30},
+        {"30.0°15′", 30.25},
         // The keyboard's marks and digits.
         {"30°45'30\"", dms},
         {"30°45’30”", dms},
@@ -45,7 +53,7 @@ TEST(ParseDmsCell, ReadsDegreesMinutesSeconds)
 TEST(ParseDmsCell, ATextThatIsNoAngleIsRefusedNamingTheCell)
 {
     for (const char* text : {"45.5", "abc°x′y″", "-5°30′0″", "30°45′30″abc", "北30°", "30″45′", "30°°", "1.2.3°",
-                             "1e3°", "30°45'30'''"}) {
+                             "1e3°", "30°45'30'''", "10.5°30′", "10.7°30.9′0″", "0.5°0′1″"}) {
         WindowFixture<ForwardCalcWindow> f;
         f.Set(7, 4, QString::fromUtf8(text));
         EXPECT_FALSE(f.window->ParseDmsCell(7, 4).has_value()) << text;
@@ -70,6 +78,8 @@ void ExpectRangeRefusals()
         {"390°", "度填写得太给力了，大于360啊 写错了！！！", 1, "提示：起点切线方位角中度问题"},
         {"99999999999999999999999999°", "度填写得太给力了，大于360啊 写错了！！！", 1, "提示：起点切线方位角中度问题"},
         {"10°61′0″", "分填写得太给力了，大于60了！！！", 0, "提示：起点切线方位角中分有问题"},
+        {"360.5°", "度填写得太给力了，大于360啊 写错了！！！", 1, "提示：起点切线方位角中度问题"},
+        {"10°60.5′", "分填写得太给力了，大于60了！！！", 0, "提示：起点切线方位角中分有问题"},
         {"10°0′60.5″", "秒填写得太给力了，大于60了！！！", 0, "提示：起点切线方位角中秒有问题"},
         {"0°0′1000000000000000000000000000000000000000″", "秒填写得太给力了，大于60了！！！", 0,
          "提示：起点切线方位角中秒有问题"},
@@ -98,7 +108,8 @@ TEST(SplitDms, FloorAndMagnitudeMembers)
         bool magnitude;
         const char* text;
     } cases[] = {
-        {10.99999f, false, "10°59′60″"},
+        {10.99999f, false, "11°0′0″"},   // seconds that round to 60 carry
+        {45.99999f, false, "46°0′0″"},
         {365.5f, false, "5°30′0″"},
         {30.0f, false, "30°0′0″"},
         {12.5824166f, false, "12°34′56.7″"},
@@ -110,6 +121,19 @@ TEST(SplitDms, FloorAndMagnitudeMembers)
         const DmsParts parts = c.magnitude ? SplitDmsMagnitude(c.angle) : SplitDmsFloor(c.angle);
         EXPECT_EQ(DmsTextOf(parts), QString::fromUtf8(c.text)) << c.angle;
     }
+}
+
+TEST(DmsTextOf, CarriesSecondsThatReachSixty)
+{
+    const struct {
+        DmsParts parts;
+        const char* text;
+    } cases[] = {
+        {{45, 59, 60}, "46°0′0″"},     {{359, 59, 60}, "0°0′0″"},  {{10, 60, 0}, "11°0′0″"},
+        {{0, 0, 59.9f}, "0°0′59.9″"},  {{360, 0, 0}, "360°0′0″"},  {{12, 34, 56.7f}, "12°34′56.7″"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DmsTextOf(c.parts), QString::fromUtf8(c.text)) << c.text;
 }
 
 TEST(SplitDms, WindowsKeepTheirOwnParts)

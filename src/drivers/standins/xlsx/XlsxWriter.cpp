@@ -9,6 +9,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 namespace {
@@ -101,11 +102,15 @@ bool WriteBook(const SpreadsheetWorkbook& workbook, const QByteArray& path, QStr
         if (written && static_cast<int>(i) == workbook.activeSheet)
             worksheet_activate(sheet);
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int error = errno;
     if (!written)
         return Fail(why, QStringLiteral("a sheet could not be written"));
+    // The library's own texts name only its step; the system's reason is
+    // what the user can act on.
     if (closed != LXW_NO_ERROR)
-        return Fail(why, QString::fromUtf8(lxw_strerror(closed)));
+        return Fail(why, error != 0 ? FileErrorText(error) : QString::fromUtf8(lxw_strerror(closed)));
     return true;
 }
 
