@@ -27,23 +27,33 @@ QList<QByteArray> CutParts(const QByteArray& input)
     return parts;
 }
 
-// Missing parts stay missing, which the reader must refuse too.
+// Missing parts stay missing, which the reader must refuse too. The package
+// is made in memory and written once, its parts stored rather than
+// deflated: making it cost more than reading it.
 QString PackParts(const QByteArray& input)
 {
-    const QString path = WriteFuzzInput("parts.xlsx", nullptr, 0);
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_TRUNCATE, &error);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, nullptr);
+    zip_t* zip = memory ? zip_open_from_source(memory, ZIP_TRUNCATE, nullptr) : nullptr;
     if (!zip)
         __builtin_trap();
+    zip_source_keep(memory);
     const QList<QByteArray> parts = CutParts(input);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         zip_source_t* source = zip_source_buffer(zip, parts[i].constData(), parts[i].size(), 0);
-        if (!source || zip_file_add(zip, PartNames[i], source, ZIP_FL_OVERWRITE) < 0)
+        const zip_int64_t index = source ? zip_file_add(zip, PartNames[i], source, ZIP_FL_OVERWRITE) : -1;
+        if (index < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0)
             __builtin_trap();
     }
-    if (zip_close(zip) != 0)
+    if (zip_close(zip) != 0 || zip_source_open(memory) != 0)
         __builtin_trap();
-    return path;
+    QByteArray bytes;
+    char buffer[65536];
+    for (zip_int64_t got; (got = zip_source_read(memory, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<qsizetype>(got));
+    zip_source_close(memory);
+    zip_source_free(memory);
+    return WriteFuzzInput("parts.xlsx", reinterpret_cast<const uint8_t*>(bytes.constData()),
+                          static_cast<size_t>(bytes.size()));
 }
 }  // namespace
 

@@ -39,6 +39,25 @@ protected:
         f.Set(2, 10, "20");
         f.Set(3, 10, alpha);
     }
+
+    // A fresh window's compute of the example with these values, drawn in a
+    // drawing of its own; what the drawing holds.
+    std::vector<DxfReadEntity> ComputeAndDraw(const char* r, const char* l0, const char* zh, const char* alpha)
+    {
+        f.Open();
+        SetExample(alpha);
+        f.Set(2, 2, r);
+        f.Set(2, 4, l0);
+        f.Set(2, 8, zh);
+        f.Run("OnComputeClicked");
+        DrawingProgram::EndRunningInstance();
+        f.Run("OnExternalCadSelected");
+        EXPECT_TRUE(f.ui.messages.empty());
+        return ReadDrawing(++drawings_).entities;
+    }
+
+private:
+    int drawings_ = 0;
 };
 
 }  // namespace
@@ -118,19 +137,9 @@ TEST_F(CompositeCurveCadTest, TheArcRunsThroughItsStakesFromTheTangentAtHy)
         const char* l0;
         const char* alpha;
     } cases[] = {{"1000", "60", "30°0′0″"}, {"1015", "50", "23°18′0″"}, {"999.9", "60", "30°0′0″"}};
-    int drawing = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zh);
-        f.Open();
-        SetExample(c.alpha);
-        f.Set(2, 4, c.l0);
-        f.Set(2, 8, c.zh);
-        f.Run("OnComputeClicked");
-        // Each case in a drawing of its own.
-        DrawingProgram::EndRunningInstance();
-        f.Run("OnExternalCadSelected");
-        EXPECT_TRUE(f.ui.messages.empty());
-        const std::vector<DxfReadEntity> drawn = ReadDrawing(++drawing).entities;
+        const std::vector<DxfReadEntity> drawn = ComputeAndDraw("300", c.l0, c.zh, c.alpha);
         const std::vector<DxfReadEntity> arcs = OfType(drawn, "ARC");
         ASSERT_EQ(arcs.size(), 1u);
         const PlanePoint centre{arcs[0].Number(10), arcs[0].Number(20)};
@@ -183,19 +192,9 @@ TEST_F(CompositeCurveCadTest, TransitionStakesLieOnTheClothoidAndTheTangentsMeet
         {"60", "50", "1015", "90°0′0″", 5},
         {"25", "40", "999.9", "140°0′0″", 4},
     };
-    int drawing = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.r);
-        f.Open();
-        SetExample(c.alpha);
-        f.Set(2, 2, c.r);
-        f.Set(2, 4, c.l0);
-        f.Set(2, 8, c.zh);
-        f.Run("OnComputeClicked");
-        DrawingProgram::EndRunningInstance();
-        f.Run("OnExternalCadSelected");
-        ASSERT_TRUE(f.ui.messages.empty());
-        const std::vector<DxfReadEntity> drawn = ReadDrawing(++drawing).entities;
+        const std::vector<DxfReadEntity> drawn = ComputeAndDraw(c.r, c.l0, c.zh, c.alpha);
         const double radius = std::atof(c.r);
         const double l0 = std::atof(c.l0);
         const double zh = std::atof(c.zh);

@@ -258,6 +258,14 @@ private:
     std::optional<Inflation> inflation_;
 };
 
+// One XML reader serves every part of a workbook: building one costs more
+// than reading a small part.
+void Begin(QXmlStreamReader& xml, PartDevice* part)
+{
+    xml.clear();
+    xml.setDevice(part);
+}
+
 void CheckXml(const QXmlStreamReader& xml)
 {
     static_cast<const PartDevice*>(xml.device())->CheckFailure();
@@ -331,11 +339,11 @@ QString StringItem(QXmlStreamReader& xml)
     return text;
 }
 
-QStringList SharedStrings(PartDevice* part, TextBudget& texts)
+QStringList SharedStrings(QXmlStreamReader& xml, PartDevice* part, TextBudget& texts)
 {
     QStringList strings;
     qint64 count = 0;
-    QXmlStreamReader xml(part);
+    Begin(xml, part);
     while (NextElement(xml)) {
         if (xml.name() != u"si")
             continue;
@@ -352,10 +360,10 @@ struct Relationship {
     bool external = false;
 };
 
-QHash<QString, Relationship> Relationships(PartDevice* part)
+QHash<QString, Relationship> Relationships(QXmlStreamReader& xml, PartDevice* part)
 {
     QHash<QString, Relationship> relationships;
-    QXmlStreamReader xml(part);
+    Begin(xml, part);
     while (NextElement(xml)) {
         if (xml.name() != u"Relationship")
             continue;
@@ -386,10 +394,10 @@ struct WorkbookListing {
     int activeTab = 0;
 };
 
-WorkbookListing ListWorkbook(PartDevice* part)
+WorkbookListing ListWorkbook(QXmlStreamReader& xml, PartDevice* part)
 {
     WorkbookListing listing;
-    QXmlStreamReader xml(part);
+    Begin(xml, part);
     while (NextElement(xml)) {
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == u"sheet") {
@@ -417,11 +425,11 @@ int FormatDecimals(const QString& code)
     return match.hasMatch() ? static_cast<int>(match.capturedLength(2)) : -1;
 }
 
-StyleDecimals CellStyles(PartDevice* part)
+StyleDecimals CellStyles(QXmlStreamReader& xml, PartDevice* part)
 {
     QHash<int, int> formats = {{1, 0}, {2, 2}};  // the built-in "0" and "0.00"
     StyleDecimals styles;
-    QXmlStreamReader xml(part);
+    Begin(xml, part);
     bool inCellFormats = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -471,11 +479,12 @@ QString CellText(const QString& type, const QString& value, const QString& inlin
 
 class SheetReader {
 public:
-    SheetReader(PartDevice* part, const QStringList& shared, const StyleDecimals& styles, qint64& cells,
+    SheetReader(QXmlStreamReader& xml, PartDevice* part, const QStringList& shared, const StyleDecimals& styles, qint64& cells,
                 TextBudget& texts, qint64& rowsRead, const WorkbookReadProgress& progress)
-        : xml_(part), shared_(shared), styles_(styles), cells_(cells), texts_(texts), rowsRead_(rowsRead),
+        : xml_(xml), shared_(shared), styles_(styles), cells_(cells), texts_(texts), rowsRead_(rowsRead),
           progress_(progress)
     {
+        Begin(xml_, part);
     }
 
     SpreadsheetSheet Read(const QString& name)
@@ -564,7 +573,7 @@ private:
         return *at;
     }
 
-    QXmlStreamReader xml_;
+    QXmlStreamReader& xml_;
     const QStringList& shared_;
     const StyleDecimals& styles_;
     qint64& cells_;
@@ -581,17 +590,18 @@ SpreadsheetWorkbook ReadWorkbook(Package& package, const WorkbookReadProgress& p
     const std::unique_ptr<PartDevice> workbookPart = package.Part(QStringLiteral("xl/workbook.xml"));
     if (!workbookPart)
         Refuse(Refusal::NotAWorkbook, QStringLiteral("no xl/workbook.xml"));
-    const WorkbookListing listing = ListWorkbook(workbookPart.get());
+    QXmlStreamReader xml;
+    const WorkbookListing listing = ListWorkbook(xml, workbookPart.get());
     const QHash<QString, Relationship> relationships =
-        Relationships(package.RequiredPart(QStringLiteral("xl/_rels/workbook.xml.rels")).get());
+        Relationships(xml, package.RequiredPart(QStringLiteral("xl/_rels/workbook.xml.rels")).get());
     TextBudget texts;
     QStringList shared;
     StyleDecimals styles;
     for (const Relationship& relationship : relationships) {
         if (relationship.type.endsWith(u"/sharedStrings"))
-            shared = SharedStrings(package.RequiredPart(PartName(relationship)).get(), texts);
+            shared = SharedStrings(xml, package.RequiredPart(PartName(relationship)).get(), texts);
         else if (relationship.type.endsWith(u"/styles"))
-            styles = CellStyles(package.RequiredPart(PartName(relationship)).get());
+            styles = CellStyles(xml, package.RequiredPart(PartName(relationship)).get());
     }
     qint64 cells = 0;
     qint64 rowsRead = 0;
@@ -603,7 +613,7 @@ SpreadsheetWorkbook ReadWorkbook(Package& package, const WorkbookReadProgress& p
             Refuse(QStringLiteral("sheet without a part: ") + listed.name);
         // Chart sheets hold no cells; they stay in the list so the active tab still counts right.
         if (relationship->type.endsWith(u"/worksheet"))
-            workbook.sheets.push_back(SheetReader(package.RequiredPart(PartName(*relationship)).get(), shared, styles,
+            workbook.sheets.push_back(SheetReader(xml, package.RequiredPart(PartName(*relationship)).get(), shared, styles,
                                                   cells, texts, rowsRead, progress)
                                           .Read(listed.name));
         else
