@@ -48,6 +48,11 @@ void ExcelApplicationLink::Quit(ExcelState& state) const
     state = ExcelState();
 }
 
+void ExcelApplicationLink::SetScreenUpdating(const ExcelState& state, bool on) const
+{
+    state.Slot(ExcelSlot::Application).Set(QStringLiteral("ScreenUpdating"), on);
+}
+
 AutomationObject ExcelWorkbooksLink::GetWorkbooks(ExcelState& state, Ui& ui) const
 {
     return FetchFromApplication(state, ui, ExcelSlot::Workbooks, "Workbooks", QStringLiteral("工作簿集对象没有取出！"));
@@ -68,6 +73,12 @@ AutomationObject ExcelWorkbookLink::GetActiveWorkbook(ExcelState& state, Ui& ui)
 {
     return FetchFromApplication(state, ui, ExcelSlot::ActiveWorkbook, "ActiveWorkbook",
                                 QStringLiteral("工作簿对象没有取出！"));
+}
+
+void ExcelWorkbookLink::CloseUnsaved(ExcelState& state) const
+{
+    state.Slot(ExcelSlot::ActiveWorkbook).Call(QStringLiteral("Close"), {false});
+    state.Store(ExcelSlot::ActiveWorkbook, AutomationObject());
 }
 
 AutomationObject ExcelSheetsLink::GetSheets(ExcelState& state, Ui& ui) const

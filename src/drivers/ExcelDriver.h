@@ -43,6 +43,9 @@ class ExcelApplicationLink {
 public:
     AutomationObject Start(ExcelState& state, Ui& ui) const;
     void Quit(ExcelState& state) const;
+    // While off, the program shows nothing of what the cells receive (a
+    // long copy shows its workbook once, complete).
+    void SetScreenUpdating(const ExcelState& state, bool on) const;
 };
 
 class ExcelWorkbooksLink {
@@ -57,6 +60,8 @@ public:
 class ExcelWorkbookLink {
 public:
     AutomationObject GetActiveWorkbook(ExcelState& state, Ui& ui) const;
+    // Closes the active workbook without saving it (a copy the user cancelled).
+    void CloseUnsaved(ExcelState& state) const;
 };
 
 class ExcelSheetsLink {

@@ -61,6 +61,8 @@ public:
     void String(const QString& text);
     // False once a write failed or the text outgrew GridFileLimits::MaxBytes.
     bool Ok() const { return ok_; }
+    // Makes the file fail, as a cancelled save must.
+    void Stop() { ok_ = false; }
     bool Finish()
     {
         Flush();
@@ -204,13 +206,16 @@ SizeBounds Bounds(const Sheet& sheet)
     return b;
 }
 
-void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& styles)
+void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& styles,
+                const GridFileProgress& progress)
 {
     QHash<QByteArray, int> styleIndex;
     int index = -1;
     out.Char('[');
     bool first = true;
     for (int r = 1; r <= sheet.RowCount() && out.Ok(); ++r) {
+        if (progress && r % GridFileLimits::RowsPerProgress == 0 && !progress(r))
+            out.Stop();
         for (int c = 1; c <= sheet.ColumnCount(); ++c) {
             const SheetCell cell = sheet.Cell(r, c);
             if (!IsStored(cell))
@@ -242,7 +247,7 @@ void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& sty
     out.Char(']');
 }
 
-void WriteDocument(JsonWriter& out, const Sheet& sheet)
+void WriteDocument(JsonWriter& out, const Sheet& sheet, const GridFileProgress& progress = {})
 {
     out.Raw("{\"format\":");
     out.String(QString::fromLatin1(GridFileFormat::Name));
@@ -265,7 +270,7 @@ void WriteDocument(JsonWriter& out, const Sheet& sheet)
     // Cells before styles: the style table is only complete once every cell is written.
     out.Raw("],\"cells\":");
     std::vector<CellStyle> styles;
-    WriteCells(out, sheet, styles);
+    WriteCells(out, sheet, styles, progress);
     out.Raw(",\"styles\":[");
     for (const CellStyle& s : styles) {
         if (&s != &styles.front())
@@ -302,14 +307,14 @@ bool Fail(QString* why, const QString& text)
 }
 }  // namespace
 
-bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why)
+bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why, const GridFileProgress& progress)
 {
     try {
         if (!FitsTheLoader(sheet))
             return Fail(why, TooLargeText());
         FileReplacement file(path);
         JsonWriter out(&file);
-        WriteDocument(out, sheet);
+        WriteDocument(out, sheet, progress);
         if (!out.Finish() || !file.Commit())
             return Fail(why, file.Ok() ? TooLargeText() : file.Why());
         return true;

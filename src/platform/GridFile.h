@@ -5,18 +5,25 @@
 #include "platform/SheetLimits.h"
 
 #include <QString>
+#include <functional>
 
 class Sheet;
+
+// Told now and then how far a save or a load has gone: rows written, or
+// bytes of the file read. False stops the work, which then fails, writing
+// nothing or leaving the sheet unchanged.
+using GridFileProgress = std::function<bool(qint64 done)>;
 
 // Writes through a temporary file renamed over the target (FileReplacement),
 // so a failure leaves an existing file as it was. Refuses, writing nothing, a
 // target that is not a regular file and a sheet whose file the loader would
 // refuse. On failure `why` gets the reason in the user's words.
-bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why = nullptr);
+bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why = nullptr,
+                  const GridFileProgress& progress = {});
 // Reads and checks the whole file before touching the sheet; on any fault
 // (also a target that is not a regular file, or a sheet too large for the
 // memory there is) the sheet is left unchanged and false is returned.
-bool LoadGridFile(Sheet& sheet, const QString& path);
+bool LoadGridFile(Sheet& sheet, const QString& path, const GridFileProgress& progress = {});
 
 namespace GridFileFormat {
 constexpr char Name[] = "lanhe-grid";
@@ -28,6 +35,9 @@ constexpr int Version = 1;
 // length), and the saver refuses, before it writes anything, a sheet whose
 // file would be larger.
 namespace GridFileLimits {
+// How often the progress hears of a save (rows) and of a load (cells).
+constexpr int RowsPerProgress = 4096;
+constexpr int CellsPerProgress = 65536;
 constexpr qint64 MaxBytes = 256LL * 1024 * 1024;
 constexpr int MaxRows = SheetLimits::MaxRows;
 constexpr int MaxColumns = SheetLimits::MaxColumns;

@@ -490,12 +490,15 @@ bool ReadStyles(std::string_view value, std::vector<CellStyle>& styles)
 // Fills cells (row by row, rows x cols) from the cell list, their texts left
 // in the file at offsets from start; a later entry for the same cell wins.
 bool ReadCells(std::string_view value, const char* start, int rows, int cols, const std::vector<CellStyle>& styles,
-               SheetCells& cells)
+               SheetCells& cells, const GridFileProgress& progress)
 {
     static_assert(GridFileLimits::MaxBytes <= UINT32_MAX, "offsets in the file fit a cell's text reference");
     JsonCursor in(value, Checked);
     const int lastStyle = static_cast<int>(styles.size()) - 1;
+    qint64 read = 0;
     return in.Elements([&] {
+        if (progress && ++read % GridFileLimits::CellsPerProgress == 0 && !progress(in.Position() - start))
+            return false;
         int field = 0, r = 0, c = 0, s = 0;
         std::string_view text;
         bool escaped = false;  // looked for again when the text is read
@@ -609,7 +612,7 @@ bool IsArray(std::string_view value)
     return value.starts_with('[');
 }
 
-bool LoadInto(Sheet& sheet, const QString& path)
+bool LoadInto(Sheet& sheet, const QString& path, const GridFileProgress& progress)
 {
     FileBytes bytes;
     if (!ReadGridBytes(path, bytes))
@@ -636,7 +639,7 @@ bool LoadInto(Sheet& sheet, const QString& path)
     std::vector<CellStyle> styles;
     SheetCells cells(static_cast<size_t>(rows) * cols);
     if (!ReadStyles(values[Styles], styles) ||
-        !ReadCells(values[Cells], file->Bytes().data(), rows, cols, styles, cells))
+        !ReadCells(values[Cells], file->Bytes().data(), rows, cols, styles, cells, progress))
         return false;
     Sheet loaded(rows, cols, std::move(cells), file);
     if (!ReadMerges(values[Merges], loaded) ||
@@ -650,10 +653,10 @@ bool LoadInto(Sheet& sheet, const QString& path)
 
 // A valid file of a sheet too large for the memory there is counts as one
 // that cannot be opened.
-bool LoadGridFile(Sheet& sheet, const QString& path)
+bool LoadGridFile(Sheet& sheet, const QString& path, const GridFileProgress& progress)
 {
     try {
-        return LoadInto(sheet, path);
+        return LoadInto(sheet, path, progress);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -20,12 +20,15 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 #include <QWidget>
+
+#include <algorithm>
 
 QtUi::QtUi() = default;
 QtUi::~QtUi() = default;
@@ -258,4 +261,37 @@ std::unique_ptr<VideoPlayer> QtUi::CreateVideoPlayer(QWidget* window)
     if (MediaModule* media = LoadedMediaModule())
         return media->CreateVideoPlayer(window);
     return std::make_unique<AbsentVideoPlayer>();
+}
+
+namespace {
+// Once shown, the modal dialog handles the events of its own setValue: the
+// cancel button is pressed there, and the blocked tool window takes no input.
+class DialogProgress : public Progress {
+public:
+    DialogProgress(QWidget* parent, const QString& text, int total)
+        : dialog_(text, QStringLiteral("取消"), 0, std::max(total, 0), parent)
+    {
+        dialog_.setWindowTitle(QStringLiteral("请稍候"));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(ShowAfterMilliseconds);
+        dialog_.setValue(0);
+    }
+
+    bool Step(int done) override
+    {
+        if (dialog_.wasCanceled())
+            return false;
+        dialog_.setValue(dialog_.maximum() == 0 ? done : std::min(done, dialog_.maximum()));
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    static constexpr int ShowAfterMilliseconds = 500;
+    QProgressDialog dialog_;
+};
+}  // namespace
+
+std::unique_ptr<Progress> QtUi::StartProgress(QWidget* parent, const QString& text, int total)
+{
+    return std::make_unique<DialogProgress>(parent, text, total);
 }

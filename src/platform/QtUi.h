@@ -27,6 +27,8 @@ public:
     bool PrintSheet(QWidget* parent, const Sheet& sheet) override;
     void PreviewSheet(QWidget* parent, const Sheet& sheet) override;
     std::unique_ptr<VideoPlayer> CreateVideoPlayer(QWidget* window) override;
+    // A window-modal QProgressDialog, shown once the work has run half a second.
+    std::unique_ptr<Progress> StartProgress(QWidget* parent, const QString& text, int total) override;
 
 private:
     std::unique_ptr<PagePrinter> printer_;

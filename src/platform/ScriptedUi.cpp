@@ -104,3 +104,42 @@ std::unique_ptr<VideoPlayer> ScriptedUi::CreateVideoPlayer(QWidget*)
 {
     return std::make_unique<RecordingVideoPlayer>(events);
 }
+
+namespace {
+class ScriptedProgress : public Progress {
+public:
+    ScriptedProgress(ShownProgress& shown, std::optional<int> cancelAt, QStringList& events)
+        : shown_(shown), cancelAt_(cancelAt), events_(events)
+    {
+    }
+
+    bool Step(int done) override
+    {
+        shown_.lastDone = done;
+        if (shown_.cancelled)
+            return false;
+        ++shown_.steps;
+        if (cancelAt_ && shown_.steps >= *cancelAt_) {
+            shown_.cancelled = true;
+            events_ << QStringLiteral("progress cancelled: %1 | %2 of %3").arg(shown_.text).arg(done).arg(shown_.total);
+        }
+        return !shown_.cancelled;
+    }
+
+private:
+    ShownProgress& shown_;
+    std::optional<int> cancelAt_;
+    QStringList& events_;
+};
+}  // namespace
+
+std::unique_ptr<Progress> ScriptedUi::StartProgress(QWidget*, const QString& text, int total)
+{
+    std::optional<int> cancelAt;
+    if (!progressCancels.empty()) {
+        cancelAt = progressCancels.front();
+        progressCancels.pop_front();
+    }
+    progresses.push_back({text, total});
+    return std::make_unique<ScriptedProgress>(progresses.back(), cancelAt, events);
+}

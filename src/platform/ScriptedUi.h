@@ -20,6 +20,15 @@ struct ShownMessage {
     bool operator==(const ShownMessage&) const = default;
 };
 
+// A progress as it was started, and how far its work went.
+struct ShownProgress {
+    QString text;
+    int total = 0;
+    int steps = 0;          // Step calls answered
+    int lastDone = -1;      // what the last step reported
+    bool cancelled = false;
+};
+
 class ScriptedUi : public Ui {
 public:
     int Message(const QString& text, int code, const QString& caption) override;
@@ -42,6 +51,9 @@ public:
     bool PrintSheet(QWidget* parent, const Sheet& sheet) override;
     void PreviewSheet(QWidget* parent, const Sheet& sheet) override;
     std::unique_ptr<VideoPlayer> CreateVideoPlayer(QWidget* window) override;
+    // Unscripted progresses run to their end; a scripted one is cancelled at
+    // its given step (the first Step call is step 1).
+    std::unique_ptr<Progress> StartProgress(QWidget* parent, const QString& text, int total) override;
 
     // Scripting.
     void AnswerNextMessage(int answer) { messageAnswers.push_back(answer); }
@@ -51,6 +63,7 @@ public:
     void CloseNextDialog() { dialogAnswers.push_back(std::nullopt); }
     void AnswerNextPrintSetup(const QString& pdfPath) { printAnswers.push_back(pdfPath); }
     void CancelNextPrintSetup() { printAnswers.push_back(std::nullopt); }
+    void CancelNextProgressAt(int step) { progressCancels.push_back(step); }
 
     std::deque<int> messageAnswers;
     std::deque<std::optional<QString>> fileAnswers;
@@ -73,4 +86,6 @@ public:
     QString previewPdf;               // when set, a preview is printed to this PDF
     int printedSheets = 0;
     std::shared_ptr<Sheet> printSetupSheet;   // a copy of the sheet the last set-up was for
+    std::deque<int> progressCancels;
+    std::deque<ShownProgress> progresses;     // every progress started, in order
 };

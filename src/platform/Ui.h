@@ -77,6 +77,19 @@ public:
     std::function<void(const QString& reason)> onError;
 };
 
+// The progress of one long piece of work (an export, an import, a grid file
+// read or written, a compute). Its dialog, with a cancel button, appears
+// only once the work has run about half a second, and closes when the
+// progress is destroyed. Work reports every few thousand rows, never per
+// row, so a short run costs nothing.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Reports that done of the total steps are finished. False once the user
+    // has cancelled: the work then stops and leaves everything as it was.
+    virtual bool Step(int done) = 0;
+};
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -109,6 +122,33 @@ public:
     virtual void PreviewSheet(QWidget* parent, const Sheet& sheet) = 0;
     // A demonstration player inside the given window (hidden, no media).
     virtual std::unique_ptr<VideoPlayer> CreateVideoPlayer(QWidget* window) = 0;
+    // Starts the progress of work of total steps (0: not known beforehand)
+    // over the given window.
+    virtual std::unique_ptr<Progress> StartProgress(QWidget* parent, const QString& text, int total) = 0;
+};
+
+// Counts units of work and makes every `every` of them a step of the
+// progress: a decrement between steps, so a loop may count each row.
+class ProgressSteps {
+public:
+    ProgressSteps(Progress& progress, int every) : progress_(progress), every_(every), left_(every) {}
+    // One more unit finished, done in all. False once the user has cancelled.
+    bool Continue(int done)
+    {
+        if (--left_ > 0)
+            return !cancelled_;
+        left_ = every_;
+        if (!cancelled_)
+            cancelled_ = !progress_.Step(done);
+        return !cancelled_;
+    }
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    Progress& progress_;
+    int every_;
+    int left_;
+    bool cancelled_ = false;
 };
 
 // Sound names as they appear in transcripts ("ClickSound" ...).

@@ -6,6 +6,7 @@
 #include "toolframe/ProgramState.h"
 
 #include <QFileInfo>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,8 +33,8 @@ void ArbitraryCurveWindow::BindExcelCommands()
 // The workbook is kept so that the import can offer its file.
 void ArbitraryCurveWindow::OnExportToExcelSelected()
 {
-    ExportGridToExcel(*this);
-    exportedWorkbook_ = State().excelState.Slot(ExcelSlot::ActiveWorkbook);
+    if (ExportGridToExcel(*this))
+        exportedWorkbook_ = State().excelState.Slot(ExcelSlot::ActiveWorkbook);
 }
 
 // The spreadsheet program shows no active workbook the user could pick, so
@@ -58,6 +59,9 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
 
     Sheet& grid = Grid();
     const int capacity = grid.MaxRowCount() - FirstResultRow + 1;
+    // The rows are all read before the grid is touched, so a cancel leaves it as it was.
+    const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在从Execl输入数据…"), 0);
+    ProgressSteps steps(*progress, ExcelRowsPerStep);
     std::vector<QStringList> rows;
     for (int r = 1; !cells.GetRangeText(state.excelState, UI(), ExcelAddress(1, r)).isEmpty(); ++r) {
         if (r > capacity) {
@@ -68,6 +72,8 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
         for (int c = 1; c <= ExcelRowColumns; ++c)
             texts.append(cells.GetRangeText(state.excelState, UI(), ExcelAddress(c, r)));
         rows.push_back(texts);
+        if (!steps.Continue(r))
+            return;
     }
 
     const Sheet::UpdateBatch batch(grid);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 struct ArbitraryCurveWindow::Input {
     AlignmentElement element;
@@ -252,11 +253,15 @@ std::vector<ArbitraryCurveWindow::Stake> ArbitraryCurveWindow::ComputeRun(const 
     std::vector<Stake> stakes;
     stakes.reserve(static_cast<std::size_t>(count) + 2);  // count is within the sheet's rows by now
     const AlignmentElement& e = in.element;
+    const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在计算…"), count + 2);
+    ProgressSteps steps(*progress, StakesPerProgressStep);
     for (long long k = 1; k <= count + 2LL; ++k) {
         stakes.push_back(ComputeStake(in, StakeChainage(e.start, e.end, in.interval, k)));
         if (stakes.back().chainageText == above)
             break;
         above = stakes.back().chainageText;
+        if (!steps.Continue(static_cast<int>(k)))
+            return {};
     }
     return stakes;
 }
@@ -310,6 +315,8 @@ void ArbitraryCurveWindow::OnComputeClicked()
     UI().PlaySound(Sound::Click);
     ResizeNodeArrays(State().arbitraryCurveNodeArrays, in.refinement);
     const std::vector<Stake> stakes = ComputeRun(in, count, firstRow);
+    if (stakes.empty())
+        return;
     const auto finite = [&in](const Stake& k) {
         return AllFinite({k.x, k.y, k.azimuth}) && (IsZero(in.left) || AllFinite({k.leftX, k.leftY})) &&
                (IsZero(in.right) || AllFinite({k.rightX, k.rightY}));

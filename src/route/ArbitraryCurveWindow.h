@@ -52,6 +52,7 @@ private:
     Stake ComputeStake(const Input& input, double chainage);
     // The stakes of a run from firstRow, up to the one that repeats the
     // chainage above it (the row that closes the run).
+    // Empty when the user cancelled it.
     std::vector<Stake> ComputeRun(const Input& input, int count, int firstRow);
     void WriteStake(const Input& input, const Stake& stake, int row);
     bool CheckWork(int count, int refinement);

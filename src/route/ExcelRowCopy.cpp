@@ -5,6 +5,7 @@
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -54,9 +55,10 @@ int ExcelCopyRowCount(const Sheet& grid)
     return i - 1;
 }
 
-void ExportGridToExcel(ToolWindow& window)
+bool ExportGridToExcel(ToolWindow& window)
 {
     ProgramState& state = window.State();
+    const ExcelDriver& excel = state.excelDriver;
     Ui& ui = window.UI();
     const Sheet& grid = window.Grid();
     ui.PlaySound(Sound::Click);
@@ -64,10 +66,20 @@ void ExportGridToExcel(ToolWindow& window)
     // Nothing is left out without a word: such a table is not copied at all.
     if (const std::optional<GridCell> cell = TooLongCell(grid, n)) {
         WarnTooLongCell(ui, grid, *cell);
-        return;
+        return false;
     }
-    StartExcelWorkbook(state.excelDriver, state.excelState, ui);
-    for (int k = 1; k <= n; ++k)
+    StartExcelWorkbook(excel, state.excelState, ui);
+    excel.application.SetScreenUpdating(state.excelState, false);
+    const std::unique_ptr<Progress> progress = ui.StartProgress(&window, QStringLiteral("正在输出到Execl…"), n);
+    ProgressSteps steps(*progress, ExcelRowsPerStep);
+    for (int k = 1; k <= n; ++k) {
         for (int c = 1; c <= ExcelRowColumns; ++c)
-            state.excelDriver.cells.SetRangeValue(state.excelState, ui, ExcelAddress(c, k), grid.Text(k + 1, c));
+            excel.cells.SetRangeValue(state.excelState, ui, ExcelAddress(c, k), grid.Text(k + 1, c));
+        if (!steps.Continue(k))
+            break;
+    }
+    if (steps.Cancelled())
+        excel.workbook.CloseUnsaved(state.excelState);
+    excel.application.SetScreenUpdating(state.excelState, true);
+    return !steps.Cancelled();
 }

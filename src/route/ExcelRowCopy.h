@@ -18,5 +18,10 @@ QString ExcelAddress(int column, int row);
 int ExcelCopyRowCount(const Sheet& grid);
 
 // Starts a new workbook and copies grid rows 2 … n + 1 into its sheet rows
-// 1 … n.
-void ExportGridToExcel(ToolWindow& window);
+// 1 … n. False when no complete copy was made: a table with a text too long
+// for a sheet cell is refused before the program starts, and a copy the
+// user cancelled is closed unsaved, so no file holds part of the table.
+bool ExportGridToExcel(ToolWindow& window);
+
+// Rows copied between two progress steps: each costs nine automation calls.
+constexpr int ExcelRowsPerStep = 100;

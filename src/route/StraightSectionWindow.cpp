@@ -9,6 +9,7 @@
 #include "toolframe/ProgramState.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -125,12 +126,16 @@ void StraightSectionWindow::OnComputeClicked()
     UI().PlaySound(Sound::Click);
 
     std::vector<StraightStake> stakes(static_cast<std::size_t>(n) + 1);
+    const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在计算…"), n + 1);
+    ProgressSteps steps(*progress, StakesPerProgressStep);
     for (int i = 0; i <= n; ++i) {
         stakes[i] = StakeOf(in, i);
         if (!stakes[i].Finite()) {
             WarnResultsOutOfRange(UI());
             return;
         }
+        if (!steps.Continue(i + 1))
+            return;
     }
     for (int c = 1; c <= 9; ++c)
         grid.SetText(4, c, QString::fromUtf8(StakeHeaders[c - 1]));

@@ -4,8 +4,19 @@
 #include "platform/Sheet.h"
 #include "toolframe/ProgramState.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+
 namespace {
 enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// The file reports only at its own steps: each report is a step.
+GridFileProgress Reporting(ProgressSteps& steps)
+{
+    return [&steps](qint64 done) { return steps.Continue(static_cast<int>(done)); };
+}
 
 SaveOutcome Save(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSettings& dialog, QWidget* parent)
 {
@@ -17,8 +28,13 @@ SaveOutcome Save(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSe
             return SaveOutcome::Cancelled;
         target = dialog.fileName;
     }
+    const std::unique_ptr<Progress> progress =
+        ui.StartProgress(parent, QStringLiteral("正在保存文件…"), sheet.RowCount());
+    ProgressSteps steps(*progress, 1);
     QString why;
-    if (!SaveGridFile(sheet, target, &why)) {
+    if (!SaveGridFile(sheet, target, &why, Reporting(steps))) {
+        if (steps.Cancelled())
+            return SaveOutcome::Cancelled;
         // The flag stays set: the changes are still not on disk.
         ui.Message(QStringLiteral("保存文件失败！\n%1").arg(why), MessageCode::Error, QStringLiteral("错误"));
         return SaveOutcome::Failed;
@@ -35,13 +51,20 @@ int SaveGridFileCommand(WindowFileState& file, const Sheet& sheet, Ui& ui, FileD
     return Save(file, sheet, ui, dialog, parent) == SaveOutcome::Cancelled ? 1 : 0;
 }
 
-void LoadGridFileCommand(WindowFileState& file, Sheet& sheet, Ui& ui, const QString& name, bool alertFirst)
+void LoadGridFileCommand(WindowFileState& file, Sheet& sheet, Ui& ui, QWidget* parent, const QString& name,
+                         bool alertFirst)
 {
-    if (LoadGridFile(sheet, name)) {
+    // The loader reads no file larger than an int counts.
+    const int bytes = static_cast<int>(std::min<qint64>(QFileInfo(name).size(), GridFileLimits::MaxBytes));
+    const std::unique_ptr<Progress> progress = ui.StartProgress(parent, QStringLiteral("正在打开文件…"), bytes);
+    ProgressSteps steps(*progress, 1);
+    if (LoadGridFile(sheet, name, Reporting(steps))) {
         file.modified = 0;
         file.currentFileName = name;
         return;
     }
+    if (steps.Cancelled())
+        return;
     if (alertFirst)
         ui.PlaySound(Sound::Alert);
     ui.Message(QStringLiteral("打开文件失败！"), MessageCode::Error, QStringLiteral("错误"));

@@ -9,10 +9,14 @@ class QWidget;
 class Sheet;
 struct WindowFileState;
 
-// 1 when the user cancelled the save dialog, otherwise 0 (also on failure).
+// 1 when the user cancelled the save dialog or the save's progress,
+// otherwise 0 (also on failure). A cancelled save keeps the old file and the
+// changed flag.
 int SaveGridFileCommand(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSettings& dialog,
                         QWidget* parent);
-void LoadGridFileCommand(WindowFileState& file, Sheet& sheet, Ui& ui, const QString& name, bool alertFirst);
+// A cancelled load leaves the grid, the flag and the name as they were.
+void LoadGridFileCommand(WindowFileState& file, Sheet& sheet, Ui& ui, QWidget* parent, const QString& name,
+                         bool alertFirst);
 // 1 when the pending action must be abandoned, 0 when it may go on.
 int ConfirmDiscardChangesCommand(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSettings& dialog,
                                  QWidget* parent);

@@ -373,7 +373,7 @@ int ToolWindow::SaveFile()
 
 void ToolWindow::LoadFile(const QString& name)
 {
-    LoadGridFileCommand(FileState(), *sheet_, ui_, name, kind_ == WindowKind::ArbitraryCurve);
+    LoadGridFileCommand(FileState(), *sheet_, ui_, this, name, kind_ == WindowKind::ArbitraryCurve);
 }
 
 int ToolWindow::ConfirmDiscardChanges()

@@ -120,6 +120,30 @@ TEST_F(SpreadsheetProgramTest, HiddenInstanceWritesWhenShown)
     EXPECT_EQ(Files().size(), 1);
 }
 
+// While screen updating is off the event loop may run (a progress dialog)
+// and no file is written; a workbook closed unsaved is never written.
+TEST_F(SpreadsheetProgramTest, HeldWorkbookIsWrittenOnceScreenUpdatingIsOnUnlessClosedUnsaved)
+{
+    for (const bool close : {false, true}) {
+        const AutomationObject application = StartWithWorkbook(true);
+        ASSERT_TRUE(application.Set("ScreenUpdating", false));
+        Range(application, "a1").Set("Value", QString("1"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Files().isEmpty()) << close;
+        if (close) {
+            EXPECT_FALSE(application.Get("ActiveWorkbook").ToObject().Call("Close", {false}).IsError());
+            EXPECT_TRUE(application.Get("ActiveWorkbook").ToObject().IsEmpty());
+            EXPECT_TRUE(application.Get("Cells").ToObject().IsEmpty());
+        }
+        application.Set("ScreenUpdating", true);
+        EXPECT_TRUE(application.Get("ScreenUpdating").ToBool());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Files().size(), close ? 0 : 1) << close;
+        for (const QString& name : Files())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 TEST_F(SpreadsheetProgramTest, CellReadsTakeInWhatTheUserSaved)
 {
     const AutomationObject application = StartWithWorkbook(true);

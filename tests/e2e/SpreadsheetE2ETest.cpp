@@ -158,6 +158,23 @@ TEST(SpreadsheetE2E, QuitDoesNothingBeforeAnExportAndEndsTheSpreadsheetProgramAf
     EXPECT_EQ(WrittenSheet(after), Rows(computed, 2, 10, 1));
 }
 
+// A script cancels the copy at a step of its progress: no workbook is
+// written until a later copy runs to its end.
+TEST(SpreadsheetE2E, ACopyCancelledAtAStepWritesNoWorkbook)
+{
+    QTemporaryDir dir;
+    const QString longer = QString::fromUtf8(StraightSection).replace("set 3 7 3\n", "set 3 7 300\n");
+    const QString copy = QStringLiteral("menu 输出到Execl/输出Execl\n");
+    const ScriptResult cancelled = RunIn(dir, longer + "answer progress 2\n" + copy);
+    EXPECT_TRUE(cancelled.transcript["files"].toArray().isEmpty());
+    EXPECT_TRUE(cancelled.transcript["events"].toArray().contains(
+        QStringLiteral("progress cancelled: 正在输出到Execl… | 200 of 304")));
+    EXPECT_TRUE(QDir(dir.filePath("岚禾表格")).entryList(QDir::Files).isEmpty());
+
+    const ScriptResult r = RunIn(dir, longer + "answer progress 9\n" + copy + "dump\n");
+    EXPECT_EQ(WrittenSheet(r), Rows(Dump(r, 0), 2, 305, 1));
+}
+
 // A workbook the import cannot read is named with its cause in the user's
 // words, and the grid is left as it was.
 TEST(SpreadsheetE2E, ImportRefusalsNameTheCauseAndLeaveTheGrid)

@@ -1,5 +1,6 @@
-// Qt's real message box and file dialog as the program shows them: in
-// Chinese, starting in the user's folders, asking before a file is replaced.
+// Qt's real message box, file and progress dialogs as the program shows
+// them: in Chinese, starting in the user's folders, asking before a file is
+// replaced, showing progress only for long work.
 #include "platform/QtUi.h"
 #include "support/ModalDialogs.h"
 
@@ -9,9 +10,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 struct QtDialogs : ::testing::Test {
@@ -92,4 +98,30 @@ TEST_F(QtDialogs, ReplacingAFileAsksInChineseAndNoKeepsIt)
     EXPECT_TRUE(HasChinese(question)) << question.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "job");
+}
+
+// Short work shows nothing; once it has run half a second the dialog is up
+// over its window, and its cancel button stops the work at the next step.
+TEST_F(QtDialogs, ProgressShowsAfterHalfASecondAndItsCancelStopsTheWork)
+{
+    QWidget window;
+    window.show();
+    {
+        const std::unique_ptr<Progress> progress = ui.StartProgress(&window, "正在计算…", 100);
+        EXPECT_TRUE(progress->Step(10));
+        auto* dialog = window.findChild<QProgressDialog*>();
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        QThread::msleep(600);
+        EXPECT_TRUE(progress->Step(20));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->labelText(), "正在计算…");
+        auto* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(cancel->text(), "取消");
+        cancel->click();
+        EXPECT_FALSE(progress->Step(30));
+        EXPECT_FALSE(progress->Step(40));
+    }
+    EXPECT_FALSE(window.findChild<QProgressDialog*>());
 }

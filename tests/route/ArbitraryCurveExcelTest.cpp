@@ -3,6 +3,7 @@
 #include "support/TestData.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
+#include "SheetSnapshot.h"
 #include "SpreadsheetFixture.h"
 
 #include <QProcess>
@@ -34,18 +35,23 @@ struct ArbitraryCurveExcel : ::testing::Test {
     // an export writes holds a text.
     void ComputeOneRun()
     {
-        const struct {
-            int row, col;
-            const char* text;
-        } inputs[] = {{3, 1, "0"}, {3, 2, "60"}, {3, 3, "3000"}, {3, 4, "5000"},
-                      {5, 1, "0"}, {5, 2, "0"},  {5, 3, "20"},   {5, 4, "90°0′0″"}};
-        for (const auto& in : inputs)
-            f.Set(in.row, in.col, QString::fromUtf8(in.text));
-        f.Run("OnComputeClicked");
+        ComputeDueEast("60");
         ASSERT_EQ(f.Text(10, 1), "K0+60");
         ASSERT_TRUE(f.Text(11, 1).isEmpty());
         ASSERT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
         f.ui.sounds.clear();
+    }
+    // From K0+0 to the end chainage, every 20 m.
+    void ComputeDueEast(const char* end)
+    {
+        const struct {
+            int row, col;
+            const char* text;
+        } inputs[] = {{3, 1, "0"}, {3, 2, end}, {3, 3, "3000"}, {3, 4, "5000"},
+                      {5, 1, "0"}, {5, 2, "0"}, {5, 3, "20"},   {5, 4, "90°0′0″"}};
+        for (const auto& in : inputs)
+            f.Set(in.row, in.col, QString::fromUtf8(in.text));
+        f.Run("OnComputeClicked");
     }
     QStringList Row(int row)
     {
@@ -89,6 +95,34 @@ TEST_F(ArbitraryCurveExcel, ImportAfterExportBringsTheSheetRowsFromRowSeven)
     EXPECT_TRUE(Row(16).join(QString()).isEmpty());
     EXPECT_EQ(f.grid().Style(15, 9).textColour, 0xFF0000);
     EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
+}
+
+// A cancelled import leaves the grid as it was, and a cancelled export
+// leaves the import offering the workbook of the last complete one.
+TEST_F(ArbitraryCurveExcel, CancelledImportsAndExportsChangeNothing)
+{
+    // 201 stakes: 206 sheet rows, two steps and a part.
+    ComputeDueEast("4000");
+    ASSERT_EQ(f.Text(207, 1), "K4+0");
+    f.Run("OnExportToExcelSelected");
+    const QString exported = SpreadsheetFixture::LastFile();
+    f.ui.CancelNextProgressAt(1);
+    f.Run("OnExportToExcelSelected");
+    EXPECT_EQ(SpreadsheetFixture::LastFile(), exported);
+
+    f.Set(8, 1, "typed");
+    for (const int step : {1, 2}) {
+        const SheetSnapshot before(f.grid());
+        f.ui.CancelNextProgressAt(step);
+        ImportFrom(exported);
+        EXPECT_EQ(f.ui.fileDialogs.back().fileName, exported);
+        EXPECT_TRUE(f.ui.progresses.back().cancelled) << step;
+        EXPECT_TRUE(before.Unchanged(f.grid())) << step;
+    }
+    EXPECT_TRUE(f.ui.messages.empty());
+    ImportFrom(exported);
+    EXPECT_EQ(f.Text(8, 1), f.Text(3, 1));
+    EXPECT_EQ(f.Text(212, 1), "K4+0");
 }
 
 // What the user saved over the shown workbook comes back; a file that cannot

@@ -1,7 +1,9 @@
 #include "route/ArbitraryCurveWindow.h"
+#include "route/RouteChecks.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
 #include "RefusedRun.h"
+#include "SheetSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -406,4 +408,29 @@ TEST(ArbitraryCurve, TheRowBoundCountsTheRowsOfEarlierRuns)
     f.Run("OnComputeClicked");
     ExpectRefused(f.ui, RefusedRun::TooManyRows, RefusedRun::Alert, f.grid(), before);
     EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
+}
+
+// A cancelled compute writes nothing, also when it would append below an
+// earlier run; left to run, the same compute steps its progress to the end.
+TEST(ArbitraryCurve, ACancelledComputeLeavesTheGridAsItWas)
+{
+    Fixture f;
+    Type(f, {"0", "50", "0", "0"});
+    f.Run("OnComputeClicked");
+    const int nextRow = f.state.arbitraryCurveResults.nextRow;
+    // K0+50, the 10,000 multiples of 20 from K0+60 and K200+50: two steps and a part.
+    Type(f, {"50", "200050", "0", "50"});
+    for (const int step : {1, 2}) {
+        const SheetSnapshot before(f.grid());
+        f.ui.CancelNextProgressAt(step);
+        f.Run("OnComputeClicked");
+        EXPECT_TRUE(before.Unchanged(f.grid())) << step;
+        EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, nextRow) << step;
+        ASSERT_TRUE(f.ui.progresses.back().cancelled) << step;
+        EXPECT_EQ(f.ui.progresses.back().lastDone, step * StakesPerProgressStep) << step;
+    }
+    f.Run("OnComputeClicked");
+    EXPECT_FALSE(f.ui.progresses.back().cancelled);
+    EXPECT_EQ(f.ui.progresses.back().steps, 2);
+    EXPECT_EQ(f.Text(ArbitraryCurveWindow::FirstResultRow + nextRow + 10001, 1), "K200+50");
 }

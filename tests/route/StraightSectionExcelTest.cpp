@@ -1,8 +1,11 @@
+#include "route/ExcelRowCopy.h"
 #include "route/StraightSectionWindow.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
 #include "SpreadsheetFixture.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +38,31 @@ TEST_F(StraightSectionExcel, FourStakeRowsFillSheetRowsOneToSeven)
     EXPECT_EQ(cells.rbegin()->first, std::make_pair(7, 9));
     EXPECT_EQ(cells.at({4, 1}), "K1+000");
     EXPECT_EQ(cells.at({7, 3}), "2060.000");
+}
+
+// However far it went, a cancelled copy leaves no workbook file; the next
+// copy writes the whole table.
+TEST_F(StraightSectionExcel, ACancelledCopyLeavesNoWorkbook)
+{
+    // 301 stakes: 304 sheet rows, three steps and a part.
+    const char* inputs[] = {"起始点A", "1000", "2000", "90°0′0″", "1000", "20", "300", "5", "6"};
+    for (int c = 1; c <= 9; ++c)
+        f.Set(3, c, QString::fromUtf8(inputs[c - 1]));
+    f.Run("OnComputeClicked");
+    for (const int step : {1, 3}) {
+        f.ui.CancelNextProgressAt(step);
+        f.Run("OnExportToExcelSelected");
+        ASSERT_TRUE(f.ui.progresses.back().cancelled) << step;
+        EXPECT_EQ(f.ui.progresses.back().lastDone, step * ExcelRowsPerStep) << step;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(SpreadsheetFixture::LastFile().isEmpty()) << step;
+        EXPECT_TRUE(QDir(spreadsheet.dir.path()).isEmpty()) << step;
+    }
+    EXPECT_TRUE(f.ui.messages.empty());
+    f.Run("OnExportToExcelSelected");
+    EXPECT_FALSE(f.ui.progresses.back().cancelled);
+    EXPECT_EQ(f.ui.progresses.back().total, 304);
+    EXPECT_EQ(SpreadsheetFixture::WrittenCells(), GridAsSheet(f.grid(), 2, 305));
 }
 
 // A text longer than a spreadsheet cell holds is not cut or left out: the

@@ -1,7 +1,9 @@
 #include "route/StraightSectionWindow.h"
+#include "route/RouteChecks.h"
 #include "support/WindowFixture.h"
 #include "QStringPrinting.h"
 #include "RefusedRun.h"
+#include "SheetSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +240,25 @@ TEST(StraightSection, HugeInputsAreRefusedBeforeAnythingIsWritten)
         f.Run("OnComputeClicked");
         ExpectRefused(f.ui, c.message, c.sounds, f.grid(), before);
     }
+}
+
+// A cancelled compute writes no row and keeps the last run's stake arrays.
+TEST(StraightSection, ACancelledComputeLeavesTheGridAsItWas)
+{
+    WindowFixture<StraightSectionWindow> f;
+    Type(f, {"0", "0", "0°0′0″", "0", "10", "3", "", ""});
+    f.Run("OnComputeClicked");
+    const auto chainages = f.state.straightStakeArrays.chainages;
+    Type(f, {"0", "0", "0°0′0″", "0", "10", "9000", "", ""});
+    for (const int step : {1, 2}) {
+        const SheetSnapshot before(f.grid());
+        f.ui.CancelNextProgressAt(step);
+        f.Run("OnComputeClicked");
+        EXPECT_TRUE(before.Unchanged(f.grid())) << step;
+        EXPECT_EQ(f.state.straightStakeArrays.chainages, chainages) << step;
+        EXPECT_TRUE(f.ui.progresses.back().cancelled) << step;
+    }
+    f.Run("OnComputeClicked");
+    EXPECT_FALSE(f.ui.progresses.back().cancelled);
+    EXPECT_EQ(f.Text(9005, 1), "K90+000");
 }

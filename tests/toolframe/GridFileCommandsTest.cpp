@@ -1,6 +1,8 @@
 #include "control/ForwardCalcWindow.h"
+#include "platform/GridFile.h"
 #include "support/WindowFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -170,4 +172,68 @@ TEST_F(FileCommands, AReopenedWindowAsksForANameAndLeavesTheLastJobAlone)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), job);
     EXPECT_EQ(file().modified, 1);
+}
+
+// A cancelled save or load changes nothing: the old file keeps its bytes,
+// the grid its cells, the window its flag and name, and nothing is said.
+TEST_F(FileCommands, CancelledSavesAndLoadsChangeNothing)
+{
+    // Enough rows and cells that the save takes three steps and the load one.
+    const int rows = 3 * GridFileLimits::RowsPerProgress, cols = 8;
+    static_assert(3 * GridFileLimits::RowsPerProgress * 8 > GridFileLimits::CellsPerProgress);
+    f.grid().InsertRows(f.grid().RowCount(), rows - f.grid().RowCount());
+    {
+        const Sheet::UpdateBatch batch(f.grid());
+        const QString filled = QStringLiteral("1.000");
+        for (int r = 3; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c)
+                f.Set(r, c, filled);
+        f.Set(rows, cols, "last");
+    }
+    f.ui.AnswerNextFileDialog(path("big.grd"));
+    f.window->RunCommand("OnSaveSelected");
+    ASSERT_EQ(file().modified, 0);
+    ASSERT_FALSE(f.ui.progresses.back().cancelled);
+    ASSERT_GE(f.ui.progresses.back().steps, 2);
+    QFile saved(path("big.grd"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+
+    f.Set(4, 1, "changed");
+    for (const int step : {1, 2}) {
+        f.ui.CancelNextProgressAt(step);
+        f.window->RunCommand("OnSaveSelected");
+        EXPECT_TRUE(f.ui.progresses.back().cancelled) << step;
+        EXPECT_EQ(file().modified, 1) << step;
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), before) << step;
+        saved.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"big.grd"}) << step;
+    }
+
+    // Cancelling the save the open question offered abandons the open.
+    f.ui.AnswerNextMessage(MessageAnswer::Yes);
+    f.ui.CancelNextProgressAt(1);
+    f.window->RunCommand("OnOpenSelected");
+    EXPECT_EQ(f.ui.fileDialogs.size(), 1u);
+
+    f.Open();
+    f.Set(3, 1, "typed");
+    const SheetCell typed = f.grid().Cell(3, 1);
+    const int rowsBefore = f.grid().RowCount();
+    f.ui.CancelNextProgressAt(1);
+    f.ui.AnswerNextMessage(MessageAnswer::No);
+    f.ui.AnswerNextFileDialog(path("big.grd"));
+    f.window->RunCommand("OnOpenSelected");
+    EXPECT_TRUE(f.ui.progresses.back().cancelled);
+    EXPECT_EQ(f.grid().Cell(3, 1), typed);
+    EXPECT_EQ(f.grid().RowCount(), rowsBefore);
+    EXPECT_EQ(file().modified, 1);
+    EXPECT_EQ(f.ui.messages.size(), 2u);  // the two open questions, no failure
+    f.ui.AnswerNextMessage(MessageAnswer::No);
+    f.ui.AnswerNextFileDialog(path("big.grd"));
+    f.window->RunCommand("OnOpenSelected");
+    EXPECT_EQ(f.Text(rows, cols), "last");
+    EXPECT_EQ(file().modified, 0);
 }

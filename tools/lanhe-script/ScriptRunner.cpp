@@ -148,10 +148,19 @@ QString Answer(ScriptRunner::Session& s, const QStringList& args, const QString&
         s.ui.AnswerNextPrintSetup(RestAfter(rest, 1));
         return {};
     }
+    // "answer progress N": the next long work is cancelled at its N-th step.
     bool ok = false;
+    if (args.value(0) == QLatin1String("progress")) {
+        const int step = args.value(1).toInt(&ok);
+        if (!ok || step < 1)
+            return QStringLiteral("answer progress needs a step from 1");
+        s.ui.CancelNextProgressAt(step);
+        return {};
+    }
     const int answer = args.value(0).toInt(&ok);
     if (!ok)
-        return QStringLiteral("answer needs a number, file PATH, cancel, dialog TEXT, close or print PATH");
+        return QStringLiteral(
+            "answer needs a number, file PATH, cancel, dialog TEXT, close, print PATH or progress STEP");
     s.ui.AnswerNextMessage(answer);
     return {};
 }

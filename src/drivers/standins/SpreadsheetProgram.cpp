@@ -92,6 +92,7 @@ struct WorkbookDocument {
 
 struct SpreadsheetInstance {
     bool visible = false;
+    bool screenUpdating = true;   // off: nothing is written until it is back on
     bool quit = false;
     std::vector<std::shared_ptr<WorkbookDocument>> workbooks;
     std::shared_ptr<WorkbookDocument> active;
@@ -119,7 +120,7 @@ void ReportUnwritten(const QString& why)
 void WriteActiveWorkbook(SpreadsheetInstance& instance)
 {
     const std::shared_ptr<WorkbookDocument> document = instance.active;
-    if (!document || !document->changed || !instance.visible || instance.quit)
+    if (!document || !document->changed || !instance.visible || !instance.screenUpdating || instance.quit)
         return;
     // A file the user has saved over since is theirs: the workbook moves to a new one.
     if (!document->path.isEmpty() && FileDigest(document->path) != document->digest)
@@ -168,10 +169,15 @@ AutomationVariant NoObject()
 }
 
 // Workbook, sheets and sheet objects: nothing is asked of them but to exist,
-// and of a workbook the file it is shown in ("FullName", empty until written).
+// and of a workbook the file it is shown in ("FullName", empty until written)
+// and Close(false), which drops it unsaved: its file, if it has one, keeps
+// what was last written.
 class SpreadsheetPartServer : public AutomationServer {
 public:
-    explicit SpreadsheetPartServer(std::shared_ptr<WorkbookDocument> document) : document_(std::move(document)) {}
+    SpreadsheetPartServer(std::shared_ptr<SpreadsheetInstance> instance, std::shared_ptr<WorkbookDocument> document)
+        : instance_(std::move(instance)), document_(std::move(document))
+    {
+    }
 
     AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override
     {
@@ -180,7 +186,18 @@ public:
         return AutomationServer::GetProperty(name, args);
     }
 
+    AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
+    {
+        if (!AutomationNameIs(name, "Close") || args.size() != 1 || args[0].ToBool() || instance_->quit)
+            return AutomationServer::CallMethod(name, args);
+        std::erase(instance_->workbooks, document_);
+        if (instance_->active == document_)
+            instance_->active = instance_->workbooks.empty() ? nullptr : instance_->workbooks.back();
+        return {};
+    }
+
 private:
+    std::shared_ptr<SpreadsheetInstance> instance_;
     std::shared_ptr<WorkbookDocument> document_;
 };
 
@@ -267,7 +284,7 @@ private:
     {
         instance_->active = document;
         instance_->workbooks.push_back(document);
-        return AutomationObject(std::make_shared<SpreadsheetPartServer>(std::move(document)));
+        return AutomationObject(std::make_shared<SpreadsheetPartServer>(instance_, std::move(document)));
     }
 
     AutomationVariant Open(const QString& path)
@@ -300,11 +317,13 @@ public:
             return AutomationServer::GetProperty(name, args);
         if (AutomationNameIs(name, "Visible"))
             return instance_->visible;
+        if (AutomationNameIs(name, "ScreenUpdating"))
+            return instance_->screenUpdating;
         if (AutomationNameIs(name, "Workbooks"))
             return AutomationObject(std::make_shared<WorkbooksServer>(instance_));
         if (AutomationNameIs(name, "ActiveWorkbook") || AutomationNameIs(name, "Sheets") ||
             AutomationNameIs(name, "Activesheet"))
-            return active ? AutomationObject(std::make_shared<SpreadsheetPartServer>(active)) : NoObject();
+            return active ? AutomationObject(std::make_shared<SpreadsheetPartServer>(instance_, active)) : NoObject();
         if (AutomationNameIs(name, "Cells")) {
             if (!active || !active->Refresh())
                 return NoObject();
@@ -315,10 +334,15 @@ public:
 
     bool SetProperty(const QString& name, const AutomationArgs& args, const AutomationVariant& value) override
     {
-        if (!AutomationNameIs(name, "Visible") || !args.empty() || instance_->quit)
+        if (!args.empty() || instance_->quit)
             return AutomationServer::SetProperty(name, args, value);
-        instance_->visible = value.ToBool();
-        if (instance_->visible && instance_->active && instance_->active->changed)
+        if (AutomationNameIs(name, "Visible"))
+            instance_->visible = value.ToBool();
+        else if (AutomationNameIs(name, "ScreenUpdating"))
+            instance_->screenUpdating = value.ToBool();
+        else
+            return AutomationServer::SetProperty(name, args, value);
+        if (instance_->active && instance_->active->changed)
             WriteLater(instance_);
         return true;
     }

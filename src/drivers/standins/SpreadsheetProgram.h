@@ -11,10 +11,12 @@
 // program never share one. Failures are shown to the user
 // (SetStandinMessages).
 //
-//     application: Visible (get, set), Workbooks, ActiveWorkbook, Sheets,
+//     application: Visible (get, set), ScreenUpdating (get, set: while off
+//                  nothing is written), Workbooks, ActiveWorkbook, Sheets,
 //                  Activesheet, Cells, Quit()
 //     workbooks:   Add([template]), Open(path): the file's workbook, active
-//     workbook:    FullName: its file, empty until written
+//     workbook:    FullName: its file, empty until written; Close(false):
+//                  drops it unsaved
 //     cells:       Range(address) -> range: Value (get, set)
 
 #include "drivers/standins/SpreadsheetWorkbook.h"
