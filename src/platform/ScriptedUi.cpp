@@ -106,10 +106,11 @@ std::unique_ptr<VideoPlayer> ScriptedUi::CreateVideoPlayer(QWidget*)
 }
 
 namespace {
+// The first progress to reach the scripted step is cancelled there.
 class ScriptedProgress : public Progress {
 public:
-    ScriptedProgress(ShownProgress& shown, std::optional<int> cancelAt, QStringList& events)
-        : shown_(shown), cancelAt_(cancelAt), events_(events)
+    ScriptedProgress(ShownProgress& shown, std::deque<int>& cancels, QStringList& events)
+        : shown_(shown), cancels_(cancels), events_(events)
     {
     }
 
@@ -119,7 +120,8 @@ public:
         if (shown_.cancelled)
             return false;
         ++shown_.steps;
-        if (cancelAt_ && shown_.steps >= *cancelAt_) {
+        if (!cancels_.empty() && shown_.steps >= cancels_.front()) {
+            cancels_.pop_front();
             shown_.cancelled = true;
             events_ << QStringLiteral("progress cancelled: %1 | %2 of %3").arg(shown_.text).arg(done).arg(shown_.total);
         }
@@ -128,18 +130,13 @@ public:
 
 private:
     ShownProgress& shown_;
-    std::optional<int> cancelAt_;
+    std::deque<int>& cancels_;
     QStringList& events_;
 };
 }  // namespace
 
 std::unique_ptr<Progress> ScriptedUi::StartProgress(QWidget*, const QString& text, int total)
 {
-    std::optional<int> cancelAt;
-    if (!progressCancels.empty()) {
-        cancelAt = progressCancels.front();
-        progressCancels.pop_front();
-    }
     progresses.push_back({text, total});
-    return std::make_unique<ScriptedProgress>(progresses.back(), cancelAt, events);
+    return std::make_unique<ScriptedProgress>(progresses.back(), progressCancels, events);
 }

@@ -51,8 +51,8 @@ public:
     bool PrintSheet(QWidget* parent, const Sheet& sheet) override;
     void PreviewSheet(QWidget* parent, const Sheet& sheet) override;
     std::unique_ptr<VideoPlayer> CreateVideoPlayer(QWidget* window) override;
-    // Unscripted progresses run to their end; a scripted one is cancelled at
-    // its given step (the first Step call is step 1).
+    // Unscripted progresses run to their end; a scripted cancel stops the
+    // first progress that reaches its step (the first Step call is step 1).
     std::unique_ptr<Progress> StartProgress(QWidget* parent, const QString& text, int total) override;
 
     // Scripting.

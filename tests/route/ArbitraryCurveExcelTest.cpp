@@ -1,4 +1,5 @@
 #include "drivers/standins/Standins.h"
+#include "drivers/standins/xlsx/XlsxWriter.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "support/TestData.h"
 #include "support/WindowFixture.h"
@@ -123,6 +124,25 @@ TEST_F(ArbitraryCurveExcel, CancelledImportsAndExportsChangeNothing)
     ImportFrom(exported);
     EXPECT_EQ(f.Text(8, 1), f.Text(3, 1));
     EXPECT_EQ(f.Text(212, 1), "K4+0");
+}
+
+// Reading a large workbook shows the program's progress; cancelled, the
+// import reads nothing, says nothing and leaves the grid as it was.
+TEST_F(ArbitraryCurveExcel, ACancelledWorkbookReadLeavesTheGrid)
+{
+    SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
+    for (int r = 1; r <= 5000; ++r)
+        book.sheets[0].SetText(r, 1, QString::number(r));
+    const QString path = spreadsheet.dir.filePath("large.xlsx");
+    ASSERT_TRUE(WriteXlsx(book, path));
+    const SheetSnapshot before(f.grid());
+    f.ui.CancelNextProgressAt(1);
+    ImportFrom(path);
+    ASSERT_FALSE(f.ui.progresses.empty());
+    EXPECT_EQ(f.ui.progresses.front().text, "正在读入工作簿…");
+    EXPECT_TRUE(f.ui.progresses.front().cancelled);
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_TRUE(before.Unchanged(f.grid()));
 }
 
 // What the user saved over the shown workbook comes back; a file that cannot

@@ -4,6 +4,7 @@
 #include "drivers/standins/StandinFiles.h"
 #include "drivers/standins/XlsxModule.h"
 #include "platform/Automation.h"
+#include "platform/Ui.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,15 +35,15 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-WorkbookReadProgress& ReadProgress()
-{
-    static WorkbookReadProgress progress;
-    return progress;
-}
-
+// A large workbook takes a while to read: the program shows its progress,
+// and a cancel ends the reading as if the file had not been opened.
 std::optional<SpreadsheetWorkbook> ReadBook(const QString& path, QString* why)
 {
-    return ReadWorkbookFile(path, why, ReadProgress());
+    const std::unique_ptr<Progress> progress = StartStandinProgress(QStringLiteral("正在读入工作簿…"));
+    if (!progress)
+        return ReadWorkbookFile(path, why);
+    ProgressSteps steps(*progress, 1);  // the reader reports only every few thousand rows
+    return ReadWorkbookFile(path, why, [&steps](qint64 rows) { return steps.Continue(static_cast<int>(rows)); });
 }
 
 // A reading the user cancelled is no failure.
@@ -392,11 +393,6 @@ void SpreadsheetProgram::SetOutputFolder(const QString& folder)
 void SpreadsheetProgram::SetOpeningFilesAllowed(bool allowed)
 {
     Settings().openingFilesAllowed = allowed;
-}
-
-void SpreadsheetProgram::SetReadProgress(WorkbookReadProgress progress)
-{
-    ReadProgress() = std::move(progress);
 }
 
 void SpreadsheetProgram::WritePendingWorkbooks()

@@ -37,11 +37,6 @@ public:
 
     static void SetOpeningFilesAllowed(bool allowed);
 
-    // Told the rows read while a workbook file is read (Open, or taking in
-    // what the user saved); a false answer cancels the reading, which is then
-    // no failure to report. Empty: none.
-    static void SetReadProgress(WorkbookReadProgress progress);
-
     // Writes what the last command changed now rather than when the event loop
     // next runs (lanhe-script after each action; tests).
     static void WritePendingWorkbooks();

@@ -65,6 +65,12 @@ void SetStandinMessages(Ui* ui)
     MessageUi() = ui;
 }
 
+std::unique_ptr<Progress> StartStandinProgress(const QString& text)
+{
+    Ui* ui = MessageUi();
+    return ui ? ui->StartProgress(nullptr, text, 0) : nullptr;
+}
+
 void ShowStandinFailure(const QString& text, const QString& caption)
 {
     qWarning("%s", qUtf8Printable(text));

@@ -8,6 +8,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
+
+class Progress;
+
+// The progress of a long piece of the stand-in's own work, shown as the
+// program shows it; none when no Ui is set.
+std::unique_ptr<Progress> StartStandinProgress(const QString& text);
 
 // The alert sound, then the text under the caption.
 void ShowStandinFailure(const QString& text, const QString& caption = QStringLiteral("错误"));
