@@ -41,7 +41,7 @@ void ResizeNodeArrays(SimpsonNodeArrays& nodes, int refinement)
 PlaneOffset SimpsonStakeOffset(const AlignmentElement& element, double c, int refinement, SimpsonNodeArrays& nodes)
 {
     const long long intervals = 2LL << refinement;
-    const double step = (static_cast<double>(static_cast<float>(c)) - element.start) / intervals;
+    const double step = (c - element.start) / intervals;
     double oddCos = 0, oddSin = 0, evenCos = 0, evenSin = 0;
     for (long long i = 1; i < intervals; ++i) {
         const double azimuth = element.Azimuth(element.start + i * step);

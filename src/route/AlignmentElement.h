@@ -38,9 +38,8 @@ struct PlaneOffset {
 };
 
 // Position of the stake at chainage c relative to the start point, by Simpson
-// over 2^(refinement + 1) sub-intervals of [S, c]. The interior nodes are
-// spaced from the chainage held in single precision, the end node uses c
-// itself. `nodes` must have been sized for `refinement`.
+// over 2^(refinement + 1) sub-intervals of [S, c]. `nodes` must have been
+// sized for `refinement`.
 PlaneOffset SimpsonStakeOffset(const AlignmentElement& element, double c, int refinement, SimpsonNodeArrays& nodes);
 
 // The tangent azimuth brought into 0-360 by one step each way.

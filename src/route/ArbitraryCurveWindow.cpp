@@ -319,9 +319,9 @@ void ArbitraryCurveWindow::OnComputeClicked()
         return;
     const auto finite = [&in](const Stake& k) {
         return AllFinite({k.x, k.y, k.azimuth}) && (IsZero(in.left) || AllFinite({k.leftX, k.leftY})) &&
-               (IsZero(in.right) || AllFinite({k.rightX, k.rightY})) && !k.chainageText.isEmpty();
+               (IsZero(in.right) || AllFinite({k.rightX, k.rightY}));
     };
-    if (!std::all_of(stakes.begin(), stakes.end(), finite)) {
+    if (!ChainagesInRange({e.start, e.end}) || !std::all_of(stakes.begin(), stakes.end(), finite)) {
         WarnResultsOutOfRange(UI());
         return;
     }

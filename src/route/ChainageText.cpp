@@ -107,13 +107,33 @@ KilometreSplit SplitNumberText(const QString& number)
     return SplitNumberText(QLatin1String(bytes));
 }
 
+// Decimals that keep fifteen significant digits of a value of this size.
+int SignificantDecimals(double magnitude)
+{
+    magnitude = std::fabs(magnitude);
+    const int wholeDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    return std::max(0, 15 - wholeDigits);
+}
+
+KilometreSplit DecimalSplit(double chainage)
+{
+    return SplitNumberText(RoundedGeneralChars(chainage, SignificantDecimals(chainage)).View());
+}
+
 }  // namespace
 
-QString ChainageText(float chainage)
+double DecimalChainage(double value, double magnitude)
+{
+    if (!std::isfinite(value))
+        return value;
+    return RoundHalfUp(value, SignificantDecimals(magnitude));
+}
+
+QString ChainageText(double chainage)
 {
     if (!std::isfinite(chainage))
         return {};
-    KilometreSplit split = SplitNumberText(GeneralChars(chainage).View());
+    KilometreSplit split = DecimalSplit(chainage);
     if (CellNumber(Latin1(split.metres)) <= Tolerance)
         split.metres = "000";
     return KilometreText(QStringLiteral("K"), split);
@@ -123,18 +143,17 @@ QString ElementChainageText(double chainage)
 {
     if (!std::isfinite(chainage))
         return {};
-    // Fifteen significant digits: what the double carries of a typed
-    // chainage, without the binary remainder of 0.1 * 3.
-    const double magnitude = std::fabs(chainage);
-    const int wholeDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-    const KilometreSplit split = SplitNumberText(RoundedGeneralChars(chainage, std::max(0, 15 - wholeDigits)).View());
-    return KilometreText(QStringLiteral("K"), split);
+    return KilometreText(QStringLiteral("K"), DecimalSplit(chainage));
 }
 
 QString DeflectionChainageText(const QString& prefix, double chainage)
 {
     if (!std::isfinite(chainage))
         return {};
-    const KilometreSplit split = SplitNumberText(FixedText(chainage, 3));
-    return KilometreText(prefix, split);
+    return KilometreText(prefix, SplitNumberText(ChainageMetresText(chainage)));
+}
+
+QString ChainageMetresText(double chainage)
+{
+    return FixedText(DecimalChainage(chainage), 3);
 }

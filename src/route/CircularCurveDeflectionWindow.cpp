@@ -91,6 +91,10 @@ void CircularCurveDeflectionWindow::OnComputeClicked()
     // The stakes, the midpoint row and the end row at most.
     if (!CheckRowsToWrite(FirstTableRow + intervals + 1))
         return;
+    if (!ChainagesInRange({ZY, ZY + L})) {
+        WarnResultsOutOfRange(UI());
+        return;
+    }
 
     ClearTable();
     State().circularCurveRadius = R;
@@ -99,14 +103,18 @@ void CircularCurveDeflectionWindow::OnComputeClicked()
     const double QZ = ZY + L / 2;
     const int o = TruncateToInt(intervals);
 
+    const double half = L / 2 * 90 / (Pi * R);
+    const auto writeMidpoint = [&](int row) {
+        WriteRow(row, DeflectionChainageText(QStringLiteral("曲中点K"), QZ), 2 * R * std::sin(L / (4 * R)), half);
+    };
     int row = FirstTableRow;
     bool midpointWritten = false;
-    double c = ZY;
     for (int k = 1; k <= o; ++k) {
-        c += l0;
+        // From the start, not summed stake by stake, so that no rounding
+        // gathers along a long curve.
+        const double c = ZY + k * l0;
         if (!midpointWritten && c - QZ >= -Tolerance) {
-            const double half = L / 2 * 90 / (Pi * R);
-            WriteRow(row++, DeflectionChainageText(QStringLiteral("曲中点K"), QZ), 2 * R * std::sin(L / (4 * R)), half);
+            writeMidpoint(row++);
             midpointWritten = true;
             // The midpoint row stands for a stake on the midpoint; a stake
             // beyond it still needs its own row.
@@ -115,8 +123,11 @@ void CircularCurveDeflectionWindow::OnComputeClicked()
         }
         WriteRow(row++, DeflectionChainageText(QStringLiteral("K"), c), 2 * R * std::sin(k * d0 * Pi / 180), k * d0);
     }
+    // A curve shorter than one interval has no stake to stand in for its midpoint.
+    if (!midpointWritten && L > Tolerance)
+        writeMidpoint(row++);
     // The end gets its own row unless the last whole interval ends on it.
     if (L - o * l0 > Tolerance)
-        WriteRow(row, DeflectionChainageText(QStringLiteral("终点K"), QZ + L / 2), 2 * R * std::sin(L / (2 * R)),
+        WriteRow(row, DeflectionChainageText(QStringLiteral("终点K"), ZY + L), 2 * R * std::sin(L / (2 * R)),
                  endDeflection);
 }

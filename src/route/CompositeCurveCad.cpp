@@ -27,7 +27,7 @@ struct Stake {
 void InsertHyDeflection(CompositeCurveLists& lists, int transitionRows)
 {
     const double R = lists.radius;
-    const float L0 = lists.transitionLength;
+    const double L0 = lists.transitionLength;
     std::vector<double>& deflections = lists.transitionDeflections;
     deflections.resize(static_cast<size_t>(transitionRows));
     deflections.insert(deflections.begin() + (transitionRows - 1), 30.0 * L0 * L0 / (R * L0 * Pi));

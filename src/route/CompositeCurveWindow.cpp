@@ -2,6 +2,8 @@
 
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
+#include "route/ChainageText.h"
+#include "route/RouteChecks.h"
 #include "toolframe/GridTemplate.h"
 #include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
@@ -26,7 +28,13 @@ const char* const TableHeaders[] = {"缓和曲线段点名", "里程桩号", "�
 // Rounded to 3 decimals and written in its shortest form (1060, 1060.5).
 QString RoundedText(double value)
 {
-    return RoundedGeneralText(value, 3);
+    return RoundedGeneralText(DecimalChainage(value), 3);
+}
+
+// The distance between two chainages as the decimals of the chainages give it.
+double Distance(double from, double to)
+{
+    return DecimalChainage(to - from, std::max(std::fabs(from), std::fabs(to)));
 }
 
 // The first row i for which column col of rows i and i + 1 is empty.
@@ -83,9 +91,9 @@ void CompositeCurveWindow::OnCreated()
 
 struct CompositeCurveWindow::Input {
     double radius = 0;              // R
-    float transitionLength = 0;     // L0
+    double transitionLength = 0;    // L0
     double transitionInterval = 0;  // d1
-    float startChainage = 0;        // ZH
+    double startChainage = 0;       // ZH
     double arcInterval = 0;         // d2
 };
 
@@ -111,11 +119,12 @@ struct CompositeCurveWindow::Layout {
     double LastRow() const { return arcExists ? TablesEnd() + NoteRowsBelowTables : TablesEnd(); }
 };
 
-double CompositeCurveWindow::FirstWholeStakeNumber(float start, float interval)
+double CompositeCurveWindow::FirstWholeStakeNumber(double start, double interval)
 {
-    const double q = static_cast<double>(start) / static_cast<double>(interval);
+    const double q = start / interval;
+    // A start on a multiple may divide to just under it (1000.2 / 0.2).
     if (interval > Tolerance)
-        return std::floor(q) + 1;
+        return std::floor(q + Tolerance) + 1;
     return std::fabs(std::trunc(q));
 }
 
@@ -123,15 +132,15 @@ CompositeCurveWindow::Layout CompositeCurveWindow::PlanTables(const Input& in, d
 {
     Layout t;
     const double R = in.radius;
-    const float L0 = in.transitionLength;
-    t.hy = static_cast<double>(in.startChainage) + L0;
-    t.hyShown = CellNumber(FixedText(t.hy, 3));
-    t.firstTransitionStake = FirstWholeStakeNumber(in.startChainage, static_cast<float>(in.transitionInterval));
+    const double L0 = in.transitionLength;
+    t.hy = in.startChainage + L0;
+    t.hyShown = CellNumber(ChainageMetresText(t.hy));
+    t.firstTransitionStake = FirstWholeStakeNumber(in.startChainage, in.transitionInterval);
     t.transitionRows = 1 + WholeStakeCount(t.firstTransitionStake, t.hy, in.transitionInterval);
     const double curveLength = R * (alpha * Pi / 180 - L0 / R) + 2.0 * L0;
     t.qz = in.startChainage + curveLength / 2;
     t.arcExists = !(t.qz - t.hyShown < -Tolerance);
-    t.firstArcStake = FirstWholeStakeNumber(static_cast<float>(t.hyShown), static_cast<float>(in.arcInterval));
+    t.firstArcStake = FirstWholeStakeNumber(t.hyShown, in.arcInterval);
     t.arcRows = 1 + WholeStakeCount(t.firstArcStake, t.qz, in.arcInterval);
     return t;
 }
@@ -167,9 +176,9 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
     Input in;
     InputReader cells(*this);
     in.radius = cells.Number(2, 2);
-    in.transitionLength = static_cast<float>(cells.Number(2, 4));
+    in.transitionLength = cells.Number(2, 4);
     in.transitionInterval = cells.Number(2, 6);
-    in.startChainage = static_cast<float>(cells.Number(2, 8));
+    in.startChainage = cells.Number(2, 8);
     in.arcInterval = cells.Number(2, 10);
     const double deflection = cells.Angle(3, 10);
     if (!cells.Ok())
@@ -182,6 +191,10 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
     const Layout plan = PlanTables(in, deflection);
     if (!CheckRowsToWrite(plan.LastRow()))
         return;
+    if (!ChainagesInRange({in.startChainage, plan.hy, plan.qz})) {
+        WarnResultsOutOfRange(UI());
+        return;
+    }
 
     UI().PlaySound(Sound::Click);
     WriteHeaders();
@@ -219,9 +232,9 @@ void CompositeCurveWindow::WriteTransitionTable(const Input& in, const Layout& p
     Sheet& grid = Grid();
     CompositeCurveLists& lists = State().compositeCurveLists;
     const double R = in.radius;
-    const float L0 = in.transitionLength;
+    const double L0 = in.transitionLength;
     const double d1 = in.transitionInterval;
-    const float ZH = in.startChainage;
+    const double ZH = in.startChainage;
 
     const int n = static_cast<int>(plan.transitionRows);
     grid.ClearBlock({FirstTableRow, 1, grid.RowCount(), grid.ColumnCount()});
@@ -233,10 +246,10 @@ void CompositeCurveWindow::WriteTransitionTable(const Input& in, const Layout& p
         const double delta = 30 * (s - ZH) * (s - ZH) / (R * L0 * Pi);
         lists.transitionChainages[k - 1] = s;
         lists.transitionDeflections[k - 1] = delta;
-        grid.SetText(row, 2, FixedText(s, 3));
+        grid.SetText(row, 2, ChainageMetresText(s));
         grid.SetText(row, 4, DeflectionText(delta, reverse));
         if (k >= 2)
-            grid.SetText(row, 3, FixedText(s - lists.transitionChainages[k - 2], 3));
+            grid.SetText(row, 3, FixedText(Distance(lists.transitionChainages[k - 2], s), 3));
         // Numbers the whole stakes 1 ... n - 1; the last one lands on the HY row.
         grid.SetText(row + 1, 1, QStringLiteral("缓和段第%1点").arg(k));
     }
@@ -244,15 +257,15 @@ void CompositeCurveWindow::WriteTransitionTable(const Input& in, const Layout& p
     const int hyRow = n + 5;
     grid.SetText(hyRow, 1, QStringLiteral("缓圆点(HY)"));
     grid.SetText(hyRow, 2, RoundedText(plan.hy));
-    grid.SetText(hyRow, 3, RoundedText(plan.hy - lists.transitionChainages[n - 1]));
+    grid.SetText(hyRow, 3, RoundedText(Distance(lists.transitionChainages[n - 1], plan.hy)));
     grid.SetText(hyRow, 4, DeflectionText(30.0 * L0 * L0 / (R * L0 * Pi), reverse));
-    grid.SetText(FirstTableRow, 6, FixedText(plan.hy, 3));
+    grid.SetText(FirstTableRow, 6, ChainageMetresText(plan.hy));
 }
 
 void CompositeCurveWindow::WriteArcTable(const Input& in, const Layout& plan, bool reverse)
 {
     Sheet& grid = Grid();
-    std::vector<float>& chainages = State().compositeCurveLists.arcChainages;
+    std::vector<double>& chainages = State().compositeCurveLists.arcChainages;
     const double R = in.radius;
     const double HY = plan.hyShown;
     const double QZ = plan.qz;
@@ -261,19 +274,19 @@ void CompositeCurveWindow::WriteArcTable(const Input& in, const Layout& plan, bo
     chainages.assign(p, 0);
     for (int j = 0; j < p; ++j) {
         const int row = j + 5;
-        const float t = static_cast<float>(j == 0 ? HY : d2 * (plan.firstArcStake + j - 1));
+        const double t = j == 0 ? HY : d2 * (plan.firstArcStake + j - 1);
         chainages[j] = t;
-        grid.SetText(row, 6, FixedText(t, 3));
+        grid.SetText(row, 6, ChainageMetresText(t));
         grid.SetText(row + 1, 5, QStringLiteral("圆曲线第%1点").arg(j + 1));
         if (j >= 1)
-            grid.SetText(row, 7, FixedText(static_cast<double>(t) - chainages[j - 1], 3));
+            grid.SetText(row, 7, FixedText(Distance(chainages[j - 1], t), 3));
         grid.SetText(row, 8, DeflectionText(90 * (t - HY) / (Pi * R), reverse));
     }
     grid.ClearBlock({FirstTableRow, 8, 1, 1});
     const int qzRow = p + 5;
     grid.SetText(qzRow, 5, QStringLiteral("曲中点(QZ)"));
-    grid.SetText(qzRow, 6, FixedText(QZ, 3));
-    grid.SetText(qzRow, 7, FixedText(QZ - chainages[p - 1], 3));
+    grid.SetText(qzRow, 6, ChainageMetresText(QZ));
+    grid.SetText(qzRow, 7, FixedText(Distance(chainages[p - 1], QZ), 3));
     grid.SetText(qzRow, 8, DeflectionText(90 * (QZ - HY) / (Pi * R), reverse));
 }
 

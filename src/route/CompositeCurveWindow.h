@@ -21,7 +21,7 @@ public:
     // The number of the first whole multiple of the interval beyond the start
     // (a start on a multiple excluded): 1000, 20 gives 51. A whole number,
     // held in a double so that a huge start cannot overflow.
-    static double FirstWholeStakeNumber(float start, float interval);
+    static double FirstWholeStakeNumber(double start, double interval);
     // The rows the figures read back: ZH ... HY, and the whole arc stakes with QZ.
     static int TransitionRowCount(const Sheet& grid);
     static int ArcRowCount(const Sheet& grid);

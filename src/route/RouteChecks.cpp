@@ -10,6 +10,12 @@ bool AllFinite(std::initializer_list<double> values)
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+bool ChainagesInRange(std::initializer_list<double> chainages)
+{
+    constexpr double MaxChainage = 1e12;  // a double's step there is 0.12 mm
+    return std::all_of(chainages.begin(), chainages.end(), [](double c) { return std::fabs(c) <= MaxChainage; });
+}
+
 void WarnResultsOutOfRange(Ui& ui)
 {
     ui.PlaySound(Sound::Alert);

@@ -10,7 +10,7 @@
 
 // StraightSectionWindow::stakeArrays: one entry per stake of the last run.
 struct StraightStakeArrays {
-    std::vector<float> chainages;
+    std::vector<double> chainages;
     std::vector<double> centreX;
     std::vector<double> centreY;
     std::vector<double> leftOffsets;
@@ -22,9 +22,9 @@ struct CompositeCurveLists {
     QStringList stakeTexts;                     // filled by the figure
     std::vector<double> transitionChainages;    // ZH and the whole transition stakes
     std::vector<double> transitionDeflections;  // their forward deflections, degrees
-    std::vector<float> arcChainages;            // HY and the whole arc stakes
+    std::vector<double> arcChainages;           // HY and the whole arc stakes
     double radius = 0;                          // R of the last compute
-    float transitionLength = 0;                 // L0 of the last compute
+    double transitionLength = 0;                // L0 of the last compute
     int forwardNoteRow = 0;
     int reverseNoteRow = 0;
 };

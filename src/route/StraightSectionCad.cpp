@@ -7,8 +7,6 @@
 #include "toolframe/CadFigures.h"
 #include "toolframe/CanvasFigure.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int HeaderRow = StraightSectionWindow::FirstStakeRow - 1;
@@ -73,10 +71,9 @@ void StraightSectionWindow::OnCadLabelCoordinatesSelected()
     if (!cad.Reachable())
         return;
     const int end = EndOfStakes(grid);
-    for (int r = FirstStakeRow; r < end; ++r) {
-        const CadPoint p = StakePoint(grid, r);
-        if (!grid.Text(r, 3).isEmpty() && std::fabs(p.x) > Tolerance)
-            CoordinateTexts(cad, p);
-    }
+    // A stake on the easting 0 is a stake like any other.
+    for (int r = FirstStakeRow; r < end; ++r)
+        if (!grid.Text(r, 3).isEmpty())
+            CoordinateTexts(cad, StakePoint(grid, r));
     cad.ZoomExtents();
 }

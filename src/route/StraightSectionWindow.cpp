@@ -9,7 +9,6 @@
 #include "toolframe/ProgramState.h"
 
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -30,9 +29,9 @@ struct StraightInput {
 };
 
 struct StraightStake {
-    float chainage = 0;
+    double chainage = 0;
     double x = 0, y = 0, leftX = 0, leftY = 0, rightX = 0, rightY = 0;
-    bool Finite() const { return AllFinite({chainage, x, y, leftX, leftY, rightX, rightY}); }
+    bool Finite() const { return ChainagesInRange({chainage}) && AllFinite({x, y, leftX, leftY, rightX, rightY}); }
 };
 
 // Row 3 through the window's checked readers; nullopt after a cell's message.
@@ -60,21 +59,12 @@ std::optional<StraightInput> ReadInput(ToolWindow& window)
     return in;
 }
 
-// Beyond the float range the chainage is infinite, not an undefined conversion.
-float SingleOf(double value)
-{
-    if (std::fabs(value) > std::numeric_limits<float>::max())
-        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
-
-// Stake i (from 0) at the distance i * interval from A; its chainage is
-// held in single precision.
+// Stake i (from 0) at the distance i * interval from A.
 StraightStake StakeOf(const StraightInput& in, int i)
 {
     const double d = i * in.interval;
     StraightStake k;
-    k.chainage = SingleOf(in.k0 + d);
+    k.chainage = in.k0 + d;
     k.x = in.xa + d * in.cosAlpha;
     k.y = in.ya + d * in.sinAlpha;
     k.leftX = k.x + in.l1 * in.cosLeft;
@@ -174,4 +164,8 @@ void StraightSectionWindow::OnComputeClicked()
         grid.SetText(row, 8, FixedText(k.rightX, 3));
         grid.SetText(row, 9, FixedText(k.rightY, 3));
     }
+    // What a longer earlier run wrote below the new table.
+    const int below = FirstStakeRow + n + 1;
+    if (below <= grid.RowCount())
+        grid.ClearBlock({below, 1, grid.RowCount() - below + 1, 9});
 }

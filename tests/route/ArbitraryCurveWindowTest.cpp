@@ -376,6 +376,8 @@ TEST(ArbitraryCurve, HugeInputsAreRefusedBeforeAnythingIsWritten)
          {{3, 1, "1e308"}, {3, 2, "1e308"}, {3, 3, "1e308"}, {3, 4, "1e308"}, {3, 5, "1e308"}, {3, 6, "1e308"},
           {3, 7, "1e308"}, {5, 1, "1e308"}, {5, 2, "1e308"}, {5, 3, "1e308"}, {5, 6, "1e308"}},
          decimals, Alert},
+        {"a start whose millimetre a double cannot hold", {{3, 1, "1e13"}, {3, 2, "10000000000050"}}, OutOfRange,
+         ClickAlert},
         {"coordinates past the range of numbers", {{3, 2, "1e308"}, {3, 3, "1e308"}, {5, 3, "1e307"}}, OutOfRange,
          ClickAlert},
         {"a tangent turning past the range of numbers",

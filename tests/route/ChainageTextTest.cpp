@@ -15,37 +15,57 @@ constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 TEST(ChainageText, StraightSectionForm)
 {
     const struct {
-        float chainage;
+        double chainage;
         const char* text;
     } cases[] = {
-        {1000, "K1+000"}, {1020, "K1+20"}, {1234.5f, "K1+234.5"}, {500, "K0+500"}, {2005, "K2+5"},
-        {0, "K0+000"},    {999.75f, "K0+999.75"},
-        // Single precision holds 1234.56 as 1234.5600586: the text keeps what it carries.
-        {1234.56f, "K1+234.56"},
-        // Above K10 every digit of the chainage survives.
-        {10000.125f, "K10+0.125"}, {10000.375f, "K10+0.375"}, {10123.456f, "K10+123.456"},
-        {123456.79f, "K123+456.79"},
+        {1000, "K1+000"}, {1020, "K1+20"}, {1234.5, "K1+234.5"}, {500, "K0+500"}, {2005, "K2+5"},
+        {0, "K0+000"},    {999.75, "K0+999.75"}, {1234.56, "K1+234.56"},
+        // Every typed digit at any kilometre, the binary remainder of a sum gone.
+        {10000.125, "K10+0.125"}, {10123.456, "K10+123.456"}, {123456.79, "K123+456.79"},
+        {54321.123, "K54+321.123"}, {104321.123, "K104+321.123"}, {999999.999, "K999+999.999"},
+        {104321.123 + 3 * 20.1, "K104+381.423"}, {1000 + 0.1 * 3, "K1+0.3"},
         // Just below a whole kilometre: no carry into a 1000-metre text.
-        {12999.996f, "K12+999.996"}, {std::nextafter(13000.0f, 0.0f), "K12+999.999"}, {13000, "K13+000"},
-        {1e10f, "K10000000+000"}, {-0.0f, "K0+000"},
+        {12999.996, "K12+999.996"}, {12999.999, "K12+999.999"}, {13000, "K13+000"},
+        // Fifteen significant digits round this up to the kilometre, which carries.
+        {std::nextafter(13000.0, 0.0), "K13+000"},
+        {1e10, "K10000000+000"}, {-0.0, "K0+000"},
         // Below 0 the kilometre is still floor(c / 1000).
-        {-20, "K-1+980"}, {-1000, "K-1+000"}, {-0.125f, "K-1+999.875"}, {-1999.5f, "K-2+0.5"},
+        {-20, "K-1+980"}, {-1000, "K-1+000"}, {-0.125, "K-1+999.875"}, {-1999.5, "K-2+0.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChainageText(c.chainage), QString::fromUtf8(c.text)) << c.chainage;
 }
 
-// Just under each whole kilometre the metres stay below 1000 and the
-// kilometre is the one below; on it they read +000.
+// A millimetre under each whole kilometre the metres stay below 1000 and
+// the kilometre is the one below; on it they read +000.
 TEST(ChainageText, StraightSectionFormNeverCarriesPastTheKilometre)
 {
     for (int km = 1; km <= 2000; ++km) {
-        const float whole = static_cast<float>(km) * 1000;
-        const QString below = ChainageText(std::nextafter(whole, 0.0f));
-        ASSERT_TRUE(below.startsWith(QStringLiteral("K%1+999.").arg(km - 1)) || below == QStringLiteral("K%1+999").arg(km - 1))
-            << below.toStdString();
+        const double whole = km * 1000.0;
+        ASSERT_EQ(ChainageText(whole - 0.001), QStringLiteral("K%1+999.999").arg(km - 1));
         ASSERT_EQ(ChainageText(whole), QStringLiteral("K%1+000").arg(km));
     }
+}
+
+// The decimal a computed chainage stands for, rounded half up on it.
+TEST(ChainageText, DecimalValueOfComputedChainages)
+{
+    const struct {
+        double computed;
+        double magnitude;
+        double decimal;
+    } cases[] = {
+        {0.1 * 3, 0.3, 0.3},
+        {35642 + 35.6955, 35677.6955, 35677.6955},
+        // A difference keeps the digits its chainages carry.
+        {(35642 + 35.6955) - 35660, 35677.6955, 17.6955},
+        {104321.123 + 3 * 20.1, 104381.423, 104381.423},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecimalChainage(c.computed, c.magnitude), c.decimal) << c.computed;
+    EXPECT_EQ(ChainageMetresText(35642 + 35.6955), "35677.696");
+    EXPECT_EQ(ChainageMetresText(1060), "1060.000");
+    EXPECT_EQ(DecimalChainage(Infinity), Infinity);
 }
 
 TEST(ChainageText, AlignmentFormHasNoZeroKilometreForm)
@@ -86,9 +106,9 @@ TEST(ChainageText, HugeAndNonFiniteChainages)
     ASSERT_TRUE(digits.endsWith("118336"));
     EXPECT_EQ(ElementChainageText(1e308), "K" + digits.chopped(3) + "+336");
     EXPECT_EQ(DeflectionChainageText("K", 1e308), "K" + digits.chopped(3) + "+336.000");
-    EXPECT_EQ(ChainageText(std::numeric_limits<float>::max()), "K340282346638528859811704183484516925+440");
+    EXPECT_EQ(ChainageText(1e308), "K" + digits.chopped(3) + "+336");
     for (const double value : {Infinity, -Infinity, NotANumber}) {
-        EXPECT_EQ(ChainageText(static_cast<float>(value)), "") << value;
+        EXPECT_EQ(ChainageText(value), "") << value;
         EXPECT_EQ(ElementChainageText(value), "") << value;
         EXPECT_EQ(DeflectionChainageText("K", value), "") << value;
     }

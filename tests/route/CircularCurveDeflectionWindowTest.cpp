@@ -62,8 +62,13 @@ TEST(CircularCurveDeflection, Tables)
           {"曲中点K1+40.000", "39.734", "11°27′33″", "348°32′27″"},
           {"K1+60.000", "59.104", "17°11′19.4″", "342°48′40.6″"},
           {"K1+80.000", "77.884", "22°55′5.9″", "337°4′54.1″"}}},
+        // No stake on the curve: the midpoint row still comes before the end row.
         {"interval longer than the curve", "60", "100", "50", "1000",
-         {{"终点K1+50.000", "49.481", "14°19′26.2″", "345°40′33.8″"}}},
+         {{"曲中点K1+25.000", "24.935", "7°9′43.1″", "352°50′16.8″"},
+          {"终点K1+50.000", "49.481", "14°19′26.2″", "345°40′33.8″"}}},
+        {"interval longer than a short curve far along", "20", "100", "15", "987654.3215",
+         {{"曲中点K987+661.822", "7.498", "2°8′54.9″", "357°51′5.1″"},
+          {"终点K987+669.322", "14.986", "4°17′49.9″", "355°42′10.2″"}}},
         {"zero curve length", "20", "100", "0", "1000", {}},
         // Chainages from 0; the midpoint on the first stake stands for it.
         {"start at zero", "30", "200", "60", "0",
@@ -212,6 +217,7 @@ TEST(CircularCurveDeflection, HostileInputsAreRefusedUntouched)
         const char* sound;
     } cases[] = {
         {"curve length 1e12", "20", "100", "1e12", "1000", "桩数过多", "AlertSound"},
+        {"a start whose millimetre a double cannot hold", "20", "100", "50", "1e13", "数值太大", "AlertSound"},
         {"interval 2e-7", "2e-7", "100", "50", "1000", "桩数过多", "AlertSound"},
         {"radius 1e308", "20", "1e308", "50", "1000", "数值太大", "AlertSound"},
         {"length 1e308 on a radius of 1", "20", "1", "1e308", "1000", "数值太大", "AlertSound"},

@@ -73,7 +73,11 @@ TEST(CompositeCurve, FirstWholeStakeNumber)
     EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(0, 10), 1);
     EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(-30, 0), std::numeric_limits<double>::infinity());
     // A start far beyond the int range keeps its number.
-    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(1099511627776.0f, 16), 68719476737.0);  // 2^40 / 2^4 + 1
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(1099511627776.0, 16), 68719476737.0);  // 2^40 / 2^4 + 1
+    // On a multiple, though the quotient comes out just under it: 10002.999999999998.
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(1000.3, 0.1), 10004);
+    // A millimetre before a multiple, far along the route.
+    EXPECT_EQ(CompositeCurveWindow::FirstWholeStakeNumber(53349.999, 10), 5335);
 }
 
 TEST(CompositeCurve, WorkedExampleCellForCell)
@@ -101,7 +105,7 @@ TEST(CompositeCurve, WorkedExampleCellForCell)
     ASSERT_EQ(lists.transitionDeflections.size(), 4u);
     EXPECT_NEAR(lists.transitionDeflections[1], 0.212207, 1e-6);
     EXPECT_NEAR(lists.transitionDeflections[3], 1.909859, 1e-6);
-    EXPECT_EQ(lists.arcChainages, (std::vector<float>{1060, 1080, 1100}));
+    EXPECT_EQ(lists.arcChainages, (std::vector<double>{1060, 1080, 1100}));
 }
 
 TEST(CompositeCurve, ReverseDeflectionsLeaveEverythingElse)
@@ -327,8 +331,8 @@ TEST(CompositeCurve, TheOtherCommandsNoteGivesWayToLongerTables)
         EXPECT_EQ(Row(f, r).join(QString()), r == 14 ? Note356 : QString()) << r;
 }
 
-// Runs that would grow the grid past its limit, or whose counts are not
-// finite, are refused before anything is written.
+// Runs that would grow the grid past its limit, whose counts are not finite
+// or whose chainages lose the millimetre, are refused before anything is written.
 TEST(CompositeCurve, RunsTooLongForTheSheetAreRefusedUntouched)
 {
     const struct {
@@ -338,12 +342,14 @@ TEST(CompositeCurve, RunsTooLongForTheSheetAreRefusedUntouched)
         const char* d1;
         const char* zh;
         const char* d2;
+        const char* message = "桩数过多";
     } cases[] = {
         {"transition interval 2e-7", "300", "60", "2e-7", "1000", "20"},
         {"arc interval 2e-7", "300", "60", "20", "1000", "2e-7"},
         {"transition length 1e12", "300", "1e12", "20", "1000", "20"},
         {"radius 1e12", "1e12", "60", "20", "1000", "20"},
-        {"start 1e308", "300", "60", "20", "1e308", "20"},
+        {"start 1e308", "300", "60", "20", "1e308", "20", "数值太大"},
+        {"a start whose millimetre a double cannot hold", "300", "60", "20", "1e13", "20", "数值太大"},
         {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "1e308"},
     };
     for (const auto& c : cases) {
@@ -355,7 +361,7 @@ TEST(CompositeCurve, RunsTooLongForTheSheetAreRefusedUntouched)
         Type(f, c.r, c.l0, c.d1, c.zh, c.d2, "30°0′0″");
         const SheetSnapshot before(f.grid());
         f.Run("OnComputeClicked");
-        ASSERT_TRUE(RefusedWith(f.ui, "桩数过多", "AlertSound"));
+        ASSERT_TRUE(RefusedWith(f.ui, c.message, "AlertSound"));
         EXPECT_EQ(f.ui.messages[0].caption, "提示");
         EXPECT_TRUE(before.Unchanged(f.grid()));
         EXPECT_EQ(f.state.compositeCurveLists.forwardNoteRow, 14);

@@ -62,18 +62,20 @@ TEST_F(StraightSectionCadTest, WithoutResultsTheCommandsWarnAndDrawNothing)
     }
 }
 
-// Rows without Y are skipped, stakes on the easting 0 left out; a single
-// blank row does not end the table.
+// Rows without Y are skipped, a stake on the easting 0 is labelled like any
+// other; a single blank row does not end the table.
 TEST_F(StraightSectionCadTest, CoordinateTextsGoToTheStakesOfTheLastDrawing)
 {
     SetStakes({{"K1+000", "1000", "2000"}, {"K1+20", "1000", "0"}, {"", "", ""}, {"K1+60", "1000.5", "2060.25"}});
     f.Run("OnExternalCadSelected");
     f.Run("OnCadLabelCoordinatesSelected");
     const std::vector<DxfReadEntity> drawn = Drawn();
-    ASSERT_GE(drawn.size(), 4u);
-    EXPECT_TRUE(SameEntities({drawn.end() - 4, drawn.end()}, {
+    ASSERT_GE(drawn.size(), 6u);
+    EXPECT_TRUE(SameEntities({drawn.end() - 6, drawn.end()}, {
                                                                  Expect::Text("X=1000", 2000.4, 999, 2),
                                                                  Expect::Text("Y=2000", 2000.4, 997.6, 2),
+                                                                 Expect::Text("X=1000", 0.4, 999, 2),
+                                                                 Expect::Text("Y=0", 0.4, 997.6, 2),
                                                                  Expect::Text("X=1000.5", 2060.65, 999.5, 2),
                                                                  Expect::Text("Y=2060.25", 2060.65, 998.1, 2),
                                                              }));

@@ -97,22 +97,30 @@ TEST(StraightSection, StakeArraysHoldTheLastRun)
     f.Run("OnComputeClicked");
     const StraightStakeArrays& stakes = f.state.straightStakeArrays;
     ASSERT_EQ(stakes.chainages.size(), 3u);
-    EXPECT_EQ(stakes.chainages[2], 1274.56f);
+    EXPECT_DOUBLE_EQ(stakes.chainages[2], 1274.56);
     EXPECT_NEAR(stakes.centreY[2], 2040, 1e-9);
     EXPECT_EQ(stakes.leftOffsets, std::vector<double>(3, 5));
     EXPECT_EQ(stakes.rightOffsets, std::vector<double>(3, 6));
     EXPECT_EQ(f.Text(5, 1), "K1+234.56");
 }
 
-TEST(StraightSection, ASecondShorterRunLeavesTheRowsBelow)
+// The rows a longer run wrote below the new table go; the user's cells
+// beside the table stay.
+TEST(StraightSection, ASecondShorterRunClearsTheRowsBelow)
 {
     WindowFixture<StraightSectionWindow> f;
-    Type(f, {"0", "0", "0°0′0″", "0", "10", "3", "", ""});
+    Type(f, {"0", "0", "0°0′0″", "0", "10", "3", "1", "1"});
     f.Run("OnComputeClicked");
+    f.Set(8, 10, "备注");
     f.Set(3, 7, "1");
     f.Run("OnComputeClicked");
     EXPECT_EQ(f.Text(6, 1), "K0+10");
-    EXPECT_EQ(f.Text(8, 1), "K0+30");
+    for (int r = 7; r <= 8; ++r)
+        EXPECT_EQ(Row(f, r).join(QString()), "") << r;
+    EXPECT_EQ(f.Text(8, 10), "备注");
+    EXPECT_EQ(f.Text(3, 7), "1");
+    f.Run("OnDrawClicked");
+    EXPECT_EQ(f.state.plot.inputVertical, (std::vector<float>{0, 10}));
 }
 
 TEST(StraightSection, RefusedInputLeavesTheGridUnchanged)
@@ -187,6 +195,10 @@ TEST(StraightSection, ChainagesKeepTheirDigitsAndTheirKilometre)
         {"10000", "0.125", {"K10+000", "K10+0.125", "K10+0.25", "K10+0.375"}},
         {"10123.456", "0.5", {"K10+123.456", "K10+123.956", "K10+124.456", "K10+124.956"}},
         {"12999.996", "1", {"K12+999.996", "K13+0.996", "K13+1.996", "K13+2.996"}},
+        // Far along the route the millimetre stays, whatever the interval.
+        {"54321.123", "20", {"K54+321.123", "K54+341.123", "K54+361.123", "K54+381.123"}},
+        {"104321.123", "20.1", {"K104+321.123", "K104+341.223", "K104+361.323", "K104+381.423"}},
+        {"999979.999", "10.0005", {"K999+979.999", "K999+989.9995", "K1000+000", "K1000+10.0005"}},
     };
     for (const auto& c : cases) {
         WindowFixture<StraightSectionWindow> f;
@@ -213,7 +225,9 @@ TEST(StraightSection, HugeInputsAreRefusedBeforeAnythingIsWritten)
         // Stake rows 5 to 300,001.
         {"one row past the sheet's limit", {"0", "0", "0°0′0″", "0", "20", "299996", "", ""}, TooManyRows, Alert},
         {"every input 1e308", {"1e308", "1e308", "0°0′0″", "1e308", "1e308", "1e308", "1e308", "1e308"}, TooManyRows, Alert},
-        {"a chainage past single precision", {"0", "0", "0°0′0″", "1e308", "20", "3", "", ""}, OutOfRange, ClickAlert},
+        {"a chainage whose millimetre a double cannot hold", {"0", "0", "0°0′0″", "1e13", "20", "3", "", ""},
+         OutOfRange, ClickAlert},
+        {"a chainage of 1e308", {"0", "0", "0°0′0″", "1e308", "20", "3", "", ""}, OutOfRange, ClickAlert},
         {"an interval past the range of numbers", {"0", "0", "0°0′0″", "0", "1e308", "3", "", ""}, OutOfRange, ClickAlert},
         {"a side stake past the range of numbers", {"1e308", "0", "90°0′0″", "0", "20", "3", "1e308", ""}, OutOfRange,
          ClickAlert},
