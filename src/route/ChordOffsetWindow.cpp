@@ -57,18 +57,20 @@ void ChordOffsetWindow::OnComputeClicked()
     InputReader cells(*this);
     const float R = static_cast<float>(cells.Number(2, 2));
     const float L = static_cast<float>(cells.Number(3, 2));
-    const double parts = std::trunc(cells.Number(4, 2));
+    // An empty N gives the headers alone.
+    const double parts = std::trunc(cells.OptionalNumber(4, 2));
     if (!cells.Ok())
         return;
     if (R < std::fabs(L) / 2) {
         UI().Message(QStringLiteral("半径不能小于弦长的一半"), MessageCode::Ok, QStringLiteral("提示"));
         return;
     }
-    const float c = std::sqrt(R * R - L * L / 4);
-    if (!std::isfinite(c)) {
-        WarnResultsOutOfRange(UI());
+    // Every offset is below R and every spacing below L.
+    if (!LengthsInRange({R, L})) {
+        WarnResultsOutOfRange(UI(), FirstResultRow);
         return;
     }
+    const float c = std::sqrt(R * R - L * L / 4);
     if (!CheckRowsToWrite(parts + 2))
         return;
     // The rows of an earlier, longer run would mix with this one's.

@@ -63,6 +63,13 @@ private:
     struct Input;
     struct Layout;
     static Layout PlanTables(const Input& in, double alpha);
+    // Transition row k (1: ZH, then the whole stakes) and its forward deflection.
+    static double TransitionChainage(const Input& in, const Layout& plan, int k);
+    static double TransitionDeflection(const Input& in, double chainage);
+    static double HyDeflection(const Input& in);
+    // The first transition row whose deflection is past a full circle, which
+    // no angle text can show; 0 when there is none.
+    static int FirstRowPastFullCircle(const Input& in, const Layout& plan);
     // Both computes: forward deflections, or 360° minus them.
     void ComputeTables(bool reverse);
     void WriteHeaders();
