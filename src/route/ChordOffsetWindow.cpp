@@ -65,12 +65,12 @@ void ChordOffsetWindow::OnComputeClicked()
         UI().Message(QStringLiteral("半径不能小于弦长的一半"), MessageCode::Ok, QStringLiteral("提示"));
         return;
     }
-    // Every offset is below R and every spacing below L.
-    if (!LengthsInRange({R, L})) {
+    const float c = std::sqrt(R * R - L * L / 4);
+    // The rise at the midpoint is the largest offset, half the chord the widest spacing.
+    if (!LengthsInRange({R - c, L / 2})) {
         WarnResultsOutOfRange(UI(), FirstResultRow);
         return;
     }
-    const float c = std::sqrt(R * R - L * L / 4);
     if (!CheckRowsToWrite(parts + 2))
         return;
     // The rows of an earlier, longer run would mix with this one's.

@@ -163,16 +163,27 @@ double CompositeCurveWindow::HyDeflection(const Input& in)
     return 30.0 * L0 * L0 / (in.radius * L0 * Pi);
 }
 
-int CompositeCurveWindow::FirstRowPastFullCircle(const Input& in, const Layout& plan)
+double CompositeCurveWindow::ArcChainage(const Layout& plan, double arcInterval, int j)
 {
-    // The deflections grow towards HY; with an arc they stay below 60°.
-    if (HyDeflection(in) <= 360)
-        return 0;
+    return j == 0 ? plan.hyShown : arcInterval * (plan.firstArcStake + j - 1);
+}
+
+int CompositeCurveWindow::FirstUnwritableRow(const Input& in, const Layout& plan)
+{
+    // Down either table the chainages grow, and the deflections with them.
     const int n = static_cast<int>(plan.transitionRows);
-    for (int k = 1; k <= n; ++k)
-        if (TransitionDeflection(in, TransitionChainage(in, plan, k)) > 360)
+    for (int k = 1; k <= n + 1; ++k) {
+        const double s = k <= n ? TransitionChainage(in, plan, k) : plan.hy;
+        const double delta = k <= n ? TransitionDeflection(in, s) : HyDeflection(in);
+        // No angle text shows a deflection past a full circle (none has one with an arc).
+        if (!LengthsInRange({s}) || !(delta <= 360))
             return k + 4;
-    return n + 5;
+    }
+    const int p = plan.arcExists ? static_cast<int>(plan.arcRows) : -1;
+    for (int j = 0; j <= p; ++j)
+        if (!LengthsInRange({j < p ? ArcChainage(plan, in.arcInterval, j) : plan.qz}))
+            return j + 5;
+    return 0;
 }
 
 void CompositeCurveWindow::OnComputeClicked()
@@ -224,16 +235,7 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
     const Layout plan = PlanTables(in, *alpha);
     if (!CheckRowsToWrite(plan.LastRow()))
         return;
-    // ZH's row, or the one after the transition table where a later chainage is too far.
-    if (!LengthsInRange({in.startChainage})) {
-        WarnResultsOutOfRange(UI(), FirstTableRow);
-        return;
-    }
-    if (!LengthsInRange({plan.hy, plan.qz})) {
-        WarnResultsOutOfRange(UI(), static_cast<int>(FirstTableRow + plan.transitionRows));
-        return;
-    }
-    if (const int row = FirstRowPastFullCircle(in, plan); row != 0) {
+    if (const int row = FirstUnwritableRow(in, plan); row != 0) {
         WarnResultsOutOfRange(UI(), row);
         return;
     }
@@ -311,7 +313,7 @@ void CompositeCurveWindow::WriteArcTable(const Input& in, const Layout& plan, bo
     chainages.assign(p, 0);
     for (int j = 0; j < p; ++j) {
         const int row = j + 5;
-        const double t = j == 0 ? HY : d2 * (plan.firstArcStake + j - 1);
+        const double t = ArcChainage(plan, d2, j);
         chainages[j] = t;
         grid.SetText(row, 6, ChainageMetresText(t));
         grid.SetText(row + 1, 5, QStringLiteral("圆曲线第%1点").arg(j + 1));

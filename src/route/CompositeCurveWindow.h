@@ -67,9 +67,10 @@ private:
     static double TransitionChainage(const Input& in, const Layout& plan, int k);
     static double TransitionDeflection(const Input& in, double chainage);
     static double HyDeflection(const Input& in);
-    // The first transition row whose deflection is past a full circle, which
-    // no angle text can show; 0 when there is none.
-    static int FirstRowPastFullCircle(const Input& in, const Layout& plan);
+    // Arc row j (0: HY, then the whole stakes).
+    static double ArcChainage(const Layout& plan, double arcInterval, int j);
+    // The first row of either table that cannot be written; 0 when there is none.
+    static int FirstUnwritableRow(const Input& in, const Layout& plan);
     // Both computes: forward deflections, or 360° minus them.
     void ComputeTables(bool reverse);
     void WriteHeaders();
