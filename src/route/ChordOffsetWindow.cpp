@@ -41,8 +41,9 @@ void ChordOffsetWindow::OnCreated()
     grid.SetText(4, 1, QStringLiteral("等分数N:"));
     grid.SetWordWrap({2, 1, 3, 1}, true);
     grid.AddBorders({2, 1, 30, 10});
-    // The figure may lie over the grid but is shown whole.
-    const QRect box = FitFigure({550, 60, FigureWidth, FigureHeight}, 550, GridCellsRight(*GridView()));
+    // The figure may lie over the grid but is shown whole, below the title row.
+    const int top = std::max(60, GridRowBottom(*GridView(), 1) + FigureGap);
+    const QRect box = FitFigure({550, top, FigureWidth, FigureHeight}, 550, GridCellsRight(*GridView()));
     Place(figureFrame_, box.left(), box.top(), box.width(), box.height());
     ShowFigure(*figure_, {QPoint(), box.size()});
     compute_->move(600, 30);
