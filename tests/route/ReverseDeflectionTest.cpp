@@ -27,9 +27,28 @@ long long Tenths(const QString& text)
 
 constexpr long long FullCircle = 360LL * 36000;
 
-QString Number(double value, int decimals)
+QString Number(double value)
 {
-    return QString::number(value, 'f', decimals);
+    return QString::number(value, 'f', 3);
+}
+
+// Uniform draws from a fixed seed: every run tries the same curves.
+class Draws {
+public:
+    explicit Draws(unsigned seed) : random_(seed) {}
+    double Between(double low, double high) { return low + unit_(random_) * (high - low); }
+
+private:
+    std::mt19937 random_;
+    std::uniform_real_distribution<double> unit_{0, 1};
+};
+
+// Row 2 of a window, from column 2 on every second column: the input values.
+template <typename Window>
+void TypeInputs(WindowFixture<Window>& f, const QStringList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        f.Set(2, 2 + 2 * i, values[i]);
 }
 
 }  // namespace
@@ -55,18 +74,14 @@ TEST(ReverseDeflection, IsTheFullCircleLessTheWrittenForward)
 
 TEST(ReverseDeflection, CircularCurveRowsAddUpToAFullCircle)
 {
-    std::mt19937 random(20261216);
-    std::uniform_real_distribution<double> unit(0, 1);
+    Draws draw(20261216);
     for (int curve = 0; curve < 150; ++curve) {
         // A radius from 20 m to 5 km, stakes 0.5 to 50 m apart, up to half the circle.
-        const double radius = 20 + unit(random) * 4980;
-        const double interval = 0.5 + unit(random) * 49.5;
-        const double length = interval * (1 + unit(random) * 20);
+        const double radius = draw.Between(20, 5000);
+        const double interval = draw.Between(0.5, 50);
+        const double length = std::min(interval * draw.Between(1, 21), radius * 3);
         WindowFixture<CircularCurveDeflectionWindow> f;
-        f.Set(2, 2, Number(interval, 3));
-        f.Set(2, 4, Number(radius, 3));
-        f.Set(2, 6, Number(std::min(length, radius * 3), 3));
-        f.Set(2, 8, Number(unit(random) * 1e6, 3));
+        TypeInputs(f, {Number(interval), Number(radius), Number(length), Number(draw.Between(0, 1e6))});
         f.Run("OnComputeClicked");
         ASSERT_TRUE(f.ui.messages.empty()) << curve;
         ASSERT_FALSE(f.Text(4, 3).isEmpty()) << curve;
@@ -76,10 +91,7 @@ TEST(ReverseDeflection, CircularCurveRowsAddUpToAFullCircle)
     }
     // The curve that showed 0°21′3.7″ beside 359°38′56.4″ in row 14.
     WindowFixture<CircularCurveDeflectionWindow> f;
-    f.Set(2, 2, "1.661");
-    f.Set(2, 4, "1491.123");
-    f.Set(2, 6, "143.959");
-    f.Set(2, 8, "371108.609");
+    TypeInputs(f, {"1.661", "1491.123", "143.959", "371108.609"});
     f.Run("OnComputeClicked");
     EXPECT_EQ(f.Text(14, 3), "0°21′3.7″");
     EXPECT_EQ(f.Text(14, 4), "359°38′56.3″");
@@ -87,21 +99,17 @@ TEST(ReverseDeflection, CircularCurveRowsAddUpToAFullCircle)
 
 TEST(ReverseDeflection, CompositeCurveReverseTablesComplementTheForwardOnes)
 {
-    std::mt19937 random(1216);
-    std::uniform_real_distribution<double> unit(0, 1);
+    Draws draw(1216);
     for (int curve = 0; curve < 60; ++curve) {
-        const double radius = 100 + unit(random) * 2900;
-        const double transition = 20 + unit(random) * 180;
+        const double radius = draw.Between(100, 3000);
+        const double transition = draw.Between(20, 200);
         // A turning angle that leaves room for the arc: at least twice the
         // transition's tangent angle.
         const double least = transition / radius * 180 / 3.1415926535;
-        const double alpha = least + 1 + unit(random) * std::min(90.0, 300 - least);
+        const double alpha = least + 1 + draw.Between(0, std::min(90.0, 300 - least));
         WindowFixture<CompositeCurveWindow> f;
-        f.Set(2, 2, Number(radius, 3));
-        f.Set(2, 4, Number(transition, 3));
-        f.Set(2, 6, Number(1 + unit(random) * 19, 3));
-        f.Set(2, 8, Number(unit(random) * 1e6, 3));
-        f.Set(2, 10, Number(1 + unit(random) * 19, 3));
+        TypeInputs(f, {Number(radius), Number(transition), Number(draw.Between(1, 20)), Number(draw.Between(0, 1e6)),
+                       Number(draw.Between(1, 20))});
         f.Set(3, 10, QStringLiteral("%1°%2′0″").arg(std::floor(alpha)).arg(std::floor((alpha - std::floor(alpha)) * 60)));
         f.Run("OnComputeClicked");
         ASSERT_TRUE(f.ui.messages.empty()) << curve;
