@@ -69,7 +69,7 @@ void ChordOffsetWindow::OnComputeClicked()
     const float c = std::sqrt(R * R - L * L / 4);
     // The rise at the midpoint is the largest offset, half the chord the widest spacing.
     if (!LengthsInRange({R - c, L / 2})) {
-        WarnResultsOutOfRange(UI(), FirstResultRow);
+        WarnCell(RowResultsOutOfRangeMessage(FirstResultRow));
         return;
     }
     if (!CheckRowsToWrite(parts + 2))
