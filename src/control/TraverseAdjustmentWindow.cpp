@@ -347,10 +347,19 @@ void TraverseAdjustmentWindow::WriteStationNames(int n)
     };
     Sheet& grid = Grid();
     grid.SetText(n + 7, 1, QStringLiteral("已知点C"));
-    // Each station between B and C by its place, as the drawing numbers it.
-    for (int r = FirstStationRow + 1; r < n + 7; ++r)
-        if (given(r))
-            grid.SetText(r, 1, QStringLiteral("第%1点").arg(r - FirstStationRow));
+    // Each station between B and C by its place, as the drawing numbers it,
+    // up to the first typed name. Past it a given name stays only where it
+    // is still the row's own.
+    bool naming = true;
+    for (int r = FirstStationRow + 1; r < n + 7; ++r) {
+        const QString own = QStringLiteral("第%1点").arg(r - FirstStationRow);
+        if (!given(r))
+            naming = false;
+        else if (naming)
+            grid.SetText(r, 1, own);
+        else if (grid.Text(r, 1) != own)
+            grid.SetText(r, 1, QString());
+    }
     // What a run with more stations gave below C's row.
     for (int r = n + 8; r <= grid.RowCount(); ++r)
         if (given(r))
