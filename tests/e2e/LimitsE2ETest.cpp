@@ -2,8 +2,6 @@
 // file size and a largest address space. Each run is lanhe-script in a
 // child process with the limit; it must end normally, say what could not be
 // done and leave the files that were there as they were.
-#include "platform/GridFile.h"
-#include "platform/Sheet.h"
 #include "support/FileTraps.h"
 
 #include <QDir>
@@ -129,25 +127,11 @@ QString StraightSection(int intervals)
 const QString ForwardCalc = QStringLiteral(
     "open ForwardCalcWindow\nset 3 1 1000\nset 3 2 2000\nset 3 3 100\nset 3 4 30°0′0″\nclick 点此计算\n");
 
-// A grid file of `rows` rows of ten one-character cells.
-bool WriteLargeGrid(const QString& path, int rows)
-{
-    Sheet sheet(rows, 10);
-    {
-        const Sheet::UpdateBatch batch(sheet);
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= 10; ++c)
-                sheet.SetText(r, c, QStringLiteral("7"));
-    }
-    return SaveGridFile(sheet, path);
-}
-
 }  // namespace
 
 TEST(LimitsE2E, ALimitIsAMessageAndNoFileIsLost)
 {
     constexpr rlim_t MB = 1024 * 1024;
-    constexpr int LargeGridRows = 100000;
     const QByteArray old("what was there before");
     const struct {
         const char* name;
@@ -165,7 +149,7 @@ TEST(LimitsE2E, ALimitIsAMessageAndNoFileIsLost)
         {"the first start cannot write the ripple library", {RLIMIT_FSIZE, 10000}, ForwardCalc + "dump\n", {}, ""},
         {"a compute that runs out of memory half way", {RLIMIT_AS, 150 * MB},
          StraightSection(299990) + "dump\nclick 点此计算\ndump\n", {"内存不足，操作没有完成！"}, ""},
-        {"closing a window whose grid is too large to keep a copy of", {RLIMIT_AS, 110 * MB},
+        {"closing a window whose grid is too large to keep a copy of", {RLIMIT_AS, 240 * MB},
          "open ForwardCalcWindow\nanswer file %1/large.grd\nmenu 文件/打开\nclose\nopen ForwardCalcWindow\n", {},
          "large.grd"},
     };
@@ -179,7 +163,11 @@ TEST(LimitsE2E, ALimitIsAMessageAndNoFileIsLost)
         PutBytes(folder.filePath("old.grd"), old);
         PutBytes(folder.filePath("old.bmp"), old);
         if (c.script.contains("large.grd")) {
-            ASSERT_TRUE(WriteLargeGrid(folder.filePath("large.grd"), LargeGridRows));
+            // A grid of a hundred thousand stakes, written without a limit.
+            const LimitedRun made = RunLimited(StraightSection(99990) + "click 点此计算\nanswer file " +
+                                                   folder.filePath("large.grd") + "\nmenu 文件/保存\n",
+                                               {RLIMIT_FSIZE, RLIM_INFINITY}, folder.path());
+            ASSERT_TRUE(made.endedNormally && made.exitCode == 0 && QFile::exists(folder.filePath("large.grd")));
         }
         const QByteArray kept = *c.kept ? BytesOf(folder.filePath(c.kept)) : QByteArray();
 
