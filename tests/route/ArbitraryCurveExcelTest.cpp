@@ -156,6 +156,29 @@ TEST_F(ArbitraryCurveExcel, ATableComesBackWholeIntoAFreshWindowAndGoesOutAgain)
     }
 }
 
+// A cell beyond column i widens the used range but brings no row: the rows
+// after the last one with a value in a … i are not written.
+TEST_F(ArbitraryCurveExcel, RowsWithValuesOnlyBeyondColumnIAreNotWrittenAtTheEnd)
+{
+    SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
+    SpreadsheetSheet& sheet = book.sheets[0];
+    sheet.SetText(1, 1, "K0+0");
+    sheet.SetText(3, 3, "5040");
+    sheet.SetText(5, 26, "a note");
+    sheet.SetText(30, 10, "beyond i");
+    const QString path = spreadsheet.dir.filePath("notes.xlsx");
+    ASSERT_TRUE(WriteXlsx(book, path));
+    for (int r = 7; r <= 40; ++r)
+        f.Set(r, 2, "old");
+    ImportFrom(path);
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(Row(7), (QStringList{"K0+0", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(Row(8).join(QString()), "");
+    EXPECT_EQ(Row(9), (QStringList{"", "", "5040", "", "", "", "", "", ""}));
+    for (int r = 10; r <= 40; ++r)
+        EXPECT_EQ(f.Text(r, 2), "old") << "grid row " << r;
+}
+
 // A cancelled import leaves the grid as it was, and a cancelled export
 // leaves the import offering the workbook of the last complete one.
 TEST_F(ArbitraryCurveExcel, CancelledImportsAndExportsChangeNothing)
