@@ -86,7 +86,7 @@ void TraverseAdjustmentWindow::OnCreated()
 void TraverseAdjustmentWindow::OnComputeClicked()
 {
     std::vector<double> angles, lengths;
-    if (!ReadKnownPoints() || !KnownDirectionsDefined() || !ReadObservedAngles(angles) ||
+    if (!ReadKnownPoints(known_) || !KnownDirectionsDefined() || !ReadObservedAngles(angles) ||
         !ReadLegLengths(static_cast<int>(angles.size()), lengths))
         return;
     // Worked out whole before anything is written: a run with a result no
@@ -210,11 +210,11 @@ void TraverseAdjustmentWindow::WriteRun(const TraverseRun& run)
     grid.ClearBlock({n + 8, 2, grid.RowCount() - (n + 8) + 1, 1});
 }
 
-bool TraverseAdjustmentWindow::ReadKnownPoints()
+bool TraverseAdjustmentWindow::ReadKnownPoints(PlanPoint (&known)[4])
 {
     InputReader in(*this);
     for (int row = RowA; row <= RowD; ++row)
-        known_[row - RowA] = {in.OptionalNumber(row, 2), in.OptionalNumber(row, 3)};
+        known[row - RowA] = {in.OptionalNumber(row, 2), in.OptionalNumber(row, 3)};
     return in.Ok();
 }
 
