@@ -161,11 +161,12 @@ TEST_F(ArbitraryCurveExcel, ATableComesBackWholeIntoAFreshWindowAndGoesOutAgain)
 TEST_F(ArbitraryCurveExcel, RowsWithValuesOnlyBeyondColumnIAreNotWrittenAtTheEnd)
 {
     SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
-    SpreadsheetSheet& sheet = book.sheets[0];
-    sheet.SetText(1, 1, "K0+0");
-    sheet.SetText(3, 3, "5040");
-    sheet.SetText(5, 26, "a note");
-    sheet.SetText(30, 10, "beyond i");
+    const struct {
+        int row, column;
+        const char* text;
+    } cells[] = {{1, 1, "K0+0"}, {3, 3, "5040"}, {5, 26, "a note"}, {30, 10, "beyond i"}};
+    for (const auto& cell : cells)
+        book.sheets[0].SetText(cell.row, cell.column, cell.text);
     const QString path = spreadsheet.dir.filePath("notes.xlsx");
     ASSERT_TRUE(WriteXlsx(book, path));
     for (int r = 7; r <= 40; ++r)
