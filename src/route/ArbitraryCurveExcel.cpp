@@ -62,15 +62,16 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
     // The rows are all read before the grid is touched, so a cancel leaves it as it was.
     const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在从Execl输入数据…"), 0);
     ProgressSteps steps(*progress, ExcelRowsPerStep);
+    ExcelRowReader sheetRows(cells, state.excelState, UI(), ExcelRowColumns);
     std::vector<QStringList> rows;
-    for (int r = 1; !cells.GetRangeText(state.excelState, UI(), ExcelAddress(1, r)).isEmpty(); ++r) {
+    for (int r = 1; !sheetRows.Text(r, 1).isEmpty(); ++r) {
         if (r > capacity) {
             WarnTooManyRows(UI(), capacity);
             return;
         }
         QStringList texts;
         for (int c = 1; c <= ExcelRowColumns; ++c)
-            texts.append(cells.GetRangeText(state.excelState, UI(), ExcelAddress(c, r)));
+            texts.append(sheetRows.Text(r, c));
         rows.push_back(texts);
         if (!steps.Continue(r))
             return;

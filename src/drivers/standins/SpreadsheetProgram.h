@@ -17,7 +17,10 @@
 //     workbooks:   Add([template]), Open(path): the file's workbook, active
 //     workbook:    FullName: its file, empty until written; Close(false):
 //                  drops it unsaved
-//     cells:       Range(address) -> range: Value (get, set)
+//     cells:       Range(address) -> range: Value (get, set); Range("a1:i4096"):
+//                  Value (get) is the block's texts row by row
+// A command's cell reads look at the file once: what the user saves while
+// the program waits for events is read before the next command's first cell.
 
 #include "drivers/standins/SpreadsheetWorkbook.h"
 

@@ -1,11 +1,13 @@
 #include "drivers/standins/SpreadsheetWorkbook.h"
 
-std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address)
+namespace {
+template <typename Text>
+std::optional<SpreadsheetCellRef> ParsedAddress(const Text& address)
 {
-    qsizetype i = 0;
+    std::size_t i = 0;
     int column = 0;
-    for (; i < address.size(); ++i) {
-        const char16_t c = address[i].toUpper().unicode();
+    for (; i < static_cast<std::size_t>(address.size()); ++i) {
+        const char16_t c = static_cast<char16_t>(address[i]) & ~char16_t(0x20);  // either case
         if (c < u'A' || c > u'Z')
             break;
         column = column * 26 + (c - u'A' + 1);
@@ -13,8 +15,8 @@ std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address)
             return std::nullopt;
     }
     int row = 0;
-    for (qsizetype j = i; j < address.size(); ++j) {
-        const char16_t c = address[j].unicode();
+    for (std::size_t j = i; j < static_cast<std::size_t>(address.size()); ++j) {
+        const char16_t c = static_cast<char16_t>(address[j]);
         if (c < u'0' || c > u'9')
             return std::nullopt;
         row = row * 10 + (c - u'0');
@@ -25,11 +27,35 @@ std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address)
         return std::nullopt;
     return SpreadsheetCellRef{row, column};
 }
+}  // namespace
+
+std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address)
+{
+    return ParsedAddress(std::u16string_view(address.utf16(), static_cast<std::size_t>(address.size())));
+}
+
+std::optional<SpreadsheetCellRef> ParseCellAddress(std::string_view address)
+{
+    return ParsedAddress(address);
+}
 
 QString SpreadsheetSheet::Text(int row, int column) const
 {
     const auto found = cells.find({row, column});
     return found == cells.end() ? QString() : found->second;
+}
+
+std::vector<QString> SpreadsheetSheet::Block(SpreadsheetCellRef from, int rows, int columns) const
+{
+    std::vector<QString> texts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    const int lastRow = from.row + rows - 1;
+    for (auto cell = cells.lower_bound({from.row, from.column}); cell != cells.end() && cell->first.first <= lastRow;
+         ++cell) {
+        const int column = cell->first.second - from.column;
+        if (column >= 0 && column < columns)
+            texts[static_cast<std::size_t>(cell->first.first - from.row) * columns + column] = cell->second;
+    }
+    return texts;
 }
 
 bool SpreadsheetSheet::SetText(int row, int column, const QString& text)
