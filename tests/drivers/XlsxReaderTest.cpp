@@ -476,10 +476,10 @@ TEST_F(XlsxReaderTest, TellsWhatKindOfFileItRefuses)
 
     // The old-format workbook is LibreOffice's from a CSV of result rows;
     // the encrypted one is the container Excel and LibreOffice keep a
-    // password-protected workbook in (tests/data/xlsx-encrypted-container.py).
-    // The protected old-format one has the FILEPASS record a password to
-    // open leaves (tests/data/xls-password-protected.py). An OpenDocument
-    // table names its kind in its first part.
+    // password-protected workbook in, and the protected old-format one has
+    // the FILEPASS record a password to open leaves
+    // (tests/data/xlsx-encrypted-container.py). An OpenDocument table names
+    // its kind in its first part.
     QFile xls(TestDataPath("xls-libreoffice-from-csv.xls"));
     QFile encrypted(TestDataPath("xlsx-encrypted-container.xlsx"));
     QFile protectedXls(TestDataPath("xls-password-protected.xls"));
