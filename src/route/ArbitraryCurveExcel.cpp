@@ -81,7 +81,8 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     for (int c = 1; c <= ExcelRowColumns; ++c)
         grid.SetText(HeaderRow, c, QString::fromUtf8(ImportHeaders[c - 1]));
-    for (std::size_t k = 0; k < rows.size(); ++k)
+    // The last row first, so that the grid grows once rather than a row at a time.
+    for (std::size_t k = rows.size(); k-- > 0;)
         for (int c = 1; c <= ExcelRowColumns; ++c)
             grid.SetText(FirstResultRow + static_cast<int>(k), c, rows[k][c - 1]);
 }
