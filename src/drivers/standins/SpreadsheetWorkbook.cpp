@@ -1,5 +1,7 @@
 #include "drivers/standins/SpreadsheetWorkbook.h"
 
+#include <algorithm>
+
 namespace {
 template <typename Text>
 std::optional<SpreadsheetCellRef> ParsedAddress(const Text& address)
@@ -39,17 +41,27 @@ std::optional<SpreadsheetCellRef> ParseCellAddress(std::string_view address)
     return ParsedAddress(address);
 }
 
+namespace {
+using CellKey = std::pair<int, int>;
+
+auto FirstAtOrAfter(const SpreadsheetCells& cells, CellKey key)
+{
+    return std::lower_bound(cells.begin(), cells.end(), key,
+                            [](const SpreadsheetCells::value_type& cell, const CellKey& at) { return cell.first < at; });
+}
+}  // namespace
+
 QString SpreadsheetSheet::Text(int row, int column) const
 {
-    const auto found = cells.find({row, column});
-    return found == cells.end() ? QString() : found->second;
+    const auto found = FirstAtOrAfter(cells, {row, column});
+    return found != cells.end() && found->first == CellKey{row, column} ? found->second : QString();
 }
 
 std::vector<QString> SpreadsheetSheet::Block(SpreadsheetCellRef from, int rows, int columns) const
 {
     std::vector<QString> texts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
     const int lastRow = from.row + rows - 1;
-    for (auto cell = cells.lower_bound({from.row, from.column}); cell != cells.end() && cell->first.first <= lastRow;
+    for (auto cell = FirstAtOrAfter(cells, {from.row, from.column}); cell != cells.end() && cell->first.first <= lastRow;
          ++cell) {
         const int column = cell->first.second - from.column;
         if (column >= 0 && column < columns)
@@ -62,10 +74,19 @@ bool SpreadsheetSheet::SetText(int row, int column, const QString& text)
 {
     if (text.size() > SpreadsheetMaxTextLength)
         return false;
-    if (text.isEmpty())
-        cells.erase({row, column});
-    else
-        cells[{row, column}] = text;
+    const CellKey key{row, column};
+    if (!text.isEmpty() && (cells.empty() || cells.back().first < key)) {
+        cells.emplace_back(key, text);
+        return true;
+    }
+    const auto found = cells.begin() + (FirstAtOrAfter(cells, key) - cells.cbegin());
+    const bool held = found != cells.end() && found->first == key;
+    if (text.isEmpty() && held)
+        cells.erase(found);
+    else if (held)
+        found->second = text;
+    else if (!text.isEmpty())
+        cells.insert(found, {key, text});
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -27,15 +26,20 @@ struct SpreadsheetCellRef {
 std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address);
 std::optional<SpreadsheetCellRef> ParseCellAddress(std::string_view address);
 
+// The cells that hold a text, by (row, column), in that order. A sorted
+// list rather than a tree: a sheet of millions of cells is filled in order
+// and takes a third of the memory.
+using SpreadsheetCells = std::vector<std::pair<std::pair<int, int>, QString>>;
+
 struct SpreadsheetSheet {
     QString name;
-    // Only non-empty texts are kept.
-    std::map<std::pair<int, int>, QString> cells;
+    SpreadsheetCells cells;
 
     QString Text(int row, int column) const;
     // The texts of a block of rows and columns from a cell, row by row.
     std::vector<QString> Block(SpreadsheetCellRef from, int rows, int columns) const;
-    // An empty text clears the cell; a text longer than a cell holds is refused.
+    // An empty text clears the cell; a text longer than a cell holds is
+    // refused. A cell after the last one is added at once.
     bool SetText(int row, int column, const QString& text);
     bool operator==(const SpreadsheetSheet&) const = default;
 };

@@ -809,23 +809,17 @@ private:
         return DecodeEscapes(QString::fromUtf8(value));  // formula strings, booleans, errors, dates: as written
     }
 
-    // Cells come in order, so each new one goes at the end of the map.
     void EndCell()
     {
         inCell_ = false;
         const QString text = CellText();
         if (text.size() > SpreadsheetMaxTextLength)
             Refuse(QStringLiteral("cell text too long"));
-        const std::pair<int, int> key{at_.row, at_.column};
-        auto& cells = sheet.cells;
-        if (text.isEmpty())
-            return void(cells.erase(key));
-        Count(cells_, XlsxMaxCells, "cells", "个单元格");
-        texts_.Take(text.size());
-        if (cells.empty() || std::prev(cells.end())->first < key)
-            cells.emplace_hint(cells.end(), key, text);
-        else
-            cells[key] = text;
+        if (!text.isEmpty()) {
+            Count(cells_, XlsxMaxCells, "cells", "个单元格");
+            texts_.Take(text.size());
+        }
+        sheet.SetText(at_.row, at_.column, text);
     }
 
     const QStringList& shared_;
