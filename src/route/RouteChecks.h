@@ -3,8 +3,6 @@
 
 #include <initializer_list>
 
-class Ui;
-
 // Stakes a compute works out between two steps of its progress. A compute
 // writes no row before every stake is known, so a cancel leaves the grid as
 // it was; writing the rows is quick even for a full sheet.
@@ -13,10 +11,8 @@ constexpr int StakesPerProgressStep = 4096;
 // Whether every value is a finite number (no overflow to infinity, no NaN).
 bool AllFinite(std::initializer_list<double> values);
 
-// Whether every chainage is one whose millimetre a double still holds (up to
-// a thousand million kilometres); a run beyond it is out of range.
-bool ChainagesInRange(std::initializer_list<double> chainages);
-
-// A run whose chainages or coordinates leave the range of numbers is refused
-// before anything is written: the alert and this message.
-void WarnResultsOutOfRange(Ui& ui);
+// Whether every chainage, coordinate or length is one whose millimetre a
+// double still holds (up to a thousand million kilometres); a value beyond
+// it, or one that is no number, cannot be written: the run is refused with
+// RowResultsOutOfRangeMessage naming the first row that holds one.
+bool LengthsInRange(std::initializer_list<double> values);

@@ -1,6 +1,7 @@
 #include "platform/SheetView.h"
 #include "route/ChordOffsetWindow.h"
 #include "support/WindowFixture.h"
+#include "toolframe/FigureLayout.h"
 #include "QStringPrinting.h"
 #include "SheetSnapshot.h"
 
@@ -34,7 +35,7 @@ TEST(ChordOffset, TemplateAndFigure)
 
     auto* canvas = f.window->findChild<QWidget*>("画板1");
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->pos(), QPoint(550, 60));
+    EXPECT_EQ(canvas->x(), 550);
     auto* figure = canvas->findChild<QLabel*>("图片框1");
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->pixmap().size(), QSize(707, 517));
@@ -44,14 +45,15 @@ TEST(ChordOffset, TemplateAndFigure)
     EXPECT_EQ(button->pos(), QPoint(600, 30));
 }
 
-// The figure keeps its place; on a narrow screen it shrinks, aspect kept, to
-// end inside the grid's cells instead of running past the window.
+// The figure stands below the title row, where the window puts it; on a
+// narrow screen it shrinks, aspect kept, to end inside the grid's cells
+// instead of running past the window. Nothing of it covers the title.
 TEST(ChordOffset, FigureIsShownWholeOnEveryScreen)
 {
     const struct {
         QSize screen;
         bool fullSize;
-    } cases[] = {{{1920, 1080}, true}, {{1024, 768}, false}};
+    } cases[] = {{{1920, 1080}, true}, {{1366, 768}, true}, {{1024, 768}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen.width());
         Fixture f;
@@ -61,7 +63,13 @@ TEST(ChordOffset, FigureIsShownWholeOnEveryScreen)
         auto* canvas = f.window->findChild<QWidget*>("画板1");
         auto* figure = canvas->findChild<QLabel*>("图片框1");
         const QRect box = canvas->geometry();
-        EXPECT_EQ(box.topLeft(), QPoint(550, 60));
+        SheetView& view = *f.window->GridView();
+        const QRect title = view.visualRect(view.model()->index(0, 0));
+        const QRect titleInParent(view.viewport()->mapTo(canvas->parentWidget(), title.topLeft()), title.size());
+        EXPECT_EQ(title.width(), 10 * view.columnWidth(1)) << "the title spans columns 1-10";
+        EXPECT_FALSE(box.intersects(titleInParent));
+        EXPECT_EQ(box.left(), 550);
+        EXPECT_LE(box.top(), titleInParent.bottom() + 1 + 2 * FigureGap) << "just below the title row";
         EXPECT_EQ(figure->geometry(), QRect(QPoint(), box.size()));
         EXPECT_EQ(figure->pixmap().size(), QSize(707, 517));
         QWidget* viewport = f.window->GridView()->viewport();
@@ -93,6 +101,10 @@ TEST(ChordOffset, OffsetsFromTheChord)
         // A half circle: the rise is the radius.
         {"10", "20", "2", {{"a=5.000", "h0=10.00"}, {"a=5.000", "h1=8.66"}}},
         {"100", "40", "0", {}},
+        // An empty N: the headers alone.
+        {"100", "40", "", {}},
+        // A huge but flat arc: its offsets are still written.
+        {"1e15", "40", "1", {{"a=20.000", "h0=0.00"}}},
         {" １００ ", "40", "4.9", {{"a=5.000", "h0=2.02"}, {"a=5.000", "h1=1.90"}, {"a=5.000", "h2=1.52"}, {"a=5.000", "h3=0.89"}}},
     };
     for (const auto& c : cases) {
@@ -167,10 +179,11 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
     } cases[] = {
         {"N at the int limit", "100", "40", "2147483647", "桩数过多", "AlertSound"},
         {"N 1e308", "100", "40", "1e308", "桩数过多", "AlertSound"},
-        {"radius squared past single precision", "1e20", "40", "4", "数值太大", "AlertSound"},
-        {"all inputs 1e308", "1e308", "1e308", "1e308", "数值太大", "AlertSound"},
+        {"radius squared past single precision", "1e20", "40", "4", "第3行数值太大", "AlertSound"},
+        {"all inputs 1e308", "1e308", "1e308", "1e308", "第3行数值太大", "AlertSound"},
+        // Finite, but the rise of a half circle this size has no millimetres left.
+        {"a half circle of radius 1e15", "1e15", "2e15", "4", "第3行数值太大", "AlertSound"},
         // A cell that is empty or unreadable is named.
-        {"no N", "100", "40", "", "第4行第2列还没有填写", "AlertSound", "提示：填写完整数据"},
         {"no radius", "", "40", "4", "第2行第2列还没有填写", "AlertSound", "提示：填写完整数据"},
         {"a unit after the chord", "100", "40m", "4", "第3行第2列的数字看不懂", "AlertSound", "提示：数字填写有问题"},
         {"a letter before the radius", "R100", "40", "4", "第2行第2列的数字看不懂", "AlertSound", "提示：数字填写有问题"},
