@@ -14,7 +14,7 @@ PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk fonts-wqy-microhei
-  libxlsxwriter-dev libzip-dev xdg-utils gstreamer1.0-tools)
+  libxlsxwriter-dev libzip-dev libexpat1-dev xdg-utils gstreamer1.0-tools)
 # The tests, benchmarks and the real readers the tests hand files to.
 TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils imagemagick librecad python3-ezdxf libreoffice-calc-nogui

@@ -1,7 +1,8 @@
 // The alignment's import of a full sheet, 299,994 rows with both side stakes
 // (the most rows below grid row 6), against reading the same cells from a
 // CSV with the standard library into the same rows of texts: time in one
-// run, peak memory in a fresh process of this program for each side.
+// run, peak memory in a fresh process of this program for each side. The
+// last lines give the ratios and their targets.
 #include "RatioReporter.h"
 #include "drivers/standins/SpreadsheetProgram.h"
 #include "drivers/standins/Standins.h"
@@ -210,17 +211,19 @@ int main(int argc, char** argv)
     std::printf("%d rows x %d cells: workbook %.1f MB, CSV %.1f MB\n", Rows, Columns,
                 QFile(files.xlsx).size() / 1e6, QFile(files.csv).size() / 1e6);
     if (csv > 0) {
-        std::printf("import through the window / CSV read: %.2f\n", reporter.times["Import"] / csv);
-        std::printf("workbook reader alone / CSV read: %.2f\n", reporter.times["ReadWorkbook"] / csv);
+        std::printf("time, import through the window / CSV read: %.2f (target <= 15)\n", reporter.times["Import"] / csv);
+        std::printf("time, workbook reader alone / CSV read: %.2f\n", reporter.times["ReadWorkbook"] / csv);
     }
     const long csvPeak = PeakOf(QStringLiteral("csv"), files.csv);
     const long readerPeak = PeakOf(QStringLiteral("reader"), files.xlsx);
     const long importPeak = PeakOf(QStringLiteral("import"), files.xlsx);
     std::printf("peak memory above the start: CSV read %.0f MB, workbook reader %.0f MB, import %.0f MB\n",
                 csvPeak / 1024.0, readerPeak / 1024.0, importPeak / 1024.0);
-    if (csvPeak > 0)
-        std::printf("peak memory / CSV read: reader %.2f, import %.2f\n", double(readerPeak) / csvPeak,
+    if (csvPeak > 0) {
+        std::printf("peak memory, workbook reader / CSV read: %.2f\n", double(readerPeak) / csvPeak);
+        std::printf("peak memory, import through the window / CSV read: %.2f (target <= 2)\n",
                     double(importPeak) / csvPeak);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -123,6 +123,29 @@ QString ExcelCellsLink::GetRangeText(ExcelState& state, Ui& ui, const QString& a
     return RangeAt(state, address).Get(QStringLiteral("Value")).ToText();
 }
 
+std::vector<QString> ExcelCellsLink::GetRangeTexts(ExcelState& state, Ui& ui, const QString& block) const
+{
+    GetCells(state, ui);
+    return RangeAt(state, block).Get(QStringLiteral("Value")).ToTextArray();
+}
+
+ExcelRowReader::ExcelRowReader(const ExcelCellsLink& cells, ExcelState& state, Ui& ui, int columns)
+    : cells_(cells), state_(state), ui_(ui), columns_(columns)
+{
+}
+
+QString ExcelRowReader::Text(int row, int column)
+{
+    if (firstRow_ == 0 || row < firstRow_ || row >= firstRow_ + BlockRows) {
+        firstRow_ = row;
+        constexpr int SheetRows = 1048576;
+        const QString last = QChar(u'a' + (columns_ - 1)) + QString::number(std::min(row + BlockRows - 1, SheetRows));
+        block_ = cells_.GetRangeTexts(state_, ui_, QStringLiteral("a%1:").arg(row) + last);
+    }
+    const std::size_t at = static_cast<std::size_t>(row - firstRow_) * columns_ + (column - 1);
+    return at < block_.size() ? block_[at] : QString();
+}
+
 void StartExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui)
 {
     driver.application.Start(state, ui);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 class Ui;
 
@@ -82,6 +83,28 @@ public:
     AutomationObject GetCells(ExcelState& state, Ui& ui) const;
     bool SetRangeValue(ExcelState& state, Ui& ui, const QString& address, const QString& value) const;
     QString GetRangeText(ExcelState& state, Ui& ui, const QString& address) const;
+    // The texts of a block of cells ("a1:i4096"), row by row; none when the
+    // cells cannot be read.
+    std::vector<QString> GetRangeTexts(ExcelState& state, Ui& ui, const QString& block) const;
+};
+
+// Reads the cells of the sheet's columns 1 … columns (at most 26) row by row,
+// a block of rows through one range at a time, so that a long read costs a
+// call every few thousand rows instead of one a cell.
+class ExcelRowReader {
+public:
+    ExcelRowReader(const ExcelCellsLink& cells, ExcelState& state, Ui& ui, int columns);
+    // The text of a cell; reading the rows in order reads each block once.
+    QString Text(int row, int column);
+
+private:
+    static constexpr int BlockRows = 4096;
+    const ExcelCellsLink& cells_;
+    ExcelState& state_;
+    Ui& ui_;
+    int columns_;
+    int firstRow_ = 0;   // of the block held; 0: none
+    std::vector<QString> block_;
 };
 
 // The record's sixth and eighth objects belong to a class without operations.

@@ -65,6 +65,13 @@ AutomationVariant AutomationVariant::DoubleArray(std::vector<double> values)
     return v;
 }
 
+AutomationVariant AutomationVariant::TextArray(std::vector<QString> texts)
+{
+    AutomationVariant v;
+    v.value_ = TextList{std::move(texts)};
+    return v;
+}
+
 AutomationVariant AutomationVariant::Error()
 {
     AutomationVariant v;
@@ -78,6 +85,7 @@ int AutomationVariant::TypeCode() const
         VariantTypeCode::Empty, VariantTypeCode::Bool,   VariantTypeCode::Int,
         VariantTypeCode::Double, VariantTypeCode::Text,  VariantTypeCode::Object,
         VariantTypeCode::Array | VariantTypeCode::Double, VariantTypeCode::Error,
+        VariantTypeCode::Array | VariantTypeCode::Text,
     };
     return codes[value_.index()];
 }
@@ -158,6 +166,14 @@ const std::vector<double>& AutomationVariant::ToDoubleArray() const
     static const std::vector<double> none;
     if (const auto* list = std::get_if<DoubleList>(&value_))
         return list->values;
+    return none;
+}
+
+const std::vector<QString>& AutomationVariant::ToTextArray() const
+{
+    static const std::vector<QString> none;
+    if (const auto* list = std::get_if<TextList>(&value_))
+        return list->texts;
     return none;
 }
 

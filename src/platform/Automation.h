@@ -2,7 +2,7 @@
 // Our own small automation client: object classes registered under ProgIDs,
 // reference-counted objects that may be empty, properties (also ones that
 // take arguments), methods called with variants, and variant arrays of
-// doubles (type code 5). The drivers talk to the drawing and spreadsheet
+// doubles (type code 5) and of texts (a block of cells, row by row). The drivers talk to the drawing and spreadsheet
 // programs only through this layer; the stand-ins in drivers/standins sit
 // behind it.
 //
@@ -99,6 +99,8 @@ public:
     AutomationVariant(const AutomationObject& value) : value_(value) {}
     // A variant array of doubles (type code Array | Double).
     static AutomationVariant DoubleArray(std::vector<double> values);
+    // A variant array of texts (type code Array | Text), row by row.
+    static AutomationVariant TextArray(std::vector<QString> texts);
     // The result of a failed get or call.
     static AutomationVariant Error();
 
@@ -119,6 +121,8 @@ public:
     AutomationObject ToObject() const;
     // The doubles of an array variant, else an empty list.
     const std::vector<double>& ToDoubleArray() const;
+    // The texts of a text array variant, else an empty list.
+    const std::vector<QString>& ToTextArray() const;
 
     bool operator==(const AutomationVariant& other) const = default;
 
@@ -127,7 +131,12 @@ private:
         std::vector<double> values;
         bool operator==(const DoubleList&) const = default;
     };
-    std::variant<std::monostate, bool, int, double, QString, AutomationObject, DoubleList, ErrorValue> value_;
+    struct TextList {
+        std::vector<QString> texts;
+        bool operator==(const TextList&) const = default;
+    };
+    std::variant<std::monostate, bool, int, double, QString, AutomationObject, DoubleList, ErrorValue, TextList>
+        value_;
 };
 
 using AutomationArgs = std::vector<AutomationVariant>;

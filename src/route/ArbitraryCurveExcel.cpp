@@ -29,16 +29,16 @@ void WarnTooManyRows(Ui& ui, int capacity)
 // only a value below the grid's last row refuses the sheet.
 std::optional<std::vector<QStringList>> ReadSheetRows(ProgramState& state, Ui& ui, QWidget* window, int capacity)
 {
-    const ExcelCellsLink& cells = state.excelDriver.cells;
     const int last = state.excelDriver.sheet.LastUsedRow(state.excelState);
     const std::unique_ptr<Progress> progress = ui.StartProgress(window, QStringLiteral("正在从Execl输入数据…"), last);
     ProgressSteps steps(*progress, ExcelRowsPerStep);
+    ExcelRowReader sheetRows(state.excelDriver.cells, state.excelState, ui, ExcelRowColumns);
     std::vector<QStringList> rows;
     std::size_t filled = 0;
     for (int r = 1; r <= last; ++r) {
         QStringList texts;
         for (int c = 1; c <= ExcelRowColumns; ++c)
-            texts.append(cells.GetRangeText(state.excelState, ui, ExcelAddress(c, r)));
+            texts.append(sheetRows.Text(r, c));
         const bool hasValue = std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return !t.isEmpty(); });
         if (hasValue && r > capacity) {
             WarnTooManyRows(ui, capacity);
@@ -100,7 +100,8 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     for (int c = 1; c <= ExcelRowColumns; ++c)
         grid.SetText(HeaderRow, c, QString::fromUtf8(ImportHeaders[c - 1]));
-    for (std::size_t k = 0; k < rows->size(); ++k)
+    // The last row first, so that the grid grows once rather than a row at a time.
+    for (std::size_t k = rows->size(); k-- > 0;)
         for (int c = 1; c <= ExcelRowColumns; ++c)
             grid.SetText(FirstResultRow + static_cast<int>(k), c, (*rows)[k][c - 1]);
 }

@@ -86,6 +86,37 @@ TEST_F(ExcelDriverTest, StartFillsTheSlotsWithANewVisibleWorkbook)
     EXPECT_EQ(written->sheets[0].Text(12, 9), "3000.000");
 }
 
+// Rows read a block at a time give each cell's text across the blocks'
+// edges, a row read again included; without a started program, nothing,
+// and the driver's message once.
+TEST_F(ExcelDriverTest, RowReaderGivesEveryCellAcrossItsBlocks)
+{
+    StartExcelWorkbook(driver, state, ui);
+    const struct {
+        int row;
+        int column;
+        const char* text;
+    } cells[] = {{1, 1, "K0+000"}, {4096, 9, "直线"}, {4097, 1, "K81+920"}, {9000, 2, "3000.125"}};
+    for (const auto& c : cells)
+        ASSERT_TRUE(driver.cells.SetRangeValue(state, ui, QStringLiteral("%1%2").arg(QChar(u'a' + c.column - 1)).arg(c.row),
+                                               QString::fromUtf8(c.text)));
+    ExcelRowReader rows(driver.cells, state, ui, 9);
+    for (const int row : {1, 4096, 4097, 9000, 1, 9001})
+        for (int column = 1; column <= 9; ++column) {
+            const auto held = std::find_if(std::begin(cells), std::end(cells),
+                                           [&](const auto& c) { return c.row == row && c.column == column; });
+            EXPECT_EQ(rows.Text(row, column), held == std::end(cells) ? QString() : QString::fromUtf8(held->text))
+                << row << " " << column;
+        }
+    EXPECT_TRUE(Messages().isEmpty());
+
+    ExcelState none;
+    ExcelRowReader nothing(driver.cells, none, ui, 9);
+    EXPECT_EQ(nothing.Text(1, 1), "");
+    EXPECT_EQ(nothing.Text(1, 2), "");
+    EXPECT_EQ(Messages(), QStringList{NoCells});
+}
+
 TEST_F(ExcelDriverTest, WithoutTheSpreadsheetProgramEveryStepSaysSoAndNothingIsWritten)
 {
     SpreadsheetProgram::Unregister();

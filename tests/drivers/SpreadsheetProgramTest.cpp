@@ -180,12 +180,14 @@ TEST_F(SpreadsheetProgramTest, DamagedSavedFileGivesNoCellsUntilItIsSound)
     const QString path = OnlyFile();
 
     SaveBytesAsUser(path, "PK\x03\x04 not a workbook");
+    QCoreApplication::processEvents();
     EXPECT_TRUE(application.Get("Cells").ToObject().IsEmpty());
     EXPECT_TRUE(heldRange.Get("Value").IsError());
 
     SpreadsheetWorkbook repaired = SpreadsheetWorkbook::New();
     repaired.sheets[0].SetText(1, 1, "K0+050");
     SaveAsUser(path, repaired);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Text(application, "a1"), "K0+050");
 }
 
@@ -281,6 +283,7 @@ TEST_F(SpreadsheetProgramTest, FailuresAreShownWithTheFileAndTheReason)
     SetStandinMessages(nullptr);
 }
 
+// The reading shows its progress in thousandths of the file's cells.
 TEST_F(SpreadsheetProgramTest, OpenMakesTheFilesWorkbookActive)
 {
     SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
@@ -290,7 +293,14 @@ TEST_F(SpreadsheetProgramTest, OpenMakesTheFilesWorkbookActive)
     const AutomationObject application = StartWithWorkbook(false);
     Range(application, "a1").Set("Value", QString("new"));
     const AutomationObject workbooks = application.Get("Workbooks").ToObject();
+    ScriptedUi ui;
+    SetStandinMessages(&ui);
     EXPECT_FALSE(workbooks.Call("Open", {path}).IsError());
+    SetStandinMessages(nullptr);
+    ASSERT_EQ(ui.progresses.size(), 1u);
+    EXPECT_EQ(ui.progresses[0].text, "正在读入工作簿…");
+    EXPECT_EQ(ui.progresses[0].total, 1000);
+    EXPECT_GT(ui.progresses[0].lastDone, 0);
     EXPECT_EQ(Text(application, "c2"), "3000.125");
     EXPECT_EQ(Text(application, "a1"), "");
     EXPECT_EQ(application.Get("ActiveWorkbook").ToObject().Get("FullName").ToText(), path);
@@ -317,13 +327,38 @@ TEST_F(SpreadsheetProgramTest, UsedRangeSpansTheRowsWithValues)
     ASSERT_TRUE(edited);
     edited->sheets[0].SetText(12, 2, "saved");
     SaveAsUser(OnlyFile(), *edited);
+    QCoreApplication::processEvents();
     EXPECT_EQ(usedRows(), std::make_pair(3, 10));
+}
+
+// A block's Value is its texts row by row, empty cells included. The reads
+// of one command look at the file once: a save the user makes meanwhile is
+// seen once the program has waited for events, by the next command.
+TEST_F(SpreadsheetProgramTest, BlockReadsGiveTheTextsRowByRowFromOneLookAtTheFile)
+{
+    const AutomationObject application = StartWithWorkbook(true);
+    Range(application, "b1").Set("Value", QString("K0+000"));
+    Range(application, "a3").Set("Value", QString("3000.125"));
+    Range(application, "d2").Set("Value", QString("outside"));
+    SpreadsheetProgram::WritePendingWorkbooks();
+    const QString path = OnlyFile();
+    const AutomationVariant block = Range(application, "a1:c3").Get("Value");
+    EXPECT_EQ(block.TypeCode(), VariantTypeCode::Array | VariantTypeCode::Text);
+    EXPECT_EQ(block.ToTextArray(), (std::vector<QString>{"", "K0+000", "", "", "", "", "3000.125", "", ""}));
+    EXPECT_TRUE(Range(application, "a1:c3").Set("Value", QString("x")) == false);
+
+    SpreadsheetWorkbook saved = SpreadsheetWorkbook::New();
+    saved.sheets[0].SetText(1, 2, "K0+100");
+    SaveAsUser(path, saved);
+    EXPECT_EQ(Text(application, "b1"), "K0+000");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Range(application, "b1:b2").Get("Value").ToTextArray(), (std::vector<QString>{"K0+100", ""}));
 }
 
 TEST_F(SpreadsheetProgramTest, BadAddressesGiveNoRange)
 {
     const AutomationObject cells = StartWithWorkbook(false).Get("Cells").ToObject();
-    for (const char* address : {"", "a0", "1a", "a1:b2", "xfe1"})
+    for (const char* address : {"", "a0", "1a", "xfe1", "b2:a1", "a1:", ":b2", "a1:b2:c3", "a1:b1048577"})
         EXPECT_TRUE(cells.Get("Range", {QString(address)}).IsError()) << address;
     EXPECT_TRUE(cells.Get("Range").IsError());
 }

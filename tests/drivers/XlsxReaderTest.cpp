@@ -1,4 +1,5 @@
 #include "drivers/standins/xlsx/XlsxReader.h"
+#include "drivers/standins/xlsx/XlsxWriter.h"
 #include "support/TestData.h"
 
 #include <QFile>
@@ -6,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -144,6 +150,51 @@ TEST_F(XlsxReaderTest, DeeplyNestedRunsDoNotExhaustTheStack)
     EXPECT_EQ(book->sheets[0].Text(1, 1), "甲");
 }
 
+// The format's "_xHHHH_" escapes come back as the characters they stand
+// for, wherever a text is stored; our own writer's texts come back as typed,
+// an "_xHHHH_" of their own included.
+TEST_F(XlsxReaderTest, EscapedTextsComeBackAsTheyWere)
+{
+    const struct {
+        const char* stored;
+        QString text;
+    } cases[] = {
+        {"x_x000D_y", QStringLiteral("x\ry")},
+        {"_x0001_ctl", QStringLiteral("\x01" "ctl")},
+        {"_x005F_x0041_", QStringLiteral("_x0041_")},
+        {"_x0041_x0042_", QStringLiteral("Ax0042_")},
+        {"_x004a__xD83D__xDE00_", QStringLiteral("J😀")},
+        {"_x00G1_ _x0041 x0041_", QStringLiteral("_x00G1_ _x0041 x0041_")},
+    };
+    QByteArray shared = "<sst>";
+    QByteArray rows;
+    for (int r = 1; r <= int(std::size(cases)); ++r) {
+        const QByteArray stored = cases[r - 1].stored;
+        shared += "<si><t>" + stored + "</t></si>";
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"s\"><v>" + QByteArray::number(r - 1) +
+                "</v></c><c t=\"inlineStr\"><is><t>" + stored + "</t></is></c><c t=\"str\"><f>A1</f><v>" + stored +
+                "</v></c></row>";
+    }
+    Parts parts = ValidParts();
+    parts["xl/sharedStrings.xml"] = shared + "</sst>";
+    parts["xl/worksheets/sheet1.xml"] = SheetXml(rows);
+    WritePackage(Path(), parts);
+    QString why;
+    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(Path(), &why);
+    ASSERT_TRUE(book) << why.toStdString();
+    SpreadsheetWorkbook ours = SpreadsheetWorkbook::New();
+    for (int r = 1; r <= int(std::size(cases)); ++r) {
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(book->sheets[0].Text(r, c), cases[r - 1].text) << cases[r - 1].stored << " column " << c;
+        ours.sheets[0].SetText(r, 1, cases[r - 1].text);
+        ours.sheets[0].SetText(r, 2, QString::fromLatin1(cases[r - 1].stored));
+    }
+    ASSERT_TRUE(WriteXlsx(ours, Path(), &why)) << why.toStdString();
+    const std::optional<SpreadsheetWorkbook> back = ReadXlsx(Path(), &why);
+    ASSERT_TRUE(back) << why.toStdString();
+    EXPECT_EQ(back->sheets[0], ours.sheets[0]);
+}
+
 struct DamageCase {
     const char* what;
     std::function<void(Parts&)> damage;
@@ -199,76 +250,214 @@ TEST_F(XlsxReaderTest, RefusesDamagedAndHostilePackages)
     }
 }
 
+// Far more data than compresses into a small file, stored as it stands, so
+// that a part may inflate as far as a large file's parts would.
+const std::pair<std::string, QByteArray> Padding = [] {
+    QByteArray noise(1536 * 1024, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& c : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    return std::pair<std::string, QByteArray>{"xl/media/noise.bin", noise};
+}();
+
+// Rows of cells over the whole width of a sheet, each cell as given.
+QByteArray WideRows(const QByteArray& cell, qint64 cells)
+{
+    const QByteArray row = "<row>" + cell.repeated(SpreadsheetMaxColumns) + "</row>";
+    return row.repeated((cells + SpreadsheetMaxColumns - 1) / SpreadsheetMaxColumns);
+}
+
 // A few kilobytes of compressed XML that name millions of strings or cells,
 // or inflate to gigabytes, are refused as too big once a count passes its
 // cap or the inflated bytes pass their bound, long before the memory they
 // would take (3 million empty strings: 20 s and 650 MB uncapped).
 TEST_F(XlsxReaderTest, RefusesPackagesThatNameOrInflateToMoreThanASheetHolds)
 {
-    QByteArray row;
-    for (int c = 0; c < SpreadsheetMaxColumns; ++c)
-        row += "<c/>";
-    QByteArray rows;
-    for (qint64 r = 1; r * SpreadsheetMaxColumns <= XlsxMaxCells + SpreadsheetMaxColumns; ++r)
-        rows += "<row>" + row + "</row>";
-    const std::pair<const char*, std::function<void(Parts&)>> cases[] = {
+    const struct {
+        const char* what;
+        std::function<void(Parts&)> damage;
+        const char* why;
+    } cases[] = {
         {"more empty shared strings than the cap",
-         [](Parts& p) { p["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(XlsxMaxSharedStrings + 1) + "</sst>"; }},
-        {"more cells than the cap", [&](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(rows); }},
-        {"a sheet of blanks", [](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(QByteArray(XlsxInflatedFloorBytes + 1, ' ')); }},
-        {"a cell below the sheet's last row",
          [](Parts& p) {
-             p["xl/worksheets/sheet1.xml"] =
-                 SheetXml("<row r=\"" + QByteArray::number(XlsxMaxRows + 1) + "\"><c><v>1</v></c></row>");
-         }},
+             p["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(XlsxMaxSharedStrings + 1) + "</sst>";
+             p.insert(Padding);
+         },
+         "太大（多于4000000个共享字符串）"},
+        {"more cells with a value than the cap",
+         [](Parts& p) {
+             p["xl/worksheets/sheet1.xml"] = SheetXml(WideRows(R"(<c t="s"><v>0</v></c>)", XlsxMaxCells + 1));
+             p.insert(Padding);
+         },
+         "太大（多于4000000个单元格）"},
+        {"more sheets than the cap",
+         [](Parts& p) {
+             p["xl/workbook.xml"] = "<workbook><sheets>" +
+                                    QByteArray(R"(<sheet name="s" r:id="rId1"/>)").repeated(XlsxMaxSheets + 1) +
+                                    "</sheets></workbook>";
+         },
+         "太大（多于10000个工作表）"},
+        {"more relationships than the cap",
+         [](Parts& p) {
+             p["xl/_rels/workbook.xml.rels"] =
+                 "<Relationships>" + QByteArray(R"(<Relationship Id="x" Type="y" Target="z"/>)").repeated(XlsxMaxRelationships + 1) +
+                 "</Relationships>";
+         },
+         "太大（多于40000个关系）"},
+        {"a sheet of blanks",
+         [](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(QByteArray(XlsxInflatedFloorBytes + 1, ' ')); },
+         "太大（解压后超过文件大小的64倍）"},
     };
-    for (const auto& [what, damage] : cases) {
+    for (const auto& c : cases) {
         Parts parts = ValidParts();
-        damage(parts);
+        c.damage(parts);
         WritePackage(Path(), parts);
-        EXPECT_LT(QFileInfo(Path()).size(), 100'000) << what;
+        EXPECT_LT(QFileInfo(Path()).size(), 2 * Padding.second.size()) << c.what;
         QString why;
-        EXPECT_FALSE(ReadXlsx(Path(), &why)) << what;
-        EXPECT_TRUE(why.startsWith("太大（")) << what << ": " << why.toStdString();
+        EXPECT_FALSE(ReadXlsx(Path(), &why)) << c.what;
+        EXPECT_EQ(why, QString::fromUtf8(c.why)) << c.what;
     }
-    QString why;
-    EXPECT_FALSE(ReadXlsx(Path(), &why));
-    EXPECT_EQ(why, "太大（多于300000行）");
+}
+
+// What counts is what a cell holds: a stray cell far below a short table,
+// and a style drawn over millions of empty cells, bring no more than the
+// cells with a value.
+TEST_F(XlsxReaderTest, CountsOnlyTheCellsThatHoldAValue)
+{
+    QByteArray rows;
+    for (int r = 1; r <= 6; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c><v>" + QByteArray::number(r) + "</v></c></row>";
+    const struct {
+        const char* what;
+        QByteArray sheet;
+        std::size_t cells;
+    } cases[] = {
+        {"a stray cell at Z400000", SheetXml(rows + R"(<row r="400000"><c r="Z400000"><v>9</v></c></row>)"), 7},
+        {"bordered empty cells past the cap", SheetXml(rows + WideRows(R"(<c s="1"/>)", XlsxMaxCells + 1)), 6},
+    };
+    for (const auto& c : cases) {
+        Parts parts = ValidParts();
+        parts["xl/worksheets/sheet1.xml"] = c.sheet;
+        parts.insert(Padding);
+        WritePackage(Path(), parts);
+        QString why;
+        const std::optional<SpreadsheetWorkbook> book = ReadXlsx(Path(), &why);
+        ASSERT_TRUE(book) << c.what << ": " << why.toStdString();
+        EXPECT_EQ(book->sheets[0].cells.size(), c.cells) << c.what;
+        EXPECT_EQ(book->sheets[0].Text(6, 1), "6") << c.what;
+    }
 }
 
 // As many rows as the sheet holds come back, however large the sheet part
-// grows; the progress callback hears of them as they are read and can end
-// the reading.
+// grows; the progress callback hears how far the reading has come as it
+// moves and can end the reading.
 TEST_F(XlsxReaderTest, ReadsEveryRowASheetHoldsAndReportsProgress)
 {
+    constexpr int lastRow = SheetLimits::MaxRows;
     QByteArray rows;
-    for (int r = 1; r < XlsxMaxRows; r += 7)
+    for (int r = 1; r < lastRow; r += 7)
         rows += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"inlineStr\"><is><t>K" + QByteArray::number(r) +
                 "</t></is></c></row>";
-    rows += "<row r=\"" + QByteArray::number(XlsxMaxRows) + "\"><c r=\"I" + QByteArray::number(XlsxMaxRows) +
+    rows += "<row r=\"" + QByteArray::number(lastRow) + "\"><c r=\"I" + QByteArray::number(lastRow) +
             "\"><v>7</v></c></row>";
     Parts parts = ValidParts();
     parts["xl/worksheets/sheet1.xml"] = SheetXml(rows);
     WritePackage(Path(), parts);
 
-    std::vector<qint64> told;
+    std::vector<int> told;
     QString why;
-    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(Path(), &why, [&](qint64 read) {
-        told.push_back(read);
+    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(Path(), &why, [&](int thousandths) {
+        told.push_back(thousandths);
         return true;
     });
     ASSERT_TRUE(book) << why.toStdString();
-    EXPECT_EQ(book->sheets[0].Text(XlsxMaxRows, 9), "7");
+    EXPECT_EQ(book->sheets[0].Text(lastRow, 9), "7");
     EXPECT_EQ(book->sheets[0].Text(299993, 1), "K299993");
     EXPECT_EQ(book->sheets[0].cells.size(), 42858u);
-    ASSERT_FALSE(told.empty());
-    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
-    EXPECT_LE(told.back(), 42858);
+    ASSERT_GT(told.size(), 5u);
+    EXPECT_TRUE(std::adjacent_find(told.begin(), told.end(), std::greater_equal<int>()) == told.end());
+    EXPECT_LT(told.front(), 200);
+    EXPECT_GT(told.back(), 800);
+    EXPECT_LE(told.back(), 999);
 
     int calls = 0;
-    EXPECT_FALSE(ReadXlsx(Path(), &why, [&](qint64) { return ++calls < 2; }));
+    EXPECT_FALSE(ReadXlsx(Path(), &why, [&](int) { return ++calls < 2; }));
     EXPECT_EQ(why, WorkbookReadCancelled());
     EXPECT_EQ(calls, 2);
+}
+
+// Reads the file in a child process whose address space is held to what it
+// has now and `headroom` more; the reason it was given, "read", or how it ended.
+std::string ReadUnderAddressLimit(const QString& path, qint64 headroom)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return "no status";
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmSize:");
+    const qint64 size = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    int ends[2];
+    if (at < 0 || pipe(ends) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        // The heap's free blocks are within the address space already.
+        const qint64 room = size + headroom - static_cast<qint64>(mallinfo2().fordblks);
+        const rlimit limit{static_cast<rlim_t>(room), static_cast<rlim_t>(room)};
+        setrlimit(RLIMIT_AS, &limit);
+        QString why;
+        const QByteArray answer = ReadXlsx(path, &why) ? QByteArray("read") : why.toUtf8();
+        const ssize_t written = write(ends[1], answer.constData(), static_cast<size_t>(answer.size()));
+        _exit(written == answer.size() ? 0 : 1);
+    }
+    ::close(ends[1]);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
+    ::close(ends[0]);
+    int ended = 0;
+    waitpid(child, &ended, 0);
+    return WIFEXITED(ended) && WEXITSTATUS(ended) == 0 ? answer : "ended with status " + std::to_string(ended);
+}
+
+// A small hostile workbook is refused within a little memory: a listing of
+// sheets or a text that would grow without end is stopped as it grows, and
+// running out of memory is a refusal like any other.
+TEST_F(XlsxReaderTest, HostileWorkbooksAreRefusedWithinALittleMemory)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    const struct {
+        const char* what;
+        std::function<void(Parts&)> make;
+        qint64 headroom;
+        const char* why;
+    } cases[] = {
+        {"a listing of 200,000 sheets",
+         [](Parts& p) {
+             p["xl/workbook.xml"] = "<workbook><sheets>" +
+                                    QByteArray(R"(<sheet name="s" r:id="rId1"/>)").repeated(200000) + "</sheets></workbook>";
+         },
+         96 * MiB, "太大（多于10000个工作表）"},
+        {"one text of 64 M characters",
+         [](Parts& p) {
+             p["xl/sharedStrings.xml"] = "<sst><si><t>" + QByteArray(64 * MiB, 'x') + "</t></si></sst>";
+             p.insert(Padding);
+         },
+         96 * MiB, "文件已损坏"},
+        {"more cells than the memory holds",
+         [](Parts& p) { p["xl/worksheets/sheet1.xml"] = SheetXml(WideRows(R"(<c t="s"><v>0</v></c>)", 500000)); },
+         16 * MiB, "太大（内存不够）"},
+    };
+    for (const auto& c : cases) {
+        Parts parts = ValidParts();
+        c.make(parts);
+        WritePackage(Path(), parts);
+        EXPECT_EQ(ReadUnderAddressLimit(Path(), c.headroom), c.why) << c.what;
+    }
 }
 
 TEST_F(XlsxReaderTest, TellsWhatKindOfFileItRefuses)
@@ -287,10 +476,24 @@ TEST_F(XlsxReaderTest, TellsWhatKindOfFileItRefuses)
 
     // The old-format workbook is LibreOffice's from a CSV of result rows;
     // the encrypted one is the container Excel and LibreOffice keep a
-    // password-protected workbook in (tests/data/xlsx-encrypted-container.py).
+    // password-protected workbook in, and the protected old-format one has
+    // the FILEPASS record a password to open leaves
+    // (tests/data/xlsx-encrypted-container.py). An OpenDocument table names
+    // its kind in its first part.
     QFile xls(TestDataPath("xls-libreoffice-from-csv.xls"));
     QFile encrypted(TestDataPath("xlsx-encrypted-container.xlsx"));
-    ASSERT_TRUE(xls.open(QIODevice::ReadOnly) && encrypted.open(QIODevice::ReadOnly));
+    QFile protectedXls(TestDataPath("xls-password-protected.xls"));
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly) && encrypted.open(QIODevice::ReadOnly) &&
+                protectedXls.open(QIODevice::ReadOnly));
+    const auto zipOf = [&](const Parts& parts) {
+        WritePackage(other, parts);
+        QFile file(other);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray odsTable = zipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                       {"content.xml", "<office:document-content/>"}});
+    const QByteArray odsText = zipOf({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                      {"content.xml", "<office:document-content/>"}});
     const struct {
         const char* what;
         QByteArray content;
@@ -300,7 +503,11 @@ TEST_F(XlsxReaderTest, TellsWhatKindOfFileItRefuses)
         {"text file", "里程桩号,中桩坐标X\n", "不是工作簿"},
         {"zip of another document", otherZip, "不是工作簿"},
         {"old-format workbook", xls.readAll(), "旧格式（.xls）工作簿 — 请另存为 .xlsx"},
+        {"password-protected old-format workbook", protectedXls.readAll(),
+         "旧格式（.xls）工作簿，有密码保护 — 请去掉密码后另存为 .xlsx"},
         {"encrypted workbook", encrypted.readAll(), "有密码保护"},
+        {"OpenDocument table", odsTable, "OpenDocument（.ods）表格 — 请另存为 .xlsx"},
+        {"OpenDocument text", odsText, "不是工作簿"},
         {"truncated package", bytes.left(bytes.size() / 2), "文件已损坏"},
         {"package with a damaged middle", bytes.left(60) + QByteArray(40, '\xff') + bytes.mid(100), "文件已损坏"},
     };

@@ -26,8 +26,8 @@ SpreadsheetWorkbook ResultBook()
     first.SetText(2, 8, "90°00′00″");
     first.SetText(9, 9, "直线");
     SpreadsheetSheet second{"结果", {}};
-    // The furthest cell the reader takes: the last row a sheet of ours holds, the format's last column.
-    second.SetText(XlsxMaxRows, 16384, "末");
+    // The furthest cell the format holds.
+    second.SetText(SpreadsheetMaxRows, SpreadsheetMaxColumns, "末");
     book.sheets.push_back(second);
     book.activeSheet = 1;
     return book;

@@ -98,7 +98,8 @@ Cells WrittenSheet(const ScriptResult& r)
     if (files.isEmpty())
         return {};
     const std::optional<SpreadsheetWorkbook> book = ReadXlsx(files.last().toString());
-    return book ? book->sheets[book->activeSheet].cells : Cells();
+    return book ? Cells(book->sheets[book->activeSheet].cells.begin(), book->sheets[book->activeSheet].cells.end())
+                : Cells();
 }
 
 ScriptResult RunIn(const QTemporaryDir& dir, const QString& script)

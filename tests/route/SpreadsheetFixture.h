@@ -46,7 +46,8 @@ struct SpreadsheetFixture {
         const std::optional<SpreadsheetWorkbook> book = ReadXlsx(LastFile());
         if (!book)
             return {};
-        return book->sheets[book->activeSheet].cells;
+        const SpreadsheetCells& cells = book->sheets[book->activeSheet].cells;
+        return {cells.begin(), cells.end()};
     }
 
     // What a user does in a spreadsheet application: save over the shown file.

@@ -39,11 +39,11 @@ struct FileStamp {
 // and a cancel ends the reading as if the file had not been opened.
 std::optional<SpreadsheetWorkbook> ReadBook(const QString& path, QString* why)
 {
-    const std::unique_ptr<Progress> progress = StartStandinProgress(QStringLiteral("正在读入工作簿…"));
+    constexpr int Thousandths = 1000;
+    const std::unique_ptr<Progress> progress = StartStandinProgress(QStringLiteral("正在读入工作簿…"), Thousandths);
     if (!progress)
         return ReadWorkbookFile(path, why);
-    ProgressSteps steps(*progress, 1);  // the reader reports only every few thousand rows
-    return ReadWorkbookFile(path, why, [&steps](qint64 rows) { return steps.Continue(static_cast<int>(rows)); });
+    return ReadWorkbookFile(path, why, [&progress](int done) { return progress->Step(done); });
 }
 
 // A reading the user cancelled is no failure.
@@ -55,12 +55,13 @@ void ReportRefused(const QString& path, const QString& why)
 }
 
 // One workbook of an instance and the file it is shown in.
-struct WorkbookDocument {
+struct WorkbookDocument : std::enable_shared_from_this<WorkbookDocument> {
     SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
     QString path;          // empty until first written
     FileStamp stamp;       // the file as last written or read
     QByteArray digest;     // its bytes then, which tell a user's save from ours
     bool changed = false;  // cells changed since the file was written
+    bool stampSeen = false;  // looked at since the program last ran its event loop
 
     SpreadsheetSheet* Sheet(int index)
     {
@@ -71,23 +72,38 @@ struct WorkbookDocument {
 
     // Takes in what the user saved since the file was written; false when
     // that file is refused. A deleted file leaves the workbook as it is.
+    // The file is looked at once until the event loop runs again: the user
+    // saves while the program waits, and the reads of one command all see
+    // the same workbook without a look at the file for each cell.
     bool Refresh()
     {
-        if (path.isEmpty() || changed)
+        if (path.isEmpty() || changed || stampSeen)
             return true;
         const FileStamp now = FileStamp::Of(path);
-        if (now == stamp || now.size < 0)
-            return true;
-        QString why;
-        std::optional<SpreadsheetWorkbook> saved = ReadBook(path, &why);
-        if (!saved) {
-            ReportRefused(path, why);
-            return false;
+        if (now != stamp && now.size >= 0) {
+            QString why;
+            std::optional<SpreadsheetWorkbook> saved = ReadBook(path, &why);
+            if (!saved) {
+                ReportRefused(path, why);
+                return false;
+            }
+            book = std::move(*saved);
+            stamp = now;
+            digest = FileDigest(path);
         }
-        book = std::move(*saved);
-        stamp = now;
-        digest = FileDigest(path);
+        SeenUntilEventsRun();
         return true;
+    }
+
+    void SeenUntilEventsRun()
+    {
+        if (!QCoreApplication::instance())
+            return;
+        stampSeen = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [document = weak_from_this()] {
+            if (const std::shared_ptr<WorkbookDocument> held = document.lock())
+                held->stampSeen = false;
+        });
     }
 };
 
@@ -245,11 +261,34 @@ private:
     std::shared_ptr<WorkbookDocument> document_;
 };
 
+// A cell, or a block of cells whose Value is their texts row by row.
+struct CellBlock {
+    SpreadsheetCellRef from;
+    int rows = 1;
+    int columns = 1;
+};
+
+// "a1" or "a1:i4096", top left first; a block of at most MaxBlockCells.
+std::optional<CellBlock> ParseBlock(const QString& address)
+{
+    constexpr qint64 MaxBlockCells = 1 << 22;
+    const qsizetype colon = address.indexOf(u':');
+    const std::optional<SpreadsheetCellRef> from = ParseCellAddress(QStringView(address).left(colon));
+    const std::optional<SpreadsheetCellRef> to =
+        colon < 0 ? from : ParseCellAddress(QStringView(address).mid(colon + 1));
+    if (!from || !to || to->row < from->row || to->column < from->column)
+        return std::nullopt;
+    const CellBlock block{*from, to->row - from->row + 1, to->column - from->column + 1};
+    if (static_cast<qint64>(block.rows) * block.columns > MaxBlockCells)
+        return std::nullopt;
+    return block;
+}
+
 class RangeServer : public AutomationServer {
 public:
     RangeServer(std::shared_ptr<SpreadsheetInstance> instance, std::shared_ptr<WorkbookDocument> document,
-                int sheet, SpreadsheetCellRef at)
-        : instance_(std::move(instance)), document_(std::move(document)), sheet_(sheet), at_(at)
+                int sheet, CellBlock block)
+        : instance_(std::move(instance)), document_(std::move(document)), sheet_(sheet), block_(block)
     {
     }
 
@@ -260,15 +299,17 @@ public:
         const SpreadsheetSheet* sheet = document_->Sheet(sheet_);
         if (!sheet)
             return AutomationServer::GetProperty(name, args);
-        return sheet->Text(at_.row, at_.column);
+        if (IsOneCell())
+            return sheet->Text(block_.from.row, block_.from.column);
+        return AutomationVariant::TextArray(sheet->Block(block_.from, block_.rows, block_.columns));
     }
 
     bool SetProperty(const QString& name, const AutomationArgs& args, const AutomationVariant& value) override
     {
         SpreadsheetSheet* sheet = document_->Sheet(sheet_);
-        if (!AutomationNameIs(name, "Value") || instance_->quit || !sheet)
+        if (!AutomationNameIs(name, "Value") || instance_->quit || !sheet || !IsOneCell())
             return AutomationServer::SetProperty(name, args, value);
-        if (!sheet->SetText(at_.row, at_.column, value.ToText()))
+        if (!sheet->SetText(block_.from.row, block_.from.column, value.ToText()))
             return false;
         document_->changed = true;
         WriteLater(instance_);
@@ -276,10 +317,12 @@ public:
     }
 
 private:
+    bool IsOneCell() const { return block_.rows == 1 && block_.columns == 1; }
+
     std::shared_ptr<SpreadsheetInstance> instance_;
     std::shared_ptr<WorkbookDocument> document_;
     int sheet_;
-    SpreadsheetCellRef at_;
+    CellBlock block_;
 };
 
 class CellsServer : public AutomationServer {
@@ -293,10 +336,10 @@ public:
     {
         if (!AutomationNameIs(name, "Range") || args.size() != 1 || instance_->quit)
             return AutomationServer::GetProperty(name, args);
-        const std::optional<SpreadsheetCellRef> at = ParseCellAddress(args[0].ToText());
-        if (!at)
+        const std::optional<CellBlock> block = ParseBlock(args[0].ToText());
+        if (!block)
             return AutomationServer::GetProperty(name, args);
-        return AutomationObject(std::make_shared<RangeServer>(instance_, document_, sheet_, *at));
+        return AutomationObject(std::make_shared<RangeServer>(instance_, document_, sheet_, *block));
     }
 
 private:

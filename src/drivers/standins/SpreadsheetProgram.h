@@ -19,7 +19,10 @@
 //                  drops it unsaved
 //     sheet:       UsedRange -> range: Row, Rows.Count (the rows from the
 //                  first to the last cell with a value)
-//     cells:       Range(address) -> range: Value (get, set)
+//     cells:       Range(address) -> range: Value (get, set); Range("a1:i4096"):
+//                  Value (get) is the block's texts row by row
+// A command's cell reads look at the file once: what the user saves while
+// the program waits for events is read before the next command's first cell.
 
 #include "drivers/standins/SpreadsheetWorkbook.h"
 

@@ -1,11 +1,15 @@
 #include "drivers/standins/SpreadsheetWorkbook.h"
 
-std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address)
+#include <algorithm>
+
+namespace {
+template <typename Text>
+std::optional<SpreadsheetCellRef> ParsedAddress(const Text& address)
 {
-    qsizetype i = 0;
+    std::size_t i = 0;
     int column = 0;
-    for (; i < address.size(); ++i) {
-        const char16_t c = address[i].toUpper().unicode();
+    for (; i < static_cast<std::size_t>(address.size()); ++i) {
+        const char16_t c = static_cast<char16_t>(address[i]) & ~char16_t(0x20);  // either case
         if (c < u'A' || c > u'Z')
             break;
         column = column * 26 + (c - u'A' + 1);
@@ -13,8 +17,8 @@ std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address)
             return std::nullopt;
     }
     int row = 0;
-    for (qsizetype j = i; j < address.size(); ++j) {
-        const char16_t c = address[j].unicode();
+    for (std::size_t j = i; j < static_cast<std::size_t>(address.size()); ++j) {
+        const char16_t c = static_cast<char16_t>(address[j]);
         if (c < u'0' || c > u'9')
             return std::nullopt;
         row = row * 10 + (c - u'0');
@@ -25,21 +29,64 @@ std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address)
         return std::nullopt;
     return SpreadsheetCellRef{row, column};
 }
+}  // namespace
+
+std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address)
+{
+    return ParsedAddress(std::u16string_view(address.utf16(), static_cast<std::size_t>(address.size())));
+}
+
+std::optional<SpreadsheetCellRef> ParseCellAddress(std::string_view address)
+{
+    return ParsedAddress(address);
+}
+
+namespace {
+using CellKey = std::pair<int, int>;
+
+auto FirstAtOrAfter(const SpreadsheetCells& cells, CellKey key)
+{
+    return std::lower_bound(cells.begin(), cells.end(), key,
+                            [](const SpreadsheetCells::value_type& cell, const CellKey& at) { return cell.first < at; });
+}
+}  // namespace
 
 QString SpreadsheetSheet::Text(int row, int column) const
 {
-    const auto found = cells.find({row, column});
-    return found == cells.end() ? QString() : found->second;
+    const auto found = FirstAtOrAfter(cells, {row, column});
+    return found != cells.end() && found->first == CellKey{row, column} ? found->second : QString();
+}
+
+std::vector<QString> SpreadsheetSheet::Block(SpreadsheetCellRef from, int rows, int columns) const
+{
+    std::vector<QString> texts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    const int lastRow = from.row + rows - 1;
+    for (auto cell = FirstAtOrAfter(cells, {from.row, from.column}); cell != cells.end() && cell->first.first <= lastRow;
+         ++cell) {
+        const int column = cell->first.second - from.column;
+        if (column >= 0 && column < columns)
+            texts[static_cast<std::size_t>(cell->first.first - from.row) * columns + column] = cell->second;
+    }
+    return texts;
 }
 
 bool SpreadsheetSheet::SetText(int row, int column, const QString& text)
 {
     if (text.size() > SpreadsheetMaxTextLength)
         return false;
-    if (text.isEmpty())
-        cells.erase({row, column});
-    else
-        cells[{row, column}] = text;
+    const CellKey key{row, column};
+    if (!text.isEmpty() && (cells.empty() || cells.back().first < key)) {
+        cells.emplace_back(key, text);
+        return true;
+    }
+    const auto found = cells.begin() + (FirstAtOrAfter(cells, key) - cells.cbegin());
+    const bool held = found != cells.end() && found->first == key;
+    if (text.isEmpty() && held)
+        cells.erase(found);
+    else if (held)
+        found->second = text;
+    else if (!text.isEmpty())
+        cells.insert(found, {key, text});
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
-#include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,14 +24,22 @@ struct SpreadsheetCellRef {
 // "a1", "B12", "xfd1048576": column letters (either case) then the row number.
 // Anything else, or a cell outside the sheet limits, gives nothing.
 std::optional<SpreadsheetCellRef> ParseCellAddress(QStringView address);
+std::optional<SpreadsheetCellRef> ParseCellAddress(std::string_view address);
+
+// The cells that hold a text, by (row, column), in that order. A sorted
+// list rather than a tree: a sheet of millions of cells is filled in order
+// and takes a third of the memory.
+using SpreadsheetCells = std::vector<std::pair<std::pair<int, int>, QString>>;
 
 struct SpreadsheetSheet {
     QString name;
-    // Only non-empty texts are kept.
-    std::map<std::pair<int, int>, QString> cells;
+    SpreadsheetCells cells;
 
     QString Text(int row, int column) const;
-    // An empty text clears the cell; a text longer than a cell holds is refused.
+    // The texts of a block of rows and columns from a cell, row by row.
+    std::vector<QString> Block(SpreadsheetCellRef from, int rows, int columns) const;
+    // An empty text clears the cell; a text longer than a cell holds is
+    // refused. A cell after the last one is added at once.
     bool SetText(int row, int column, const QString& text);
     bool operator==(const SpreadsheetSheet&) const = default;
 };
@@ -46,9 +54,9 @@ struct SpreadsheetWorkbook {
     bool operator==(const SpreadsheetWorkbook&) const = default;
 };
 
-// Told the rows of the sheets read so far, every few thousand rows, while a
-// workbook file is read; a false answer ends the reading.
-using WorkbookReadProgress = std::function<bool(qint64 rowsRead)>;
+// Told how far the reading of a workbook file has come, in thousandths,
+// each time that moves; a false answer ends the reading.
+using WorkbookReadProgress = std::function<bool(int thousandths)>;
 
 // The reason given when the reading was ended through the progress callback.
 inline QString WorkbookReadCancelled()

@@ -65,10 +65,10 @@ void SetStandinMessages(Ui* ui)
     MessageUi() = ui;
 }
 
-std::unique_ptr<Progress> StartStandinProgress(const QString& text)
+std::unique_ptr<Progress> StartStandinProgress(const QString& text, int total)
 {
     Ui* ui = MessageUi();
-    return ui ? ui->StartProgress(nullptr, text, 0) : nullptr;
+    return ui ? ui->StartProgress(nullptr, text, total) : nullptr;
 }
 
 void ShowStandinFailure(const QString& text, const QString& caption)

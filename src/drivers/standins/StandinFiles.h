@@ -12,9 +12,10 @@
 
 class Progress;
 
-// The progress of a long piece of the stand-in's own work, shown as the
-// program shows it; none when no Ui is set.
-std::unique_ptr<Progress> StartStandinProgress(const QString& text);
+// The progress of a long piece of the stand-in's own work of total steps
+// (0: not known beforehand), shown as the program shows it; none when no Ui
+// is set.
+std::unique_ptr<Progress> StartStandinProgress(const QString& text, int total = 0);
 
 // The alert sound, then the text under the caption.
 void ShowStandinFailure(const QString& text, const QString& caption = QStringLiteral("错误"));

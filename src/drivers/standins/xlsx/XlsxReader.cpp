@@ -4,21 +4,25 @@
 #include "platform/SafeFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QIODevice>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QXmlStreamReader>
+#include <expat.h>
 #include <zip.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,7 +30,17 @@ namespace {
 Q_LOGGING_CATEGORY(XlsxLog, "lanhe.xlsx", QtWarningMsg)
 
 // What the user is told; the technical detail goes to the log only.
-enum class Refusal { Damaged, TooLarge, NotAWorkbook, Unreadable, OldFormat, Encrypted, Cancelled };
+enum class Refusal {
+    Damaged,
+    TooLarge,
+    NotAWorkbook,
+    Unreadable,
+    OldFormat,
+    ProtectedOldFormat,
+    Encrypted,
+    OpenDocument,
+    Cancelled
+};
 
 struct XlsxRefusal {
     QString why;
@@ -34,8 +48,15 @@ struct XlsxRefusal {
 
 [[noreturn]] void Refuse(Refusal kind, const QString& detail, const QString& shown = {})
 {
-    static const char* const Leads[] = {"文件已损坏", "太大", "不是工作簿", "文件打不开",
-                                        "旧格式（.xls）工作簿 — 请另存为 .xlsx", "有密码保护", ""};
+    static const char* const Leads[] = {"文件已损坏",
+                                        "太大",
+                                        "不是工作簿",
+                                        "文件打不开",
+                                        "旧格式（.xls）工作簿 — 请另存为 .xlsx",
+                                        "旧格式（.xls）工作簿，有密码保护 — 请去掉密码后另存为 .xlsx",
+                                        "有密码保护",
+                                        "OpenDocument（.ods）表格 — 请另存为 .xlsx",
+                                        ""};
     qCInfo(XlsxLog) << "workbook refused:" << detail;
     if (kind == Refusal::Cancelled)
         throw XlsxRefusal{WorkbookReadCancelled()};
@@ -53,7 +74,7 @@ struct XlsxRefusal {
     Refuse(Refusal::TooLarge, detail, shown);
 }
 
-// Counts what the parts hold: a small part can name millions of empty strings or cells.
+// Counts what the parts hold: a small part can name millions of sheets, empty strings or cells.
 void Count(qint64& count, qint64 limit, const char* what, const char* shownWhat)
 {
     if (++count > limit)
@@ -75,6 +96,47 @@ public:
 private:
     qint64 used_ = 0;
 };
+
+// "_xHHHH_" stands for the UTF-16 unit HHHH, the format's way of holding
+// what XML cannot ("_x005F_" is the underscore itself).
+bool IsHex(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
+}
+
+std::optional<char16_t> EscapeAt(const QString& text, qsizetype at)
+{
+    if (at + 7 > text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return std::nullopt;
+    char16_t unit = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        if (!IsHex(text[i]))
+            return std::nullopt;
+        unit = static_cast<char16_t>(unit * 16 + QStringView(text).mid(i, 1).toUShort(nullptr, 16));
+    }
+    return unit;
+}
+
+QString DecodeEscapes(QString text)
+{
+    qsizetype at = text.indexOf(u"_x");
+    if (at < 0)
+        return text;
+    QString decoded;
+    decoded.reserve(text.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(u"_x", at)) {
+        const std::optional<char16_t> unit = EscapeAt(text, at);
+        if (!unit) {
+            ++at;
+            continue;
+        }
+        decoded.append(QStringView(text).mid(from, at - from)).append(QChar(*unit));
+        from = at += 7;
+    }
+    return decoded.append(QStringView(text).mid(from));
+}
 
 // The one place the file is opened: without waiting on a pipe or a device,
 // regular files only. The package reads through the descriptor.
@@ -101,21 +163,62 @@ QByteArray BytesAt(int fd, qint64 offset, qint64 count)
     return bytes;
 }
 
-// An OLE compound file holds an old-format workbook, or an encrypted new one
-// (Excel's and LibreOffice's alike), whose directory lists the stream
-// "EncryptedPackage". Directory entries start on 128-byte boundaries with
-// the name in UTF-16 and its length in bytes at offset 64.
-bool IsEncryptedPackage(int fd, qint64 size)
+quint32 Le32(const QByteArray& bytes, qsizetype at)
 {
-    const QByteArray name = QByteArray::fromRawData(
-        reinterpret_cast<const char*>(u"EncryptedPackage"), static_cast<qsizetype>(sizeof(u"EncryptedPackage")));
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+quint16 Le16(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<quint16>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// An OLE compound file holds an old-format workbook (its stream "Workbook"),
+// or an encrypted new one (Excel's and LibreOffice's alike, the stream
+// "EncryptedPackage"). Directory entries start on 128-byte boundaries with
+// the name in UTF-16 and its length in bytes at offset 64, the first sector
+// at 116 and the size at 120. The entry found, or an empty array.
+QByteArray OleEntry(int fd, qint64 size, std::u16string_view streamName)
+{
+    const std::u16string name(streamName);
+    const qsizetype nameBytes = static_cast<qsizetype>((name.size() + 1) * 2);
     constexpr qint64 Chunk = 1 << 20;
     for (qint64 at = 0; at < size; at += Chunk) {
         const QByteArray bytes = BytesAt(fd, at, Chunk);
-        for (qsizetype entry = 0; entry + 66 <= bytes.size(); entry += 128)
-            if (std::memcmp(bytes.constData() + entry, name.constData(), name.size()) == 0 &&
-                static_cast<unsigned char>(bytes[entry + 64]) == name.size() && bytes[entry + 65] == 0)
-                return true;
+        for (qsizetype entry = 0; entry + 128 <= bytes.size(); entry += 128)
+            if (std::memcmp(bytes.constData() + entry, name.c_str(), nameBytes) == 0 &&
+                Le16(bytes, entry + 64) == nameBytes)
+                return bytes.mid(entry, 128);
+    }
+    return {};
+}
+
+// A password-protected old-format workbook says so in a FILEPASS record
+// (id 0x002F), which follows the BOF record at the start of its Workbook
+// stream; a workbook that small lies in sectors of its own, so the first
+// sector holds both.
+bool IsProtectedOldWorkbook(int fd, qint64 size)
+{
+    const QByteArray header = BytesAt(fd, 0, 512);
+    QByteArray entry = OleEntry(fd, size, u"Workbook");
+    if (entry.isEmpty())
+        entry = OleEntry(fd, size, u"Book");
+    if (header.size() < 512 || entry.isEmpty())
+        return false;
+    const int sectorShift = Le16(header, 30);
+    const quint32 start = Le32(entry, 116);
+    if (sectorShift < 7 || sectorShift > 16 || Le32(entry, 120) < Le32(header, 56) || start >= 0xFFFFFFFA)
+        return false;
+    const QByteArray stream = BytesAt(fd, (static_cast<qint64>(start) + 1) << sectorShift, 1LL << sectorShift);
+    for (qsizetype at = 0; at + 4 <= stream.size(); at += 4 + Le16(stream, at + 2)) {
+        const quint16 id = Le16(stream, at);
+        if (id == 0x002F)
+            return true;
+        if (at == 0 && (id & 0xFF) != 0x09)  // not a BOF: not a workbook stream we know
+            return false;
     }
     return false;
 }
@@ -128,8 +231,10 @@ void CheckFileKind(int fd, qint64 size)
                        QStringLiteral("文件超过%1 MB").arg(XlsxMaxFileBytes / (1024 * 1024)));
     const QByteArray first = BytesAt(fd, 0, 8);
     if (first == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
-        if (IsEncryptedPackage(fd, size))
+        if (!OleEntry(fd, size, u"EncryptedPackage").isEmpty())
             Refuse(Refusal::Encrypted, QStringLiteral("encrypted package"));
+        if (IsProtectedOldWorkbook(fd, size))
+            Refuse(Refusal::ProtectedOldFormat, QStringLiteral("OLE compound file with FILEPASS"));
         Refuse(Refusal::OldFormat, QStringLiteral("OLE compound file"));
     }
     if (!first.startsWith("PK\x03\x04") && !first.startsWith("PK\x05\x06"))
@@ -143,10 +248,12 @@ public:
         : limit_(std::min(XlsxMaxInflatedBytes, std::max(XlsxInflatedFloorBytes, fileSize * XlsxMaxInflation)))
     {
     }
-    bool Take(qint64 bytes)
+    void Take(qint64 bytes, const QString& part)
     {
         used_ += bytes;
-        return used_ <= limit_;
+        if (used_ > limit_)
+            RefuseTooLarge(part + QStringLiteral(": inflates too far"),
+                           QStringLiteral("解压后超过文件大小的%1倍").arg(XlsxMaxInflation));
     }
 
 private:
@@ -154,54 +261,57 @@ private:
     qint64 limit_;
 };
 
-// A part as it inflates. A failure is kept and the XML reader sees the end
-// of the data; CheckXml then refuses with the failure rather than the XML's
-// complaint. The entry's stated size is not trusted.
-class PartDevice : public QIODevice {
+// How far the reading of the cells has come: the bytes inflated of the
+// parts that hold them, against the sizes the package states for those
+// parts (not trusted beyond this). Told in thousandths as they move.
+class ReadProgress {
 public:
-    PartDevice(zip_file_t* file, QString name, Inflation& inflation)
-        : file_(file, zip_fclose), name_(std::move(name)), inflation_(inflation)
+    explicit ReadProgress(const WorkbookReadProgress& callback) : callback_(callback) {}
+    void Expect(qint64 bytes) { total_ += std::max<qint64>(bytes, 1); }
+    void Add(qint64 bytes)
     {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-
-    bool isSequential() const override { return true; }
-    bool atEnd() const override { return ended_; }
-
-    void CheckFailure() const
-    {
-        if (failure_ == Failure::Damaged)
-            Refuse(name_ + QStringLiteral(": damaged part"));
-        if (failure_ == Failure::TooLarge)
-            RefuseTooLarge(name_ + QStringLiteral(": inflates too far"),
-                           QStringLiteral("解压后超过文件大小的%1倍").arg(XlsxMaxInflation));
-    }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (ended_)
-            return -1;
-        const zip_int64_t got = zip_fread(file_.get(), data, static_cast<zip_uint64_t>(maxSize));
-        if (got <= 0 || !inflation_.Take(got)) {
-            ended_ = true;
-            if (got < 0)
-                failure_ = Failure::Damaged;
-            else if (got > 0)
-                failure_ = Failure::TooLarge;
-            return got == 0 ? 0 : -1;
+        done_ += bytes;
+        const int thousandths = static_cast<int>(std::min<qint64>(999, total_ > 0 ? done_ * 1000 / total_ : 0));
+        if (thousandths > told_ && callback_) {
+            told_ = thousandths;
+            if (!callback_(thousandths))
+                Refuse(Refusal::Cancelled, QStringLiteral("cancelled"));
         }
-        return got;
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    enum class Failure { None, Damaged, TooLarge };
+    const WorkbookReadProgress& callback_;
+    qint64 total_ = 0;
+    qint64 done_ = 0;
+    int told_ = 0;
+};
+
+// A part as it inflates; the entry's stated size is not trusted.
+class PartReader {
+public:
+    PartReader(zip_file_t* file, QString name, Inflation& inflation, ReadProgress* progress)
+        : file_(file, zip_fclose), name_(std::move(name)), inflation_(inflation), progress_(progress)
+    {
+    }
+    const QString& Name() const { return name_; }
+
+    // The next bytes, 0 at the end.
+    qint64 Read(char* data, qint64 maxSize)
+    {
+        const zip_int64_t got = zip_fread(file_.get(), data, static_cast<zip_uint64_t>(maxSize));
+        if (got < 0)
+            Refuse(name_ + QStringLiteral(": damaged part"));
+        inflation_.Take(got, name_);
+        if (progress_)
+            progress_->Add(got);
+        return got;
+    }
+
+private:
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file_;
     QString name_;
     Inflation& inflation_;
-    Failure failure_ = Failure::None;
-    bool ended_ = false;
+    ReadProgress* progress_;
 };
 
 // The zip package, read from the open file.
@@ -226,6 +336,8 @@ public:
             zip_error_init_with_code(&detail, error);
             const QString message = QString::fromUtf8(zip_error_strerror(&detail));
             zip_error_fini(&detail);
+            if (error == ZIP_ER_MEMORY)
+                throw std::bad_alloc();
             Refuse(Refusal::Damaged, QStringLiteral("not a readable zip package: ") + message);
         }
     }
@@ -234,125 +346,266 @@ public:
     Package& operator=(const Package&) = delete;
 
     // A part to read as it inflates, or nothing when the package has no such part.
-    std::unique_ptr<PartDevice> Part(const QString& name)
+    std::unique_ptr<PartReader> Part(const QString& name, ReadProgress* progress = nullptr)
     {
-        const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
+        const zip_int64_t index = Locate(name);
         if (index < 0)
             return nullptr;
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (!file)
             Refuse(name + QStringLiteral(": cannot open part"));
-        return std::make_unique<PartDevice>(file, name, *inflation_);
+        return std::make_unique<PartReader>(file, name, *inflation_, progress);
     }
 
-    std::unique_ptr<PartDevice> RequiredPart(const QString& name)
+    std::unique_ptr<PartReader> RequiredPart(const QString& name, ReadProgress* progress = nullptr)
     {
-        std::unique_ptr<PartDevice> part = Part(name);
+        std::unique_ptr<PartReader> part = Part(name, progress);
         if (!part)
             Refuse(name + QStringLiteral(": part missing"));
         return part;
     }
 
+    // The size the package states for a part, 0 when it has none.
+    qint64 StatedSize(const QString& name)
+    {
+        zip_stat_t stat;
+        const zip_int64_t index = Locate(name);
+        if (index < 0 || zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE))
+            return 0;
+        return static_cast<qint64>(std::min<zip_uint64_t>(stat.size, XlsxMaxInflatedBytes));
+    }
+
+    // An OpenDocument file names its kind in its first part, "mimetype".
+    bool IsOpenDocumentTable()
+    {
+        const std::unique_ptr<PartReader> part = Part(QStringLiteral("mimetype"));
+        char kind[64] = {};
+        const std::string_view table = "application/vnd.oasis.opendocument.spreadsheet";
+        return part && part->Read(kind, static_cast<qint64>(table.size())) == static_cast<qint64>(table.size()) &&
+               std::string_view(kind, table.size()) == table;
+    }
+
 private:
+    zip_int64_t Locate(const QString& name) { return zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE); }
+
     zip_t* zip_ = nullptr;
     std::optional<Inflation> inflation_;
 };
 
-// One XML reader serves every part of a workbook: building one costs more
-// than reading a small part.
-void Begin(QXmlStreamReader& xml, PartDevice* part)
+// The attributes and names of an element as the XML parser gives them, in
+// UTF-8; names are compared by their local part, after any prefix.
+std::string_view LocalName(const char* name)
 {
-    xml.clear();
-    xml.setDevice(part);
+    const char* colon = std::strrchr(name, ':');
+    return colon ? std::string_view(colon + 1) : std::string_view(name);
 }
 
-void CheckXml(const QXmlStreamReader& xml)
+// Namespace declarations ("xmlns:r") are no attributes of the element.
+const char* Attribute(const char** attributes, std::string_view name)
 {
-    static_cast<const PartDevice*>(xml.device())->CheckFailure();
-    if (xml.hasError())
-        Refuse(QStringLiteral("malformed XML at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
-    if (xml.tokenType() == QXmlStreamReader::DTD)
-        Refuse(QStringLiteral("document type declarations are not accepted"));
+    for (; *attributes; attributes += 2)
+        if (LocalName(attributes[0]) == name && std::strncmp(attributes[0], "xmlns", 5) != 0)
+            return attributes[1];
+    return nullptr;
 }
 
-// Moves to the next start element at any depth; false at the document's end.
-bool NextElement(QXmlStreamReader& xml)
+QString AttributeText(const char** attributes, std::string_view name)
 {
-    while (!xml.atEnd()) {
-        xml.readNext();
-        CheckXml(xml);
-        if (xml.isStartElement())
-            return true;
-    }
-    CheckXml(xml);
-    return false;
+    const char* value = Attribute(attributes, name);
+    return value ? QString::fromUtf8(value) : QString();
 }
 
-// Calls `child` for each start element directly inside the current one and
-// returns after its end element. `child` must consume the element it is given.
-template <typename Child>
-void ForEachChild(QXmlStreamReader& xml, Child&& child)
+std::string_view Trimmed(std::string_view text)
 {
-    for (;;) {
-        xml.readNext();
-        CheckXml(xml);
-        if (xml.atEnd() || xml.isEndElement())
-            return;
-        if (xml.isStartElement())
-            child();
-    }
-}
-
-QString ElementText(QXmlStreamReader& xml)
-{
-    const QString text = xml.readElementText();
-    CheckXml(xml);
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
-void Skip(QXmlStreamReader& xml)
+// A whole number, or nothing.
+std::optional<qint64> WholeNumber(std::string_view text)
 {
-    xml.skipCurrentElement();
-    CheckXml(xml);
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    qint64 value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
+
+int WholeAttribute(const char** attributes, std::string_view name, int otherwise)
+{
+    const char* value = Attribute(attributes, name);
+    const std::optional<qint64> number = value ? WholeNumber(value) : std::nullopt;
+    return number && *number >= INT_MIN && *number <= INT_MAX ? static_cast<int>(*number) : otherwise;
+}
+
+// What a part's elements mean to the reader. A text longer than any cell
+// holds is refused as it grows, so a hostile part never builds one.
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    virtual void Start(std::string_view name, const char** attributes) = 0;
+    virtual void End(std::string_view) {}
+
+    // Only while collecting is the character data kept.
+    void Text(const char* data, int size)
+    {
+        if (!collecting_)
+            return;
+        if (text_.size() + static_cast<std::size_t>(size) > MaxTextBytes)
+            Refuse(QStringLiteral("text longer than a cell holds"));
+        text_.append(data, static_cast<std::size_t>(size));
+    }
+
+protected:
+    // UTF-8 takes at most three bytes for each UTF-16 unit.
+    static constexpr std::size_t MaxTextBytes = 3 * SpreadsheetMaxTextLength;
+
+    void Collect(bool on) { collecting_ = on; }
+    std::string& CollectedText() { return text_; }
+    const std::string& CollectedText() const { return text_; }
+
+private:
+    std::string text_;
+    bool collecting_ = false;
+};
+
+// Runs the XML parser over a part as it inflates. A handler's refusal stops
+// the parser and is thrown once it has returned; document type declarations
+// are refused, so no entity beyond XML's own can be declared.
+class XmlPart {
+public:
+    static void Parse(PartReader& part, XmlHandler& handler)
+    {
+        XmlPart run(handler);
+        constexpr int Chunk = 256 * 1024;
+        for (;;) {
+            void* buffer = XML_GetBuffer(run.parser_.get(), Chunk);
+            if (!buffer)
+                throw std::bad_alloc();
+            const qint64 got = part.Read(static_cast<char*>(buffer), Chunk);
+            const XML_Status status = XML_ParseBuffer(run.parser_.get(), static_cast<int>(got), got == 0);
+            if (run.failure_)
+                std::rethrow_exception(run.failure_);
+            if (status != XML_STATUS_OK)
+                run.RefuseMalformed(part.Name());
+            if (got == 0)
+                return;
+        }
+    }
+
+private:
+    explicit XmlPart(XmlHandler& handler) : parser_(XML_ParserCreate(nullptr), XML_ParserFree), handler_(handler)
+    {
+        if (!parser_)
+            throw std::bad_alloc();
+        XML_SetUserData(parser_.get(), this);
+        XML_SetElementHandler(
+            parser_.get(),
+            [](void* self, const char* name, const char** attributes) {
+                Guard(self, [&](XmlPart& run) { run.handler_.Start(LocalName(name), attributes); });
+            },
+            [](void* self, const char* name) {
+                Guard(self, [&](XmlPart& run) { run.handler_.End(LocalName(name)); });
+            });
+        XML_SetCharacterDataHandler(parser_.get(), [](void* self, const char* data, int size) {
+            Guard(self, [&](XmlPart& run) { run.handler_.Text(data, size); });
+        });
+        XML_SetStartDoctypeDeclHandler(parser_.get(), [](void* self, const char*, const char*, const char*, int) {
+            Guard(self, [](XmlPart&) { Refuse(QStringLiteral("document type declarations are not accepted")); });
+        });
+    }
+
+    template <typename Work>
+    static void Guard(void* self, Work&& work)
+    {
+        XmlPart& run = *static_cast<XmlPart*>(self);
+        if (run.failure_)
+            return;
+        try {
+            work(run);
+        } catch (...) {
+            run.failure_ = std::current_exception();
+            XML_StopParser(run.parser_.get(), XML_FALSE);
+        }
+    }
+
+    [[noreturn]] void RefuseMalformed(const QString& name) const
+    {
+        const XML_Error error = XML_GetErrorCode(parser_.get());
+        if (error == XML_ERROR_NO_MEMORY)
+            throw std::bad_alloc();
+        Refuse(QStringLiteral("%1: malformed XML at line %2: %3")
+                   .arg(name)
+                   .arg(XML_GetCurrentLineNumber(parser_.get()))
+                   .arg(QString::fromUtf8(XML_ErrorString(error))));
+    }
+
+    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser_;
+    XmlHandler& handler_;
+    std::exception_ptr failure_;
+};
 
 // The text of a shared or inline string: its <t>, or the <t> of each rich
-// text run; phonetic runs are not part of the text. A flat walk, so that no
-// nesting depth can exhaust the stack.
-QString StringItem(QXmlStreamReader& xml)
-{
-    QString text;
-    for (int depth = 1; depth > 0;) {
-        xml.readNext();
-        CheckXml(xml);
-        if (xml.atEnd())
-            Refuse(QStringLiteral("unfinished string"));
-        if (xml.isStartElement() && xml.name() == u"t")
-            text += ElementText(xml);
-        else if (xml.isStartElement() && xml.name() == u"rPh")
-            Skip(xml);
-        else if (xml.isStartElement())
-            ++depth;
-        else if (xml.isEndElement())
-            --depth;
+// text run; phonetic runs are not part of the text.
+class StringItemText {
+public:
+    bool Start(std::string_view name)
+    {
+        if (name == "rPh")
+            ++phonetic_;
+        return name == "t" && phonetic_ == 0;
     }
-    return text;
-}
+    void End(std::string_view name)
+    {
+        if (name == "rPh" && phonetic_ > 0)
+            --phonetic_;
+    }
 
-QStringList SharedStrings(QXmlStreamReader& xml, PartDevice* part, TextBudget& texts)
-{
-    QStringList strings;
-    qint64 count = 0;
-    Begin(xml, part);
-    while (NextElement(xml)) {
-        if (xml.name() != u"si")
-            continue;
-        Count(count, XlsxMaxSharedStrings, "shared strings", "个共享字符串");
-        strings.append(StringItem(xml));
-        texts.Take(strings.last().size());
+private:
+    int phonetic_ = 0;
+};
+
+class SharedStringsHandler : public XmlHandler {
+public:
+    explicit SharedStringsHandler(TextBudget& texts) : texts_(texts) {}
+
+    void Start(std::string_view name, const char**) override
+    {
+        if (name == "si") {
+            Count(count_, XlsxMaxSharedStrings, "shared strings", "个共享字符串");
+            CollectedText().clear();
+            inItem_ = true;
+        } else if (inItem_ && item_.Start(name)) {
+            Collect(true);
+        }
     }
-    return strings;
-}
+    void End(std::string_view name) override
+    {
+        Collect(false);
+        item_.End(name);
+        if (name != "si")
+            return;
+        inItem_ = false;
+        strings.append(DecodeEscapes(QString::fromUtf8(CollectedText())));
+        texts_.Take(strings.last().size());
+    }
+
+    QStringList strings;
+
+private:
+    TextBudget& texts_;
+    StringItemText item_;
+    qint64 count_ = 0;
+    bool inItem_ = false;
+};
 
 struct Relationship {
     QString type;
@@ -360,20 +613,23 @@ struct Relationship {
     bool external = false;
 };
 
-QHash<QString, Relationship> Relationships(QXmlStreamReader& xml, PartDevice* part)
-{
-    QHash<QString, Relationship> relationships;
-    Begin(xml, part);
-    while (NextElement(xml)) {
-        if (xml.name() != u"Relationship")
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        relationships.insert(a.value(QLatin1String("Id")).toString(),
-                             {a.value(QLatin1String("Type")).toString(), a.value(QLatin1String("Target")).toString(),
-                              a.value(QLatin1String("TargetMode")) == u"External"});
+class RelationshipsHandler : public XmlHandler {
+public:
+    void Start(std::string_view name, const char** a) override
+    {
+        if (name != "Relationship")
+            return;
+        Count(count_, XlsxMaxRelationships, "relationships", "个关系");
+        const char* mode = Attribute(a, "TargetMode");
+        relationships.insert(AttributeText(a, "Id"), {AttributeText(a, "Type"), AttributeText(a, "Target"),
+                                                      mode && std::string_view(mode) == "External"});
     }
-    return relationships;
-}
+
+    QHash<QString, Relationship> relationships;
+
+private:
+    qint64 count_ = 0;
+};
 
 // Part names inside the package; targets are relative to the workbook's folder.
 QString PartName(const Relationship& relationship)
@@ -389,30 +645,25 @@ struct SheetListing {
     QString relationshipId;
 };
 
-struct WorkbookListing {
-    std::vector<SheetListing> sheets;
-    int activeTab = 0;
-};
-
-WorkbookListing ListWorkbook(QXmlStreamReader& xml, PartDevice* part)
-{
-    WorkbookListing listing;
-    Begin(xml, part);
-    while (NextElement(xml)) {
-        const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == u"sheet") {
+class WorkbookHandler : public XmlHandler {
+public:
+    void Start(std::string_view name, const char** a) override
+    {
+        if (name == "sheet") {
+            Count(count_, XlsxMaxSheets, "sheets", "个工作表");
             // The relationship id is the one attribute whose local name is "id".
-            QString id;
-            for (const QXmlStreamAttribute& attribute : a)
-                if (attribute.name() == u"id")
-                    id = attribute.value().toString();
-            listing.sheets.push_back({a.value(QLatin1String("name")).toString(), id});
-        } else if (xml.name() == u"workbookView" && a.hasAttribute(QLatin1String("activeTab"))) {
-            listing.activeTab = a.value(QLatin1String("activeTab")).toInt();
+            sheets.push_back({AttributeText(a, "name"), AttributeText(a, "id")});
+        } else if (name == "workbookView" && Attribute(a, "activeTab")) {
+            activeTab = WholeAttribute(a, "activeTab", 0);
         }
     }
-    return listing;
-}
+
+    std::vector<SheetListing> sheets;
+    int activeTab = 0;
+
+private:
+    qint64 count_ = 0;
+};
 
 // The decimals of a cell style whose number format shows fixed decimals
 // ("0", "0.000"), or -1 for the general form; by style index.
@@ -425,199 +676,226 @@ int FormatDecimals(const QString& code)
     return match.hasMatch() ? static_cast<int>(match.capturedLength(2)) : -1;
 }
 
-StyleDecimals CellStyles(QXmlStreamReader& xml, PartDevice* part)
-{
-    QHash<int, int> formats = {{1, 0}, {2, 2}};  // the built-in "0" and "0.00"
-    StyleDecimals styles;
-    Begin(xml, part);
-    bool inCellFormats = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        CheckXml(xml);
-        if (xml.isEndElement() && xml.name() == u"cellXfs")
-            inCellFormats = false;
-        if (!xml.isStartElement())
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == u"numFmt")
-            formats.insert(a.value(QLatin1String("numFmtId")).toInt(),
-                           FormatDecimals(a.value(QLatin1String("formatCode")).toString()));
-        else if (xml.name() == u"cellXfs")
-            inCellFormats = true;
-        else if (inCellFormats && xml.name() == u"xf" && static_cast<qint64>(styles.size()) < XlsxMaxCells)
-            styles.push_back(formats.value(a.value(QLatin1String("numFmtId")).toInt(), -1));
+class StylesHandler : public XmlHandler {
+public:
+    void Start(std::string_view name, const char** a) override
+    {
+        if (name == "numFmt")
+            formats_.insert(WholeAttribute(a, "numFmtId", -1), FormatDecimals(AttributeText(a, "formatCode")));
+        else if (name == "cellXfs")
+            inCellFormats_ = true;
+        else if (inCellFormats_ && name == "xf" && static_cast<qint64>(styles.size()) < XlsxMaxCells)
+            styles.push_back(formats_.value(WholeAttribute(a, "numFmtId", -1), -1));
     }
-    return styles;
-}
+    void End(std::string_view name) override
+    {
+        if (name == "cellXfs")
+            inCellFormats_ = false;
+    }
 
-QString NumberText(const QString& value, int decimals)
+    StyleDecimals styles;
+
+private:
+    QHash<int, int> formats_ = {{1, 0}, {2, 2}};  // the built-in "0" and "0.00"
+    bool inCellFormats_ = false;
+};
+
+QString NumberText(std::string_view value, int decimals)
 {
-    bool ok = false;
-    const double number = value.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        Refuse(QStringLiteral("bad number ") + value.left(40));
+    std::string_view digits = Trimmed(value);
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
+        digits.remove_prefix(1);
+    double number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(number))
+        Refuse(QStringLiteral("bad number ") + QString::fromUtf8(value.substr(0, 40)));
     // Adding zero turns a stored -0 into 0, as spreadsheets show it.
     return decimals >= 0 ? FixedText(number + 0.0, decimals) : GeneralText(number + 0.0);
 }
 
-QString CellText(const QString& type, const QString& value, const QString& inlineText,
-                 const QStringList& shared, int decimals)
-{
-    if (type == u"s") {
-        bool ok = false;
-        const int index = value.trimmed().toInt(&ok);
-        if (!ok || index < 0 || index >= shared.size())
-            Refuse(QStringLiteral("bad shared string index ") + value.left(40));
-        return shared[index];
-    }
-    if (type == u"inlineStr")
-        return inlineText;
-    if (type.isEmpty() || type == u"n")
-        return value.isEmpty() ? QString() : NumberText(value, decimals);
-    return value;   // formula strings, booleans, errors, dates: as written
-}
-
-class SheetReader {
+// The cells of a worksheet. Only cells that hold a text are counted and
+// kept: a style alone (a border drawn over empty cells) holds nothing.
+class SheetHandler : public XmlHandler {
 public:
-    SheetReader(QXmlStreamReader& xml, PartDevice* part, const QStringList& shared, const StyleDecimals& styles, qint64& cells,
-                TextBudget& texts, qint64& rowsRead, const WorkbookReadProgress& progress)
-        : xml_(xml), shared_(shared), styles_(styles), cells_(cells), texts_(texts), rowsRead_(rowsRead),
-          progress_(progress)
+    SheetHandler(const QStringList& shared, const StyleDecimals& styles, qint64& cells, TextBudget& texts)
+        : shared_(shared), styles_(styles), cells_(cells), texts_(texts)
     {
-        Begin(xml_, part);
     }
 
-    SpreadsheetSheet Read(const QString& name)
+    void Start(std::string_view name, const char** a) override
     {
-        sheet_.name = name;
-        while (NextElement(xml_)) {
-            if (xml_.name() == u"row")
-                StartRow();
-            else if (xml_.name() == u"c")
-                ReadCell();
-        }
-        return std::move(sheet_);
+        if (name == "row")
+            StartRow(a);
+        else if (name == "c")
+            StartCell(a);
+        else if (inCell_ && name == "v")
+            Collect(true);
+        else if (inCell_ && name == "is")
+            inlineString_ = true;
+        else if (inlineString_ && item_.Start(name))
+            Collect(true);
     }
+
+    void End(std::string_view name) override
+    {
+        Collect(false);
+        item_.End(name);
+        if (name == "c" && inCell_)
+            EndCell();
+    }
+
+    SpreadsheetSheet sheet;
 
 private:
-    static constexpr qint64 ProgressRows = 4096;
+    enum class Type { Number, Shared, Inline, Text };
 
     // Row and cell positions may be left out; they then follow the previous one.
-    void StartRow()
+    void StartRow(const char** a)
     {
-        const QString r = xml_.attributes().value(QLatin1String("r")).toString();
-        bool ok = true;
-        row_ = r.isEmpty() ? row_ + 1 : r.toInt(&ok);
-        if (!ok || row_ < 1 || row_ > SpreadsheetMaxRows)
-            Refuse(QStringLiteral("bad row number ") + r.left(40));
+        const char* r = Attribute(a, "r");
+        const std::optional<qint64> number = r ? WholeNumber(r) : std::optional<qint64>(row_ + 1);
+        if (!number || *number < 1 || *number > SpreadsheetMaxRows)
+            Refuse(QStringLiteral("bad row number ") + QString::fromUtf8(r).left(40));
+        row_ = static_cast<int>(*number);
         column_ = 0;
-        if (++rowsRead_ % ProgressRows == 0 && progress_ && !progress_(rowsRead_))
-            Refuse(Refusal::Cancelled, QStringLiteral("cancelled"));
     }
 
-    void ReadCell()
+    void StartCell(const char** a)
     {
         if (row_ == 0)
             Refuse(QStringLiteral("cell outside a row"));
-        Count(cells_, XlsxMaxCells, "cells", "个单元格");
-        const QXmlStreamAttributes a = xml_.attributes();
-        const QStringView type = a.value(QLatin1String("t"));
-        const qsizetype style = a.value(QLatin1String("s")).toInt();
-        const QString address = a.value(QLatin1String("r")).toString();
-        QString value;
-        QString inlineText;
-        ForEachChild(xml_, [&] {
-            if (xml_.name() == u"v")
-                value = ElementText(xml_);
-            else if (xml_.name() == u"is")
-                inlineText = StringItem(xml_);
-            else
-                Skip(xml_);
-        });
-        const SpreadsheetCellRef at = Position(address);
-        column_ = at.column;
-        const QString text = CellText(type.toString(), value, inlineText, shared_,
-                                      style >= 0 && style < static_cast<qsizetype>(styles_.size()) ? styles_[style] : -1);
-        Keep(at, text);
+        const std::string_view type = Attribute(a, "t") ? Attribute(a, "t") : "";
+        type_ = type == "s" ? Type::Shared : type == "inlineStr" ? Type::Inline
+                : type.empty() || type == "n" ? Type::Number : Type::Text;
+        const int style = WholeAttribute(a, "s", 0);
+        decimals_ = style >= 0 && style < static_cast<int>(styles_.size()) ? styles_[style] : -1;
+        at_ = Position(Attribute(a, "r"));
+        column_ = at_.column;
+        CollectedText().clear();
+        inCell_ = true;
+        inlineString_ = false;
     }
 
-    // Cells come in order, so each new one goes at the end of the map.
-    void Keep(SpreadsheetCellRef at, const QString& text)
+    SpreadsheetCellRef Position(const char* address) const
     {
-        if (text.size() > SpreadsheetMaxTextLength)
-            Refuse(QStringLiteral("cell text too long"));
-        if (text.isEmpty())
-            return void(sheet_.cells.erase({at.row, at.column}));
-        if (at.row > XlsxMaxRows)
-            RefuseTooLarge(QStringLiteral("more than %1 rows").arg(XlsxMaxRows),
-                           QStringLiteral("多于%1行").arg(XlsxMaxRows));
-        texts_.Take(text.size());
-        const std::pair<int, int> key{at.row, at.column};
-        auto& cells = sheet_.cells;
-        if (cells.empty() || std::prev(cells.end())->first < key)
-            cells.emplace_hint(cells.end(), key, text);
-        else
-            cells[key] = text;
-    }
-
-    SpreadsheetCellRef Position(const QString& address) const
-    {
-        if (address.isEmpty()) {
+        if (!address) {
             if (column_ >= SpreadsheetMaxColumns)
                 Refuse(QStringLiteral("too many cells in row %1").arg(row_));
             return {row_, column_ + 1};
         }
-        const std::optional<SpreadsheetCellRef> at = ParseCellAddress(address);
+        const std::optional<SpreadsheetCellRef> at = ParseCellAddress(std::string_view(address));
         if (!at)
-            Refuse(QStringLiteral("bad cell reference ") + address.left(40));
+            Refuse(QStringLiteral("bad cell reference ") + QString::fromUtf8(address).left(40));
         return *at;
     }
 
-    QXmlStreamReader& xml_;
+    QString CellText() const
+    {
+        const std::string& value = CollectedText();
+        switch (type_) {
+        case Type::Shared: {
+            const std::optional<qint64> index = WholeNumber(value);
+            if (!index || *index < 0 || *index >= shared_.size())
+                Refuse(QStringLiteral("bad shared string index ") + QString::fromUtf8(value).left(40));
+            return shared_[*index];
+        }
+        case Type::Number:
+            return value.empty() ? QString() : NumberText(value, decimals_);
+        case Type::Inline:
+            return inlineString_ ? DecodeEscapes(QString::fromUtf8(value)) : QString();
+        case Type::Text:
+            break;
+        }
+        return DecodeEscapes(QString::fromUtf8(value));  // formula strings, booleans, errors, dates: as written
+    }
+
+    void EndCell()
+    {
+        inCell_ = false;
+        const QString text = CellText();
+        if (text.size() > SpreadsheetMaxTextLength)
+            Refuse(QStringLiteral("cell text too long"));
+        if (!text.isEmpty()) {
+            Count(cells_, XlsxMaxCells, "cells", "个单元格");
+            texts_.Take(text.size());
+        }
+        sheet.SetText(at_.row, at_.column, text);
+    }
+
     const QStringList& shared_;
     const StyleDecimals& styles_;
     qint64& cells_;
     TextBudget& texts_;
-    qint64& rowsRead_;
-    const WorkbookReadProgress& progress_;
-    SpreadsheetSheet sheet_;
+    StringItemText item_;
     int row_ = 0;
     int column_ = 0;
+    SpreadsheetCellRef at_;
+    Type type_ = Type::Number;
+    int decimals_ = -1;
+    bool inCell_ = false;
+    bool inlineString_ = false;
 };
 
-SpreadsheetWorkbook ReadWorkbook(Package& package, const WorkbookReadProgress& progress)
+template <typename Handler>
+Handler ParsedPart(std::unique_ptr<PartReader> part, Handler handler)
 {
-    const std::unique_ptr<PartDevice> workbookPart = package.Part(QStringLiteral("xl/workbook.xml"));
+    XmlPart::Parse(*part, handler);
+    return handler;
+}
+
+bool IsType(const Relationship& relationship, QStringView type)
+{
+    return relationship.type.endsWith(type);
+}
+
+SpreadsheetWorkbook ReadWorkbook(Package& package, const WorkbookReadProgress& callback)
+{
+    std::unique_ptr<PartReader> workbookPart = package.Part(QStringLiteral("xl/workbook.xml"));
+    if (!workbookPart && package.IsOpenDocumentTable())
+        Refuse(Refusal::OpenDocument, QStringLiteral("OpenDocument spreadsheet"));
     if (!workbookPart)
         Refuse(Refusal::NotAWorkbook, QStringLiteral("no xl/workbook.xml"));
-    QXmlStreamReader xml;
-    const WorkbookListing listing = ListWorkbook(xml, workbookPart.get());
+    const WorkbookHandler listing = ParsedPart(std::move(workbookPart), WorkbookHandler());
     const QHash<QString, Relationship> relationships =
-        Relationships(xml, package.RequiredPart(QStringLiteral("xl/_rels/workbook.xml.rels")).get());
-    TextBudget texts;
-    QStringList shared;
-    StyleDecimals styles;
-    for (const Relationship& relationship : relationships) {
-        if (relationship.type.endsWith(u"/sharedStrings"))
-            shared = SharedStrings(xml, package.RequiredPart(PartName(relationship)).get(), texts);
-        else if (relationship.type.endsWith(u"/styles"))
-            styles = CellStyles(xml, package.RequiredPart(PartName(relationship)).get());
-    }
-    qint64 cells = 0;
-    qint64 rowsRead = 0;
+        ParsedPart(package.RequiredPart(QStringLiteral("xl/_rels/workbook.xml.rels")), RelationshipsHandler())
+            .relationships;
 
-    SpreadsheetWorkbook workbook;
+    // The shared strings and the sheets are what takes the time.
+    ReadProgress progress(callback);
+    std::vector<const Relationship*> sheetParts;
     for (const SheetListing& listed : listing.sheets) {
         const auto relationship = relationships.constFind(listed.relationshipId);
         if (relationship == relationships.constEnd())
             Refuse(QStringLiteral("sheet without a part: ") + listed.name);
+        sheetParts.push_back(&*relationship);
+        if (IsType(*relationship, u"/worksheet"))
+            progress.Expect(package.StatedSize(PartName(*relationship)));
+    }
+    TextBudget texts;
+    QStringList shared;
+    StyleDecimals styles;
+    for (const Relationship& relationship : relationships) {
+        if (IsType(relationship, u"/sharedStrings")) {
+            progress.Expect(package.StatedSize(PartName(relationship)));
+            shared = ParsedPart(package.RequiredPart(PartName(relationship), &progress), SharedStringsHandler(texts))
+                         .strings;
+        } else if (IsType(relationship, u"/styles")) {
+            styles = ParsedPart(package.RequiredPart(PartName(relationship)), StylesHandler()).styles;
+        }
+    }
+
+    qint64 cells = 0;
+    SpreadsheetWorkbook workbook;
+    for (std::size_t i = 0; i < listing.sheets.size(); ++i) {
+        const Relationship& relationship = *sheetParts[i];
         // Chart sheets hold no cells; they stay in the list so the active tab still counts right.
-        if (relationship->type.endsWith(u"/worksheet"))
-            workbook.sheets.push_back(SheetReader(xml, package.RequiredPart(PartName(*relationship)).get(), shared, styles,
-                                                  cells, texts, rowsRead, progress)
-                                          .Read(listed.name));
-        else
-            workbook.sheets.push_back({listed.name, {}});
+        SpreadsheetSheet sheet;
+        if (IsType(relationship, u"/worksheet"))
+            sheet = ParsedPart(package.RequiredPart(PartName(relationship), &progress),
+                               SheetHandler(shared, styles, cells, texts))
+                        .sheet;
+        sheet.name = listing.sheets[i].name;
+        workbook.sheets.push_back(std::move(sheet));
     }
     if (workbook.sheets.empty())
         Refuse(QStringLiteral("the workbook has no sheet"));
@@ -636,6 +914,11 @@ std::optional<SpreadsheetWorkbook> ReadXlsx(const QString& path, QString* why, c
     } catch (const XlsxRefusal& refusal) {
         if (why)
             *why = refusal.why;
-        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        // Whatever the file asked for is given back as the stack unwinds.
+        qCInfo(XlsxLog) << "workbook refused: out of memory";
+        if (why)
+            *why = QStringLiteral("太大（内存不够）");
     }
+    return std::nullopt;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Reads an .xlsx file written by a spreadsheet application back into a
 // workbook of texts: shared strings, inline strings and formula results as
-// they stand, numbers as their fixed-decimals format shows them ("0.000")
-// or else in the general number-to-text form. The parts are read as they
-// inflate, never held whole; what the workbook may bring is bounded by what
-// a sheet of ours can hold (rows, cells, text) and what it may inflate to by
+// they stand (the format's "_xHHHH_" escapes decoded), numbers as their
+// fixed-decimals format shows them ("0.000") or else in the general
+// number-to-text form. The parts are parsed as they inflate, never held
+// whole; what the workbook may bring is bounded by what a sheet of ours can
+// hold (cells, text, no text longer than a cell) and what it may inflate to by
 // the file's own size, so a damaged or hostile file is turned down instead
 // of being trusted. Document type declarations are refused.
 
@@ -23,15 +24,20 @@ constexpr qint64 XlsxMaxInflation = 64;
 constexpr qint64 XlsxInflatedFloorBytes = 16 * 1024 * 1024;
 constexpr qint64 XlsxMaxInflatedBytes = 4LL * 1024 * 1024 * 1024;
 // What the parts name: a few kilobytes of compressed XML can name millions
-// of empty strings or cells. A workbook brings no more than a sheet holds.
+// of sheets, empty strings or cells. A workbook brings no more texts than a
+// sheet of ours holds; cells that hold nothing (a style alone) do not count.
 constexpr qint64 XlsxMaxSharedStrings = SheetLimits::MaxCells;
 constexpr qint64 XlsxMaxCells = SheetLimits::MaxCells;
-constexpr int XlsxMaxRows = SheetLimits::MaxRows;
+// Spreadsheet programs stop at about ten thousand sheets.
+constexpr qint64 XlsxMaxSheets = 10000;
+constexpr qint64 XlsxMaxRelationships = 4 * XlsxMaxSheets;
 // Characters of all texts kept (shared strings and cells), as a grid file holds them.
 constexpr qint64 XlsxMaxTextCharacters = 128LL * 1024 * 1024;
 
 // Nothing, with `why` set, when the file is missing, too large, not a
-// workbook, an old-format or encrypted one, or damaged; `why` is the reason
-// in the user's words ("文件已损坏", "太大（多于300000行）" …).
+// workbook, an old-format or encrypted one, or damaged, or when memory runs
+// out while reading it; `why` is the reason in the user's words
+// ("文件已损坏", "太大（多于4000000个单元格）" …). `progress` hears how far the
+// reading has come.
 std::optional<SpreadsheetWorkbook> ReadXlsx(const QString& path, QString* why = nullptr,
                                             const WorkbookReadProgress& progress = {});

@@ -67,6 +67,15 @@ double DisplayWidth(const QString& text)
     return width;
 }
 
+// A text that holds an "_xHHHH_" of its own gets its underscore written as
+// the format's escape for one, "_x005F_", so that it reads back as typed
+// (the library escapes only control characters).
+QByteArray StringBytes(const QString& text)
+{
+    static const QRegularExpression escape(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    return text.contains(u"_x") ? QString(text).replace(escape, QStringLiteral("_x005F_")).toUtf8() : text.toUtf8();
+}
+
 bool WriteSheet(lxw_worksheet* sheet, const SpreadsheetSheet& cells, NumberFormats& formats)
 {
     std::map<int, double> widths;
@@ -76,7 +85,7 @@ bool WriteSheet(lxw_worksheet* sheet, const SpreadsheetSheet& cells, NumberForma
         const std::optional<XlsxNumberCell> number = PlainNumberCell(text);
         const lxw_error written =
             number ? worksheet_write_number(sheet, row, column, number->value, formats.For(number->decimals))
-                   : worksheet_write_string(sheet, row, column, text.toUtf8().constData(), nullptr);
+                   : worksheet_write_string(sheet, row, column, StringBytes(text).constData(), nullptr);
         if (written != LXW_NO_ERROR)
             return false;
         double& width = widths[at.second];
