@@ -13,8 +13,11 @@
 class Progress;
 
 // The progress of a long piece of the stand-in's own work, shown as the
-// program shows it; none when no Ui is set.
+// program shows it, over the stand-ins' window; none when no Ui is set.
 std::unique_ptr<Progress> StartStandinProgress(const QString& text);
+
+// Notes a file in the list of written files (once, at its first writing).
+void NoteWrittenStandinFile(const QString& path);
 
 // The alert sound, then the text under the caption.
 void ShowStandinFailure(const QString& text, const QString& caption = QStringLiteral("错误"));
