@@ -19,9 +19,7 @@ function(lanhe_folder_tests name)
   target_link_libraries(${name} PRIVATE lanhe_testsupport ${ARG_LINK})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    # One value per property: the discovery step splits a list of variables.
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "LANHE_TEST_DATA=set:${CMAKE_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A program module: a shared library of our own the program loads on first

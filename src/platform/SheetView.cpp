@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -46,8 +47,12 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (editor)
             editor->setFont(CellFont(sheet_.Style(index.row() + 1, index.column() + 1), option.font));
+        editor_ = editor;
         return editor;
     }
+
+    // The cell editor open now, if any (the view opens one at a time).
+    QWidget* OpenEditor() const { return editor_; }
 
 protected:
     // Enter commits at once: left to the toolkit's queued commit, keys typed
@@ -65,6 +70,7 @@ protected:
 
 private:
     const Sheet& sheet_;
+    mutable QPointer<QWidget> editor_;
 };
 }  // namespace
 
@@ -72,9 +78,8 @@ SheetView::SheetView(Sheet* sheet, QWidget* parent) : QTableView(parent), sheet_
 {
     setModel(sheet_);
     auto* delegate = new SheetCellDelegate(*sheet_, this);
-    delegate->enterPressed = [this](QWidget* editor) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    delegate->enterPressed = [this](QWidget*) {
+        CommitEdit();
         MoveToCellBelow();
     };
     setItemDelegate(delegate);
@@ -94,6 +99,16 @@ SheetView::SheetView(Sheet* sheet, QWidget* parent) : QTableView(parent), sheet_
         parentWidget()->installEventFilter(this);
     SyncSpans();
     SyncSizes();
+}
+
+void SheetView::CommitEdit()
+{
+    const auto* delegate = dynamic_cast<const SheetCellDelegate*>(itemDelegate());
+    QWidget* editor = delegate ? delegate->OpenEditor() : nullptr;
+    if (state() != EditingState || !editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void SheetView::scrollTo(const QModelIndex& index, ScrollHint hint)

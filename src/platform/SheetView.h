@@ -15,6 +15,10 @@ class SheetView : public QTableView {
 public:
     explicit SheetView(Sheet* sheet, QWidget* parent = nullptr);
 
+    // Ends an edit in progress and keeps what was typed, as Enter does but
+    // without moving on; nothing happens when no cell is being edited.
+    void CommitEdit();
+
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:

@@ -5,6 +5,7 @@
 #include "route/AlignmentElement.h"
 #include "route/ChainageText.h"
 #include "route/RouteChecks.h"
+#include "route/RunProgress.h"
 #include "toolframe/GridTemplate.h"
 #include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
@@ -247,7 +248,8 @@ ArbitraryCurveWindow::Stake ArbitraryCurveWindow::ComputeStake(const Input& in, 
     return k;
 }
 
-std::vector<ArbitraryCurveWindow::Stake> ArbitraryCurveWindow::ComputeRun(const Input& in, int count, int firstRow)
+std::vector<ArbitraryCurveWindow::Stake> ArbitraryCurveWindow::ComputeRun(const Input& in, int count, int firstRow,
+                                                                          RunProgress& progress)
 {
     // The first stake is compared with the row above the run as the grid
     // holds it, every later one with the stake before it.
@@ -255,40 +257,50 @@ std::vector<ArbitraryCurveWindow::Stake> ArbitraryCurveWindow::ComputeRun(const 
     std::vector<Stake> stakes;
     stakes.reserve(static_cast<std::size_t>(count) + 2);  // count is within the sheet's rows by now
     const AlignmentElement& e = in.element;
-    const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在计算…"), count + 2);
-    ProgressSteps steps(*progress, StakesPerProgressStep);
     for (long long k = 1; k <= count + 2LL; ++k) {
         stakes.push_back(ComputeStake(in, StakeChainage(e.start, e.end, in.interval, k)));
         if (stakes.back().chainageText == above)
             break;
         above = stakes.back().chainageText;
-        if (!steps.Continue(static_cast<int>(k)))
+        if (!progress.StakeDone(static_cast<int>(k)))
             return {};
     }
     return stakes;
 }
 
-void ArbitraryCurveWindow::WriteStake(const Input& in, const Stake& k, int row)
+ArbitraryCurveWindow::RowTexts ArbitraryCurveWindow::StakeRowTexts(const Input& in, const Stake& k) const
+{
+    RowTexts texts;
+    texts[0] = k.chainageText;
+    texts[1] = RoundedGeneralText(k.x, in.decimals);
+    texts[2] = RoundedGeneralText(k.y, in.decimals);
+    if (!IsZero(in.left)) {
+        texts[3] = RoundedGeneralText(k.leftX, in.decimals);
+        texts[4] = RoundedGeneralText(k.leftY, in.decimals);
+    }
+    if (!IsZero(in.right)) {
+        texts[5] = RoundedGeneralText(k.rightX, in.decimals);
+        texts[6] = RoundedGeneralText(k.rightY, in.decimals);
+    }
+    texts[7] = AzimuthText(k.azimuth);
+    texts[8] = LineTypeText(in.startRadius, in.endRadius, in.element.bendsLeft ? LeftText : RightText,
+                            in.startRadiusText);
+    return texts;
+}
+
+void ArbitraryCurveWindow::WriteStake(const Input& in, RowTexts& texts, int row)
 {
     Sheet& grid = Grid();
-    grid.SetText(row, 1, k.chainageText);
+    grid.SetText(row, 1, std::move(texts[0]));
     if (in.directionUnset)
         Refuse(Sound::Alert,
                QStringLiteral("请选择曲线方向填左或右字默认为左。（面向路线前进方向，曲线向左弯的为左反之为右） "),
                QStringLiteral("提示：曲线方向"));
-    grid.SetText(row, 2, RoundedGeneralText(k.x, in.decimals));
-    grid.SetText(row, 3, RoundedGeneralText(k.y, in.decimals));
-    if (!IsZero(in.left)) {
-        grid.SetText(row, 4, RoundedGeneralText(k.leftX, in.decimals));
-        grid.SetText(row, 5, RoundedGeneralText(k.leftY, in.decimals));
+    for (int c = 2; c <= 9; ++c) {
+        const bool sideStake = c >= 4 && c <= 7;
+        if (!sideStake || !IsZero(c <= 5 ? in.left : in.right))
+            grid.SetText(row, c, std::move(texts[c - 1]));
     }
-    if (!IsZero(in.right)) {
-        grid.SetText(row, 6, RoundedGeneralText(k.rightX, in.decimals));
-        grid.SetText(row, 7, RoundedGeneralText(k.rightY, in.decimals));
-    }
-    grid.SetText(row, 8, AzimuthText(k.azimuth));
-    grid.SetText(row, 9, LineTypeText(in.startRadius, in.endRadius, in.element.bendsLeft ? LeftText : RightText,
-                                      in.startRadiusText));
 }
 
 bool ArbitraryCurveWindow::CheckWork(int count, int refinement)
@@ -316,7 +328,9 @@ void ArbitraryCurveWindow::OnComputeClicked()
         return;
     UI().PlaySound(Sound::Click);
     ResizeNodeArrays(State().arbitraryCurveNodeArrays, in.refinement);
-    const std::vector<Stake> stakes = ComputeRun(in, count, firstRow);
+    // A row's texts take about as long as the stake's Simpson sum.
+    RunProgress progress(UI(), this, count + 2, 1);
+    const std::vector<Stake> stakes = ComputeRun(in, count, firstRow, progress);
     if (stakes.empty())
         return;
     const auto writable = [&in](const Stake& k) {
@@ -333,12 +347,21 @@ void ArbitraryCurveWindow::OnComputeClicked()
         return;
     }
 
+    std::vector<RowTexts> rows;
+    rows.reserve(stakes.size());
+    for (const Stake& k : stakes) {
+        rows.push_back(StakeRowTexts(in, k));
+        if (!progress.RowDone(static_cast<int>(rows.size())))
+            return;
+    }
+
     const Sheet::UpdateBatch batch(grid);
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     WriteHeaders(in);
-    nextRow = firstRow - FirstResultRow;
-    for (const Stake& k : stakes)
-        WriteStake(in, k, FirstResultRow + nextRow++);
+    // The last row first: the sheet grows to it at once, not row by row.
+    for (std::size_t i = rows.size(); i-- > 0;)
+        WriteStake(in, rows[i], firstRow + static_cast<int>(i));
+    nextRow = firstRow - FirstResultRow + static_cast<int>(rows.size());
     // A stake repeating the row above closes the run as a blank row.
     const int last = FirstResultRow + nextRow - 1;
     if (grid.Text(last, 1) == grid.Text(last - 1, 1))

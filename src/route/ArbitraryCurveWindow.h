@@ -2,9 +2,11 @@
 #include "platform/Automation.h"
 #include "toolframe/ToolWindow.h"
 
+#include <array>
 #include <vector>
 
 struct AlignmentElement;
+class RunProgress;
 
 // Centre and side stakes of one alignment element (straight, clothoid,
 // circle, egg-shaped transition) by composite Simpson integration. Runs are
@@ -53,8 +55,12 @@ private:
     // The stakes of a run from firstRow, up to the one that repeats the
     // chainage above it (the row that closes the run).
     // Empty when the user cancelled it.
-    std::vector<Stake> ComputeRun(const Input& input, int count, int firstRow);
-    void WriteStake(const Input& input, const Stake& stake, int row);
+    std::vector<Stake> ComputeRun(const Input& input, int count, int firstRow, RunProgress& progress);
+    // A stake row's texts; a side stake's two stay empty without its
+    // offset, and WriteStake leaves its cells as they are.
+    using RowTexts = std::array<QString, 9>;
+    RowTexts StakeRowTexts(const Input& input, const Stake& stake) const;
+    void WriteStake(const Input& input, RowTexts& texts, int row);
     bool CheckWork(int count, int refinement);
 
     AutomationObject exportedWorkbook_;  // of this window's last export

@@ -3,10 +3,6 @@
 
 #include <initializer_list>
 
-// Stakes a compute works out between two steps of its progress. A compute
-// writes no row before every stake is known, so a cancel leaves the grid as
-// it was; writing the rows is quick even for a full sheet.
-constexpr int StakesPerProgressStep = 4096;
 
 // Whether every value is a finite number (no overflow to infinity, no NaN).
 bool AllFinite(std::initializer_list<double> values);

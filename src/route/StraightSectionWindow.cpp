@@ -4,6 +4,7 @@
 #include "platform/Sheet.h"
 #include "route/ChainageText.h"
 #include "route/RouteChecks.h"
+#include "route/RunProgress.h"
 #include "toolframe/GridTemplate.h"
 #include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
@@ -15,7 +16,8 @@
 namespace {
 const char* const InputLabels[] = {"点名", "坐标 X", "坐标 Y", "坐标方位角", "起始桩号",
                                    "桩间距", "桩个数", "中心桩到左边桩距", "中心桩到右边桩距"};
-const char* const StakeHeaders[] = {"里程桩号", "中心桩坐标X", "中心桩坐标Y", "左桩到中心桩距L1", "左边桩坐标X",
+constexpr int StakeColumns = 9;
+const char* const StakeHeaders[StakeColumns] = {"里程桩号", "中心桩坐标X", "中心桩坐标Y", "左桩到中心桩距L1", "左边桩坐标X",
                                     "左边桩坐标Y", "右桩到中心桩距L2", "右边桩坐标X", "右边桩坐标Y"};
 
 double Radians(double degrees)
@@ -128,18 +130,30 @@ void StraightSectionWindow::OnComputeClicked()
     UI().PlaySound(Sound::Click);
 
     std::vector<StraightStake> stakes(static_cast<std::size_t>(n) + 1);
-    const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在计算…"), n + 1);
-    ProgressSteps steps(*progress, StakesPerProgressStep);
+    // A row's nine number texts take about eight times a stake's few products.
+    RunProgress progress(UI(), this, n + 1, 8);
     for (int i = 0; i <= n; ++i) {
         stakes[i] = StakeOf(in, i);
         if (!stakes[i].Writable()) {
             WarnCell(RowResultsOutOfRangeMessage(FirstStakeRow + i));
             return;
         }
-        if (!steps.Continue(i + 1))
+        if (!progress.StakeDone(i + 1))
             return;
     }
-    for (int c = 1; c <= 9; ++c)
+    std::vector<QString> texts;
+    texts.reserve(stakes.size() * StakeColumns);
+    const QString l1 = FixedText(in.l1, 3);
+    const QString l2 = FixedText(in.l2, 3);
+    for (int i = 0; i <= n; ++i) {
+        const StraightStake& k = stakes[i];
+        texts.insert(texts.end(), {ChainageText(k.chainage), FixedText(k.x, 3), FixedText(k.y, 3), l1,
+                                   FixedText(k.leftX, 3), FixedText(k.leftY, 3), l2, FixedText(k.rightX, 3),
+                                   FixedText(k.rightY, 3)});
+        if (!progress.RowDone(i + 1))
+            return;
+    }
+    for (int c = 1; c <= StakeColumns; ++c)
         grid.SetText(4, c, QString::fromUtf8(StakeHeaders[c - 1]));
 
     StraightStakeArrays& arrays = State().straightStakeArrays;
@@ -150,21 +164,14 @@ void StraightSectionWindow::OnComputeClicked()
     arrays.rightOffsets.assign(stakes.size(), in.l2);
 
     const Sheet::UpdateBatch batch(grid);
-    for (int i = 0; i <= n; ++i) {
+    // The last row first: the sheet grows to it at once, not row by row.
+    for (int i = n; i >= 0; --i) {
         const StraightStake& k = stakes[i];
-        const int row = FirstStakeRow + i;
         arrays.chainages[i] = k.chainage;
         arrays.centreX[i] = k.x;
         arrays.centreY[i] = k.y;
-        grid.SetText(row, 1, ChainageText(k.chainage));
-        grid.SetText(row, 2, FixedText(k.x, 3));
-        grid.SetText(row, 3, FixedText(k.y, 3));
-        grid.SetText(row, 4, FixedText(in.l1, 3));
-        grid.SetText(row, 5, FixedText(k.leftX, 3));
-        grid.SetText(row, 6, FixedText(k.leftY, 3));
-        grid.SetText(row, 7, FixedText(in.l2, 3));
-        grid.SetText(row, 8, FixedText(k.rightX, 3));
-        grid.SetText(row, 9, FixedText(k.rightY, 3));
+        for (int c = 1; c <= StakeColumns; ++c)
+            grid.SetText(FirstStakeRow + i, c, std::move(texts[static_cast<std::size_t>(i) * StakeColumns + c - 1]));
     }
     // What a longer earlier run wrote below the new table.
     const int below = FirstStakeRow + n + 1;

@@ -5,6 +5,7 @@
 #include "control/InverseCalcWindow.h"
 #include "control/TraverseAdjustmentWindow.h"
 #include "control/ZoneChangeWindow.h"
+#include "drivers/standins/Standins.h"
 #include "platform/Ui.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "route/ChordOffsetWindow.h"
@@ -33,6 +34,8 @@ void OpenToolWindow(WindowKind kind, ProgramState& state, Ui& ui)
 {
     std::unique_ptr<ToolWindow> window = CreateToolWindow(kind, state, ui);
     window->Create();
+    // The stand-ins' own work is shown over the window whose command asked for it.
+    SetStandinWindow(window.get());
     ui.RunModal(window.get());
     // A scripted Ui returns at once and keeps driving the window itself.
     if (window->isVisible())

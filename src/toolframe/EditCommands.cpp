@@ -13,10 +13,18 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace {
 // More rows at once than a grid can sensibly hold are refused.
 constexpr int MostRowsAdded = 10000;
 constexpr SheetBlock StraightTitleRows{1, 1, 3, 10};
+
+void WarnPasteRefused(Ui& ui, const QString& text)
+{
+    ui.PlaySound(Sound::Alert);
+    ui.Message(text, MessageCode::Ok, QStringLiteral("提示"));
+}
 
 // The chord-offset figure on a page of its own, before the grid's set-up.
 void PrintFigurePage(Ui& ui, const QLabel* box)
@@ -84,10 +92,20 @@ void ToolWindow::OnPasteSelected()
         ui_.PlaySound(Sound::Click);
     const SheetBlock at = sheet_->Selection();
     const std::vector<QStringList> rows = Sheet::TextRows(ui_.ClipboardText());
+    // A block that does not fit whole is not pasted in part.
     if (at.row - 1 + static_cast<qint64>(rows.size()) > SheetLimits::MaxRows) {
-        ui_.PlaySound(Sound::Alert);
-        ui_.Message(QStringLiteral("粘贴的行数过多，表格最多 %1 行").arg(SheetLimits::MaxRows), MessageCode::Ok,
-                    QStringLiteral("提示"));
+        WarnPasteRefused(ui_, QStringLiteral("粘贴的行数过多，表格最多 %1 行").arg(SheetLimits::MaxRows));
+        return;
+    }
+    qsizetype columns = 0;
+    for (const QStringList& row : rows)
+        columns = std::max(columns, row.size());
+    if (const qsizetype room = sheet_->ColumnCount() - at.col + 1; columns > room) {
+        WarnPasteRefused(ui_, QStringLiteral("粘贴的列数过多，表格最多 %1 列：从第 %2 列起只能放下 %3 列，复制的有 %4 列")
+                                  .arg(sheet_->ColumnCount())
+                                  .arg(at.col)
+                                  .arg(room)
+                                  .arg(columns));
         return;
     }
     sheet_->PasteRows(at.row, at.col, rows);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -196,25 +197,34 @@ void ToolWindow::BindCommand(const QString& name, std::function<void()> handler)
 
 bool ToolWindow::RunCommand(const QString& name)
 {
+    if (!HasCommand(name))
+        return false;
+    // Long work lets events through while its dialog is up: no second
+    // command may start inside it.
+    if (commandRunning_)
+        return false;
+    // What is being typed into a cell belongs to the grid before a command
+    // reads, saves or clears it.
+    view_->CommitEdit();
+    const QScopedValueRollback running(commandRunning_, true);
+    RunRestoringTheGrid([this, &name] { RunBoundCommand(name); });
+    return true;
+}
+
+void ToolWindow::RunBoundCommand(const QString& name)
+{
     const auto it = commands_.find(name);
     if (it == commands_.end())
-        return false;
+        return;
     // Keep the handler alive even if it rebinds itself.
     const std::function<void()> handler = it->second;
     // Painting since the last command may have left the AVX state dirty.
     ClearUpperVectorState();
-    RunRestoringTheGrid(handler);
-    return true;
+    handler();
 }
 
 void ToolWindow::RunRestoringTheGrid(const std::function<void()>& handler)
 {
-    // The outermost command answers for the grid.
-    if (commandRunning_) {
-        handler();
-        return;
-    }
-    const QScopedValueRollback<bool> running(commandRunning_, true);
     const int modified = FileState().modified;
     std::optional<Sheet::Rollback> rollback;
     RunWithinMemory(
@@ -461,6 +471,8 @@ void ToolWindow::DestroyWindow()
 
 void ToolWindow::closeEvent(QCloseEvent* event)
 {
+    // What is being typed into a cell counts as a change to ask about.
+    view_->CommitEdit();
     // The next opening starts from a fresh grid, so unsaved work is asked
     // about first; Cancel keeps the window open. A window without file
     // commands has nothing it could keep.

@@ -65,7 +65,9 @@ public:
 
     // Named commands of menu items and buttons.
     void BindCommand(const QString& name, std::function<void()> handler);
-    // Runs a bound command; false when nothing is bound to the name.
+    // Runs a bound command, after the cell being edited has taken what was
+    // typed; false when nothing is bound to the name or another command of
+    // the window is still running.
     bool RunCommand(const QString& name);
     bool HasCommand(const QString& name) const;
     // The menu action at "heading/item", or null.
@@ -169,6 +171,8 @@ private:
     // Bind the shared commands of menus and buttons (one file each).
     void BindSharedCommands();   // ToolWindowCommands.cpp: edit, print, buttons, dialogs, demo
     void BindCanvasCommands();   // ToolWindowCanvas.cpp: plot, labels, zoom, canvas commands
+    // Runs a bound handler; commands that forward to another call it directly.
+    void RunBoundCommand(const QString& name);
 
     WindowKind kind_;
     ProgramState& state_;

@@ -124,7 +124,7 @@ void ToolWindow::OnFullScreenClicked()
     const QSize screen = ui_.ScreenSize();
     Place(canvasWidget_, 5, 7, screen.width() - 20, screen.height() - member.fullScreenHeightCut);
     RaiseCanvas(*this);
-    RunCommand("OnDrawClicked");
+    RunBoundCommand("OnDrawClicked");
     ShowComputePanel(*this, false);
 }
 
@@ -132,7 +132,7 @@ void ToolWindow::OnExitFullScreenClicked()
 {
     const QSize screen = ui_.ScreenSize();
     Place(canvasWidget_, screen.width() / 4 - 50, 7, screen.width() / 2 + 80, screen.height() / 2 - 65);
-    RunCommand("OnDrawClicked");
+    RunBoundCommand("OnDrawClicked");
     ShowComputePanel(*this, true);
 }
 
@@ -186,7 +186,7 @@ void ToolWindow::OnPrintPictureClicked()
 
 void ToolWindow::OnFullScreenMenuSelected() { OnFullScreenClicked(); }
 void ToolWindow::OnClearCanvasMenuSelected() { OnClearCanvasClicked(); }
-void ToolWindow::OnLabelCoordinatesMenuSelected() { RunCommand("OnLabelCoordinatesClicked"); }
+void ToolWindow::OnLabelCoordinatesMenuSelected() { RunBoundCommand("OnLabelCoordinatesClicked"); }
 void ToolWindow::OnSavePictureMenuSelected() { OnSavePictureClicked(); }
 void ToolWindow::OnExitFullScreenMenuSelected() { OnExitFullScreenClicked(); }
 void ToolWindow::OnPrintPictureMenuSelected() { OnPrintPictureClicked(); }

@@ -79,7 +79,7 @@ TEST_F(ForwardCadTest, WithoutTheDrawingProgramEveryStepSaysSoAndNothingIsWritte
     EXPECT_TRUE(NotInstalledMessages(MessageTexts()));
     EXPECT_EQ(f.ui.messages.size(), 20u);
     EXPECT_TRUE(f.state.cadObjectSlots.application.IsEmpty());
-    EXPECT_TRUE(DrawingProgram::WrittenFiles().filter(folder.path()).isEmpty());
+    EXPECT_TRUE(WrittenStandinFiles().filter(folder.path()).isEmpty());
 }
 
 TEST_F(ForwardCadTest, RowsWithoutResultsAreNotDrawn)

@@ -211,7 +211,7 @@ TEST_F(CadDriverTest, WithoutTheProgramEveryStepResolvesAndAddsNothing)
                                        RunFirst, RadiusError,               // the circle
                                        RunFirst, RunFirst}));               // text, polyline
     EXPECT_FALSE(DrawingWritten());
-    EXPECT_TRUE(DrawingProgram::WrittenFiles().filter(folder.path()).isEmpty());
+    EXPECT_TRUE(WrittenStandinFiles().filter(folder.path()).isEmpty());
 }
 
 TEST_F(CadDriverTest, GivenEmptyObjectsAddNothingSilently)

@@ -60,7 +60,7 @@ TEST_F(DrawingProgramTest, EntitiesAccumulateAndEachZoomRewritesTheDrawing)
     modelSpace.Call("AddCircle", {Point(5, 5), 0.5});
     app.Call("ZoomExtents");
     EXPECT_EQ(ReadDrawing().entities.size(), 2u);
-    EXPECT_EQ(DrawingProgram::WrittenFiles().count(DrawingPath(1)), 1);
+    EXPECT_EQ(WrittenStandinFiles().count(DrawingPath(1)), 1);
 
     // A new program run starts a new drawing beside the old one.
     DrawingProgram::EndRunningInstance();
@@ -69,7 +69,7 @@ TEST_F(DrawingProgramTest, EntitiesAccumulateAndEachZoomRewritesTheDrawing)
     next.Call("ZoomExtents");
     EXPECT_TRUE(ReadDrawing(2).entities.empty());
     EXPECT_EQ(ReadDrawing(1).entities.size(), 2u);
-    EXPECT_TRUE(DrawingProgram::WrittenFiles().contains(DrawingPath(2)));
+    EXPECT_TRUE(WrittenStandinFiles().contains(DrawingPath(2)));
 }
 
 TEST_F(DrawingProgramTest, BadArgumentsAddNothing)
@@ -163,7 +163,7 @@ TEST_F(DrawingProgramTest, AFileTheUserSavedOverIsLeftAloneAndANewDrawingStarts)
     modelSpace.Call("AddLine", {Point(0, 0), Point(10, 10)});
     app.Call("ZoomExtents");
     app.Call("ZoomExtents");  // unchanged on disk: rewritten in place
-    ASSERT_EQ(DrawingProgram::WrittenFiles(), QStringList{DrawingPath(1)});
+    ASSERT_EQ(WrittenStandinFiles(), QStringList{DrawingPath(1)});
 
     QProcess editor;
     editor.start("/usr/bin/python3",
@@ -189,7 +189,7 @@ TEST_F(DrawingProgramTest, AFileTheUserSavedOverIsLeftAloneAndANewDrawingStarts)
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(next[0].Text(), "第2点");
     EXPECT_EQ(next[1].type, "LINE");
-    EXPECT_EQ(DrawingProgram::WrittenFiles(), (QStringList{DrawingPath(1), DrawingPath(2)}));
+    EXPECT_EQ(WrittenStandinFiles(), (QStringList{DrawingPath(1), DrawingPath(2)}));
 }
 
 // Names taken by another running copy of the program (or anything else)

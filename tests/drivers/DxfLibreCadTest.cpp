@@ -29,7 +29,7 @@ protected:
         draw(cad.modelSpace);
         cad.application.ZoomExtents();
         EXPECT_TRUE(ui.messages.empty());
-        return LibreCadInk(DrawingProgram::WrittenFiles().last(), QDir(folder.path()).filePath(name));
+        return LibreCadInk(WrittenStandinFiles().last(), QDir(folder.path()).filePath(name));
     }
 
     ScriptedUi ui;
@@ -67,7 +67,7 @@ TEST_F(LibreCadTest, ReadsChineseTextsWithTheFigure)
                   ms.AddLine(ui, {0, 0, 0}, {40, 20, 0});
               }),
               20);
-    const DxfReadFile file = ReadDxfFile(DrawingProgram::WrittenFiles().last()).value();
+    const DxfReadFile file = ReadDxfFile(WrittenStandinFiles().last()).value();
     ASSERT_EQ(file.entities.size(), 3u);
     EXPECT_EQ(file.entities[0].Text(), "起点处： K0+000");
     EXPECT_EQ(file.entities[1].Text(), "偏角为各点与本线之夹角");

@@ -1,5 +1,6 @@
 #include "drivers/ExcelDriver.h"
 #include "drivers/standins/SpreadsheetProgram.h"
+#include "drivers/standins/Standins.h"
 #include "drivers/standins/xlsx/XlsxReader.h"
 #include "platform/ScriptedUi.h"
 
@@ -27,14 +28,14 @@ protected:
     {
         SpreadsheetProgram::Register();
         SpreadsheetProgram::SetOutputFolder(dir.path());
-        SpreadsheetProgram::ForgetWrittenFiles();
+        ForgetWrittenStandinFiles();
     }
     void TearDown() override
     {
         SpreadsheetProgram::WritePendingWorkbooks();
         SpreadsheetProgram::Register();
         SpreadsheetProgram::SetOutputFolder(QString());
-        SpreadsheetProgram::ForgetWrittenFiles();
+        ForgetWrittenStandinFiles();
     }
 
     // Message texts, after checking that every one is text only.
@@ -133,7 +134,7 @@ TEST_F(ExcelDriverTest, WithoutTheSpreadsheetProgramEveryStepSaysSoAndNothingIsW
 
     SpreadsheetProgram::WritePendingWorkbooks();
     EXPECT_TRUE(Files().isEmpty());
-    EXPECT_TRUE(SpreadsheetProgram::WrittenFiles().isEmpty());
+    EXPECT_TRUE(WrittenStandinFiles().isEmpty());
 }
 
 // An application that lacks one property and logs what it is asked.

@@ -21,13 +21,13 @@ protected:
     {
         SpreadsheetProgram::Register();
         SpreadsheetProgram::SetOutputFolder(dir.path());
-        SpreadsheetProgram::ForgetWrittenFiles();
+        ForgetWrittenStandinFiles();
     }
     void TearDown() override
     {
         SpreadsheetProgram::WritePendingWorkbooks();
         SpreadsheetProgram::SetOutputFolder(QString());
-        SpreadsheetProgram::ForgetWrittenFiles();
+        ForgetWrittenStandinFiles();
     }
 
     static AutomationObject StartWithWorkbook(bool visible)
@@ -101,7 +101,7 @@ TEST_F(SpreadsheetProgramTest, VisibleInstanceWritesItsWorkbookOnceTheCommandHas
 
     QCoreApplication::processEvents();
     ASSERT_EQ(Files(), QStringList{"工作簿1.xlsx"});
-    EXPECT_EQ(SpreadsheetProgram::WrittenFiles(), QStringList{OnlyFile()});
+    EXPECT_EQ(WrittenStandinFiles(), QStringList{OnlyFile()});
     const std::optional<SpreadsheetWorkbook> written = ReadXlsx(OnlyFile());
     ASSERT_TRUE(written);
     EXPECT_EQ(written->sheets[0].cells.size(), 9u);
@@ -251,7 +251,7 @@ TEST_F(SpreadsheetProgramTest, FailuresAreShownWithTheFileAndTheReason)
     const AutomationObject application = StartWithWorkbook(true);
     Range(application, "a1").Set("Value", QString("K0+000"));
     SpreadsheetProgram::WritePendingWorkbooks();
-    EXPECT_TRUE(SpreadsheetProgram::WrittenFiles().isEmpty());
+    EXPECT_TRUE(WrittenStandinFiles().isEmpty());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.startsWith("工作簿文件写入失败！")) << ui.messages[0].text.toStdString();
     EXPECT_TRUE(ui.messages[0].text.contains(blocker)) << ui.messages[0].text.toStdString();

@@ -86,5 +86,5 @@ TEST_F(ArbitraryCurveCadTest, WithoutTheDrawingProgramEveryConnectFails)
     f.Run("OnExternalCadSelected");
     EXPECT_EQ(MessageTexts().count("运行CAD程序失败！"), 4);
     EXPECT_EQ(MessageTexts().count("您的系统未安装AUTOCAD软件！"), 4);
-    EXPECT_TRUE(DrawingProgram::WrittenFiles().filter(folder.path()).isEmpty());
+    EXPECT_TRUE(WrittenStandinFiles().filter(folder.path()).isEmpty());
 }

@@ -460,17 +460,21 @@ TEST(ArbitraryCurve, ACancelledComputeLeavesTheGridAsItWas)
     const int nextRow = f.state.arbitraryCurveResults.nextRow;
     // K0+50, the 10,000 multiples of 20 from K0+60 and K200+50: two steps and a part.
     Type(f, {"50", "200050", "0", "50"});
-    for (const int step : {1, 2}) {
+    // Two steps while the stakes are worked out, two while their rows' texts are made.
+    int lastDone = 0;
+    for (const int step : {1, 2, 3, 4}) {
         const SheetSnapshot before(f.grid());
         f.ui.CancelNextProgressAt(step);
         f.Run("OnComputeClicked");
         EXPECT_TRUE(before.Unchanged(f.grid())) << step;
         EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, nextRow) << step;
         ASSERT_TRUE(f.ui.progresses.back().cancelled) << step;
-        EXPECT_EQ(f.ui.progresses.back().lastDone, step * StakesPerProgressStep) << step;
+        EXPECT_GT(f.ui.progresses.back().lastDone, lastDone) << step;
+        lastDone = f.ui.progresses.back().lastDone;
     }
     f.Run("OnComputeClicked");
     EXPECT_FALSE(f.ui.progresses.back().cancelled);
-    EXPECT_EQ(f.ui.progresses.back().steps, 2);
+    EXPECT_EQ(f.ui.progresses.back().steps, 4);
+    EXPECT_LE(f.ui.progresses.back().lastDone, f.ui.progresses.back().total);
     EXPECT_EQ(f.Text(ArbitraryCurveWindow::FirstResultRow + nextRow + 10001, 1), "K200+50");
 }

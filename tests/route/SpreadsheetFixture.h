@@ -3,6 +3,7 @@
 // folder, and what a spreadsheet reader finds in the files it wrote.
 
 #include "drivers/standins/SpreadsheetProgram.h"
+#include "drivers/standins/Standins.h"
 #include "drivers/standins/xlsx/XlsxReader.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
@@ -22,21 +23,21 @@ struct SpreadsheetFixture {
     {
         SpreadsheetProgram::Register();
         SpreadsheetProgram::SetOutputFolder(dir.path());
-        SpreadsheetProgram::ForgetWrittenFiles();
+        ForgetWrittenStandinFiles();
     }
     ~SpreadsheetFixture()
     {
         SpreadsheetProgram::WritePendingWorkbooks();
         SpreadsheetProgram::Unregister();
         SpreadsheetProgram::SetOutputFolder(QString());
-        SpreadsheetProgram::ForgetWrittenFiles();
+        ForgetWrittenStandinFiles();
     }
 
     // The file of the last export, once the command has returned.
     static QString LastFile()
     {
         SpreadsheetProgram::WritePendingWorkbooks();
-        const QStringList files = SpreadsheetProgram::WrittenFiles();
+        const QStringList files = WrittenStandinFiles();
         return files.isEmpty() ? QString() : files.last();
     }
 

@@ -78,7 +78,7 @@ TEST_F(StraightSectionExcel, ACellTooLongForTheSheetStopsTheCopy)
     EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "AlertSound"}));
     EXPECT_EQ(f.state.excelState.started, 0);
     SpreadsheetProgram::WritePendingWorkbooks();
-    EXPECT_TRUE(SpreadsheetProgram::WrittenFiles().isEmpty());
+    EXPECT_TRUE(WrittenStandinFiles().isEmpty());
 
     f.ui.messages.clear();
     f.Set(6, 4, QString(32767, u'长'));

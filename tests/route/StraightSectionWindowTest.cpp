@@ -267,7 +267,8 @@ TEST(StraightSection, ACancelledComputeLeavesTheGridAsItWas)
     f.Run("OnComputeClicked");
     const auto chainages = f.state.straightStakeArrays.chainages;
     Type(f, {"0", "0", "0°0′0″", "0", "10", "9000", "", ""});
-    for (const int step : {1, 2}) {
+    // Two steps while the stakes are worked out, two while their rows' texts are made.
+    for (const int step : {1, 2, 3, 4}) {
         const SheetSnapshot before(f.grid());
         f.ui.CancelNextProgressAt(step);
         f.Run("OnComputeClicked");

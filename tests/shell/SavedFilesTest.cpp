@@ -109,7 +109,7 @@ struct Writers {
                                    AutomationVariant::DoubleArray({double(i), 1, 0})});
         const std::size_t before = ui.messages.size();
         const bool ok = !drawing.Call("ZoomExtents").IsError();
-        return {ok && DrawingProgram::WrittenFiles().contains(folder + "/Drawing1.dxf"), LastMessage(before)};
+        return {ok && WrittenStandinFiles().contains(folder + "/Drawing1.dxf"), LastMessage(before)};
     }
 
     Outcome Workbook(const QString& folder, int version)
@@ -228,7 +228,7 @@ TEST(SavedFiles, AFullDiskIsReportedAndNothingIsListedAsWritten)
 
     disk.FillLeaving(0);
     EXPECT_FALSE(writers.Drawing(disk.Folder(), 1).written);
-    EXPECT_FALSE(DrawingProgram::WrittenFiles().contains(disk.Path("Drawing1.dxf")));
+    EXPECT_FALSE(WrittenStandinFiles().contains(disk.Path("Drawing1.dxf")));
     EXPECT_EQ(disk.Names(), QStringList{"t.grd"});
     EXPECT_TRUE(writers.ui.messages.back().text.endsWith("磁盘空间不足"));
 }
@@ -280,7 +280,7 @@ TEST(SavedFiles, PipesInAFilesPlaceNeitherHangNorAreReplaced)
              // The file is no longer the program's: the drawing goes on in a new one.
              return writers.Drawing(dir.filePath("drawings"), 2).said.isEmpty() &&
                     IsPipe(dir.filePath("drawings/Drawing1.dxf")) &&
-                    DrawingProgram::WrittenFiles().contains(dir.filePath("drawings/Drawing2.dxf"));
+                    WrittenStandinFiles().contains(dir.filePath("drawings/Drawing2.dxf"));
          }},
     };
     for (const auto& c : cases) {

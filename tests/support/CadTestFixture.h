@@ -4,6 +4,7 @@
 
 #include "DxfTestReader.h"
 #include "drivers/standins/DrawingProgram.h"
+#include "drivers/standins/Standins.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,12 +18,14 @@ protected:
         ASSERT_TRUE(folder.isValid());
         DrawingProgram::SetOutputFolder(folder.path());
         DrawingProgram::Register();
+        ForgetWrittenStandinFiles();
     }
     void TearDown() override
     {
         DrawingProgram::EndRunningInstance();
         DrawingProgram::Unregister();
         DrawingProgram::SetOutputFolder(QString());
+        ForgetWrittenStandinFiles();
     }
 
     QString DrawingPath(int n = 1) const { return QDir(folder.path()).filePath(QString("Drawing%1.dxf").arg(n)); }

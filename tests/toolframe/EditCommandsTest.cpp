@@ -141,6 +141,46 @@ TEST(EditCommands, PasteWritesRowsFromOutsideAtTheSelection)
     EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
 }
 
+// A block that does not fit between the selection and the last column is
+// not pasted in part: the message says what would be left out.
+TEST(EditCommands, PasteRefusesABlockWiderThanTheColumnsLeft)
+{
+    BareWindowFixture f(K::ForwardCalc);
+    Sheet& g = f.grid();
+    const int last = g.ColumnCount();
+    const struct {
+        int col;
+        int width;
+        bool fits;
+    } cases[] = {{last - 2, 5, false}, {last - 2, 3, true}, {last, 1, true}, {last, 2, false}, {1, last + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at column " << c.col << ", " << c.width << " wide");
+        f.ui.messages.clear();
+        f.ui.sounds.clear();
+        g.ClearBlock({1, 1, g.RowCount(), last});
+        QStringList cells;
+        for (int i = 1; i <= c.width; ++i)
+            cells << QString("c%1").arg(i);
+        f.ui.clipboard = cells.join('\t') + "\n" + cells.join('\t');
+        g.SetSelection({12, c.col, 1, 1});
+        f.Run("OnPasteSelected");
+        EXPECT_EQ(g.Text(12, c.col), c.fits ? "c1" : "");
+        EXPECT_EQ(g.Text(13, last), c.fits ? cells.last() : "");
+        if (c.fits) {
+            EXPECT_TRUE(f.ui.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{QString("粘贴的列数过多，表格最多 %1 列：从第 %2 列起只能放下 %3 列，复制的有 %4 列")
+                                                      .arg(last)
+                                                      .arg(c.col)
+                                                      .arg(last - c.col + 1)
+                                                      .arg(c.width),
+                                                  0, "提示"}));
+        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+    }
+}
+
 TEST(EditCommands, ClearContentsAndBorderLinesActOnTheSelection)
 {
     for (const EditCase& c : EditCases) {

@@ -295,6 +295,8 @@ ScriptRunner::ScriptRunner(const ScriptOptions& options) : session_(std::make_un
 {
     session_->options = options;
     RegisterStandinPrograms();
+    // The transcript lists the files of this session alone.
+    ForgetWrittenStandinFiles();
     // Files go to the folder the caller names and are never opened on a desktop.
     DrawingProgram::SetOpeningFilesAllowed(false);
     SpreadsheetProgram::SetOpeningFilesAllowed(false);
@@ -358,7 +360,7 @@ QJsonObject ScriptRunner::Transcript() const
     for (const ShownMessage& m : s.ui.messages)
         messages.append(QJsonObject{{"text", m.text}, {"code", m.code}, {"caption", m.caption}});
     QJsonArray files;
-    for (const QString& f : DrawingProgram::WrittenFiles() + SpreadsheetProgram::WrittenFiles())
+    for (const QString& f : WrittenStandinFiles())
         files.append(f);
     return QJsonObject{
         {"messages", messages},

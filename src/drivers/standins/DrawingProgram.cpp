@@ -25,7 +25,6 @@ const QString VersionText = QStringLiteral("16.2");
 struct OutputSettings {
     QString folder;
     bool openingAllowed = false;
-    QStringList written;
 };
 
 OutputSettings& Output()
@@ -253,11 +252,6 @@ void DrawingProgram::SetOpeningFilesAllowed(bool allowed)
     Output().openingAllowed = allowed;
 }
 
-QStringList DrawingProgram::WrittenFiles()
-{
-    return Output().written;
-}
-
 AutomationVariant DrawingProgram::GetProperty(const QString& name, const AutomationArgs& args)
 {
     if (!args.empty())
@@ -329,7 +323,7 @@ bool DrawingProgram::WriteDrawing()
     written_ = BytesDigest(bytes);
     writtenCount_ = drawing_->entities.size();
     if (first)
-        Output().written.append(filePath_);
+        NoteWrittenStandinFile(filePath_);
     if (visible_ && !opened_ && Output().openingAllowed) {
         opened_ = true;
         OpenOnDesktop(filePath_, QStringLiteral("图形"));

@@ -15,7 +15,6 @@
 #include "platform/Automation.h"
 
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 struct RunningDrawing;
@@ -37,8 +36,6 @@ public:
     static void SetOutputFolder(const QString& folder);
     static QString OutputFolder();
     static void SetOpeningFilesAllowed(bool allowed);
-    // Every file written in this process, in the order of its first write.
-    static QStringList WrittenFiles();
 
     AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override;
     bool SetProperty(const QString& name, const AutomationArgs& args, const AutomationVariant& value) override;

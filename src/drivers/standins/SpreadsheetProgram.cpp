@@ -118,7 +118,6 @@ struct SpreadsheetInstance {
 struct ProgramSettings {
     QString outputFolder;
     bool openingFilesAllowed = false;
-    QStringList written;
     std::vector<std::shared_ptr<SpreadsheetInstance>> pending;
     bool writePosted = false;
 };
@@ -161,8 +160,7 @@ void WriteActiveWorkbook(SpreadsheetInstance& instance)
     document->stamp = FileStamp::Of(document->path);
     document->digest = FileDigest(document->path);
     document->changed = false;
-    if (!Settings().written.contains(document->path))
-        Settings().written.append(document->path);
+    NoteWrittenStandinFile(document->path);
     if (first && Settings().openingFilesAllowed)
         OpenOnDesktop(document->path, QStringLiteral("工作簿"));
 }
@@ -489,14 +487,4 @@ void SpreadsheetProgram::WritePendingWorkbooks()
     settings.pending.clear();
     for (const auto& instance : pending)
         WriteActiveWorkbook(*instance);
-}
-
-QStringList SpreadsheetProgram::WrittenFiles()
-{
-    return Settings().written;
-}
-
-void SpreadsheetProgram::ForgetWrittenFiles()
-{
-    Settings().written.clear();
 }

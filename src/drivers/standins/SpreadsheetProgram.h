@@ -27,7 +27,6 @@
 #include "drivers/standins/SpreadsheetWorkbook.h"
 
 #include <QString>
-#include <QStringList>
 
 class SpreadsheetProgram {
 public:
@@ -45,8 +44,4 @@ public:
     // Writes what the last command changed now rather than when the event loop
     // next runs (lanhe-script after each action; tests).
     static void WritePendingWorkbooks();
-
-    // Every file written so far, in order of first writing.
-    static QStringList WrittenFiles();
-    static void ForgetWrittenFiles();
 };

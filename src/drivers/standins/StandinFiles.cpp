@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 
@@ -23,6 +25,18 @@ Ui*& MessageUi()
 {
     static Ui* ui = nullptr;
     return ui;
+}
+
+QPointer<QWidget>& ProgressWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QStringList& WrittenFiles()
+{
+    static QStringList files;
+    return files;
 }
 
 // xdg-open starts a fallback (a browser …) for any type, so ask first
@@ -65,10 +79,31 @@ void SetStandinMessages(Ui* ui)
     MessageUi() = ui;
 }
 
+void SetStandinWindow(QWidget* window)
+{
+    ProgressWindow() = window;
+}
+
+QStringList WrittenStandinFiles()
+{
+    return WrittenFiles();
+}
+
+void ForgetWrittenStandinFiles()
+{
+    WrittenFiles().clear();
+}
+
+void NoteWrittenStandinFile(const QString& path)
+{
+    if (!WrittenFiles().contains(path))
+        WrittenFiles().append(path);
+}
+
 std::unique_ptr<Progress> StartStandinProgress(const QString& text, int total)
 {
     Ui* ui = MessageUi();
-    return ui ? ui->StartProgress(nullptr, text, total) : nullptr;
+    return ui ? ui->StartProgress(ProgressWindow(), text, total) : nullptr;
 }
 
 void ShowStandinFailure(const QString& text, const QString& caption)

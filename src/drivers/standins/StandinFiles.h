@@ -13,9 +13,12 @@
 class Progress;
 
 // The progress of a long piece of the stand-in's own work of total steps
-// (0: not known beforehand), shown as the program shows it; none when no Ui
-// is set.
+// (0: not known beforehand), shown as the program shows it, over the
+// stand-ins' window; none when no Ui is set.
 std::unique_ptr<Progress> StartStandinProgress(const QString& text, int total = 0);
+
+// Notes a file in the list of written files (once, at its first writing).
+void NoteWrittenStandinFile(const QString& path);
 
 // The alert sound, then the text under the caption.
 void ShowStandinFailure(const QString& text, const QString& caption = QStringLiteral("错误"));
