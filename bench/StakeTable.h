@@ -3,8 +3,11 @@
 // alignment's compute writes them, and the memory a process holds.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <cstring>
 
@@ -35,4 +38,23 @@ inline long ProcKilobytes(const char* field)
         if (line.startsWith(field))
             return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Starts the peak again from what the process holds now, which it returns.
+inline long RestartPeak()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+    reset.close();
+    return ProcKilobytes("VmRSS:");
+}
+
+// What a fresh process of this program prints for "--peak" and the arguments.
+inline long PeakOfChild(const QStringList& arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--peak")} + arguments);
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toLong();
 }

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -129,25 +128,13 @@ BENCHMARK(Csv)->Unit(benchmark::kMillisecond)->Iterations(3);
 int MeasurePeak(const QString& side)
 {
     FullWindow& full = Window();
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");  // the peak starts again from what is held now
-    reset.close();
-    const long before = ProcKilobytes("VmRSS:");
+    const long before = RestartPeak();
     if (side == u"export")
         ExportThroughWindow(full);
     else
         WriteCsv(full.window.Grid());
     std::printf("%ld\n", ProcKilobytes("VmHWM:") - before);
     return 0;
-}
-
-long PeakOf(const QString& side)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), side});
-    child.waitForFinished(-1);
-    return child.readAllStandardOutput().trimmed().toLong();
 }
 
 }  // namespace
@@ -169,8 +156,8 @@ int main(int argc, char** argv)
     if (csv > 0)
         std::printf("export through the window / CSV write: %.2f (target: at most 15)\n",
                     reporter.times["Export"] / csv);
-    const long csvPeak = PeakOf(QStringLiteral("csv"));
-    const long exportPeak = PeakOf(QStringLiteral("export"));
+    const long csvPeak = PeakOfChild({QStringLiteral("csv")});
+    const long exportPeak = PeakOfChild({QStringLiteral("export")});
     std::printf("peak memory above the start: CSV write %.0f MB, export %.0f MB\n", csvPeak / 1024.0,
                 exportPeak / 1024.0);
     if (csvPeak > 0)

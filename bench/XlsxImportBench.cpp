@@ -142,11 +142,7 @@ BENCHMARK(ReadCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 // what the process held before it began.
 int MeasurePeak(const QString& side, const QString& path)
 {
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");  // the peak starts again from what is held now
-    reset.close();
-    const long before = ProcKilobytes("VmRSS:");
+    const long before = RestartPeak();
     if (side == u"import")
         ImportThroughWindow(path);
     else if (side == u"reader")
@@ -159,10 +155,7 @@ int MeasurePeak(const QString& side, const QString& path)
 
 long PeakOf(const QString& side, const QString& path)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), side, path});
-    child.waitForFinished(-1);
-    return child.readAllStandardOutput().trimmed().toLong();
+    return PeakOfChild({side, path});
 }
 
 }  // namespace
