@@ -20,6 +20,8 @@
 //                  calling progress.Step(rows written), which answers
 //                  whether to go on: false leaves no file, and Save false
 //                  when the file was not written
+//     sheet:       UsedRange -> range: Row, Rows.Count (the rows from the
+//                  first to the last cell with a value)
 //     cells:       Range(address) -> range: Value (get, set)
 
 #include "drivers/standins/SpreadsheetWorkbook.h"
