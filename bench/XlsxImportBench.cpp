@@ -4,6 +4,7 @@
 // run, peak memory in a fresh process of this program for each side. The
 // last lines give the ratios and their targets.
 #include "RatioReporter.h"
+#include "StakeTable.h"
 #include "drivers/standins/SpreadsheetProgram.h"
 #include "drivers/standins/Standins.h"
 #include "drivers/standins/xlsx/XlsxReader.h"
@@ -34,23 +35,6 @@ namespace {
 constexpr int Rows = SheetLimits::MaxRows - ArbitraryCurveWindow::FirstResultRow + 1;
 constexpr int Columns = 9;
 
-// What the alignment's compute writes into a stake row.
-QString CellText(int row, int column)
-{
-    const double along = row * 20.0;
-    switch (column) {
-    case 1: return QStringLiteral("K%1+%2").arg(row / 50).arg(row % 50 * 20);
-    case 2: return QString::number(3000000.0 + along * 0.866, 'f', 3);
-    case 3: return QString::number(500000.0 + along * 0.5, 'f', 3);
-    case 4: return QString::number(3000000.0 + along * 0.866 + 2.5, 'f', 3);
-    case 5: return QString::number(500000.0 + along * 0.5 - 4.33, 'f', 3);
-    case 6: return QString::number(3000000.0 + along * 0.866 - 3, 'f', 3);
-    case 7: return QString::number(500000.0 + along * 0.5 + 5.2, 'f', 3);
-    case 8: return QStringLiteral("%1°%2′%3″").arg(30 + row % 300).arg(row % 60).arg(row * 7 % 600 / 10.0);
-    default: return QStringLiteral("缓和曲线");
-    }
-}
-
 struct Files {
     QTemporaryDir dir;
     QString xlsx = dir.filePath(QStringLiteral("export.xlsx"));
@@ -75,7 +59,7 @@ const Files& TestFiles()
         SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
         for (int r = 1; r <= Rows; ++r)
             for (int c = 1; c <= Columns; ++c)
-                book.sheets[0].SetText(r, c, CellText(r, c));
+                book.sheets[0].SetText(r, c, StakeCellText(r, c));
         QString why;
         if (!WriteXlsx(book, made->xlsx, &why))
             std::fprintf(stderr, "cannot write the workbook: %s\n", qPrintable(why));
@@ -155,26 +139,11 @@ void ReadCsv(benchmark::State& state)
 }
 BENCHMARK(ReadCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-long ProcKilobytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // In a process of its own: the memory one side takes at its peak, above
 // what the process held before it began.
 int MeasurePeak(const QString& side, const QString& path)
 {
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");  // the peak starts again from what is held now
-    reset.close();
-    const long before = ProcKilobytes("VmRSS:");
+    const long before = RestartPeak();
     if (side == u"import")
         ImportThroughWindow(path);
     else if (side == u"reader")
@@ -187,10 +156,7 @@ int MeasurePeak(const QString& side, const QString& path)
 
 long PeakOf(const QString& side, const QString& path)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), side, path});
-    child.waitForFinished(-1);
-    return child.readAllStandardOutput().trimmed().toLong();
+    return PeakOfChild({side, path});
 }
 
 }  // namespace

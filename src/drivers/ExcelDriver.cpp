@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,23 @@ AutomationObject FetchFromApplication(ExcelState& state, Ui& ui, ExcelSlot slot,
         Say(ui, failure);
     return state.Slot(slot);
 }
+
+// What the program calls while it saves: Step(rows written) answers
+// whether to go on.
+class SaveProgress : public AutomationServer {
+public:
+    explicit SaveProgress(std::function<bool(int)> step) : step_(std::move(step)) {}
+
+    AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
+    {
+        if (!AutomationNameIs(name, "Step") || args.size() != 1)
+            return AutomationServer::CallMethod(name, args);
+        return step_(args[0].ToInt());
+    }
+
+private:
+    std::function<bool(int)> step_;
+};
 
 AutomationObject RangeAt(const ExcelState& state, const QString& address)
 {
@@ -76,6 +95,12 @@ AutomationObject ExcelWorkbookLink::GetActiveWorkbook(ExcelState& state, Ui& ui)
 {
     return FetchFromApplication(state, ui, ExcelSlot::ActiveWorkbook, "ActiveWorkbook",
                                 QStringLiteral("工作簿对象没有取出！"));
+}
+
+bool ExcelWorkbookLink::Save(const ExcelState& state, std::function<bool(int rowsWritten)> progress) const
+{
+    const AutomationObject sink(std::make_shared<SaveProgress>(std::move(progress)));
+    return state.Slot(ExcelSlot::ActiveWorkbook).Call(QStringLiteral("Save"), {sink}).ToBool();
 }
 
 void ExcelWorkbookLink::CloseUnsaved(ExcelState& state) const

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
 class ExcelWorkbookLink {
 public:
     AutomationObject GetActiveWorkbook(ExcelState& state, Ui& ui) const;
+    // Writes the active workbook's file now, telling the progress the rows
+    // written; false when it was not written (a false answer of the
+    // progress writes nothing).
+    bool Save(const ExcelState& state, std::function<bool(int rowsWritten)> progress) const;
     // Closes the active workbook without saving it (a copy the user cancelled).
     void CloseUnsaved(ExcelState& state) const;
 };

@@ -191,6 +191,16 @@ FileReplacement::FileReplacement(int folder, const QByteArray& name, mode_t mode
     Create(mode);
 }
 
+FileReplacement::FileReplacement(NewFile, const QString& folder, mode_t mode)
+    : folder_(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)), name_("new")
+{
+    if (!folder_.IsOpen()) {
+        Fail(errno);
+        return;
+    }
+    Create(mode);
+}
+
 FileReplacement::~FileReplacement()
 {
     Cancel();
@@ -328,22 +338,17 @@ bool FileReplacement::Write(const char* data, qint64 size)
 
 // The unnamed file gets a name beside the target; a file that does not
 // exist yet is named at once, never replacing one made meanwhile.
+// The unnamed file gets a name beside the target; a file that does not
+// exist yet is named at once, never replacing one made meanwhile.
 bool FileReplacement::Link()
 {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file_.Get());
-    const auto link = [&](const QByteArray& name) {
-        if (::linkat(AT_FDCWD, self.constData(), folder_.Get(), name.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        // Without /proc only a privileged process can name the file.
-        return errno == ENOENT && ::linkat(file_.Get(), "", folder_.Get(), name.constData(), AT_EMPTY_PATH) == 0;
-    };
-    if (link(name_)) {
+    if (LinkAs(name_)) {
         linkedAsTarget_ = true;
         return true;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = RandomName(name_);
-        if (link(name)) {
+        if (LinkAs(name)) {
             temporaryName_ = name;
             return true;
         }
@@ -351,6 +356,47 @@ bool FileReplacement::Link()
             return Fail(errno);
     }
     return Fail(EEXIST);
+}
+
+// A second name for the file, which fails (EEXIST) rather than replace one.
+bool FileReplacement::LinkAs(const QByteArray& name)
+{
+    if (!temporaryName_.isEmpty())
+        return ::linkat(folder_.Get(), temporaryName_.constData(), folder_.Get(), name.constData(), 0) == 0;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file_.Get());
+    if (::linkat(AT_FDCWD, self.constData(), folder_.Get(), name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    // Without /proc only a privileged process can name the file.
+    return errno == ENOENT && ::linkat(file_.Get(), "", folder_.Get(), name.constData(), AT_EMPTY_PATH) == 0;
+}
+
+bool FileReplacement::CommitNew(const QByteArray& name)
+{
+    if (done_ || !file_.IsOpen() || !Ok()) {
+        Cancel();
+        return false;
+    }
+    // EINVAL: a file system that has nothing to sync.
+    if (!synced_ && ::fsync(file_.Get()) != 0 && errno != EINVAL) {
+        Fail(errno);
+        Cancel();
+        return false;
+    }
+    synced_ = true;
+    if (!LinkAs(name)) {
+        const int error = errno;
+        if (error != EEXIST) {
+            Fail(error);
+            Cancel();
+        }
+        errno = error;
+        return false;
+    }
+    const bool closed = ::close(file_.Release()) == 0 || Fail(errno);
+    if (!closed)
+        ::unlinkat(folder_.Get(), name.constData(), 0);
+    Cancel();
+    return closed;
 }
 
 bool FileReplacement::Commit()

@@ -5,7 +5,9 @@
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace {
@@ -39,6 +41,28 @@ void WarnTooLongCell(Ui& ui, const Sheet& grid, GridCell cell)
                MessageCode::Ok, QStringLiteral("错误"));
 }
 
+void WarnOutOfMemory(Ui& ui)
+{
+    ui.PlaySound(Sound::Alert);
+    ui.Message(QStringLiteral("内存不足，表格没有输出！"), MessageCode::Ok, QStringLiteral("错误"));
+}
+
+// Grid rows 2 … n + 1 into sheet rows 1 … n; false when cancelled.
+bool CopyRows(ToolWindow& window, int n, Progress& progress)
+{
+    ProgramState& state = window.State();
+    const ExcelCellsLink& cells = state.excelDriver.cells;
+    const Sheet& grid = window.Grid();
+    ProgressSteps steps(progress, ExcelRowsPerStep);
+    for (int k = 1; k <= n; ++k) {
+        for (int c = 1; c <= ExcelRowColumns; ++c)
+            cells.SetRangeValue(state.excelState, window.UI(), ExcelAddress(c, k), grid.Text(k + 1, c));
+        if (!steps.Continue(k))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString ExcelAddress(int column, int row)
@@ -70,16 +94,18 @@ bool ExportGridToExcel(ToolWindow& window)
     }
     StartExcelWorkbook(excel, state.excelState, ui);
     excel.application.SetScreenUpdating(state.excelState, false);
-    const std::unique_ptr<Progress> progress = ui.StartProgress(&window, QStringLiteral("正在输出到Execl…"), n);
-    ProgressSteps steps(*progress, ExcelRowsPerStep);
-    for (int k = 1; k <= n; ++k) {
-        for (int c = 1; c <= ExcelRowColumns; ++c)
-            excel.cells.SetRangeValue(state.excelState, ui, ExcelAddress(c, k), grid.Text(k + 1, c));
-        if (!steps.Continue(k))
-            break;
+    // One progress for the copy and the writing of its file, half the bar each.
+    const std::unique_ptr<Progress> progress = ui.StartProgress(&window, QStringLiteral("正在输出到Execl…"), 2 * n);
+    bool complete = false;
+    try {
+        complete = CopyRows(window, n, *progress) &&
+                   excel.workbook.Save(state.excelState,
+                                       [&progress, n](int rows) { return progress->Step(n + std::min(rows, n)); });
+    } catch (const std::bad_alloc&) {
+        WarnOutOfMemory(ui);
     }
-    if (steps.Cancelled())
+    if (!complete)
         excel.workbook.CloseUnsaved(state.excelState);
     excel.application.SetScreenUpdating(state.excelState, true);
-    return !steps.Cancelled();
+    return complete;
 }

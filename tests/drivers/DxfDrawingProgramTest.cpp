@@ -1,6 +1,7 @@
 #include "support/CadTestFixture.h"
 #include "support/EzdxfReading.h"
 #include "drivers/standins/StandinFiles.h"
+#include "platform/SafeFiles.h"
 #include "platform/Numbers.h"
 #include "platform/ScriptedUi.h"
 
@@ -193,8 +194,9 @@ TEST_F(DrawingProgramTest, AFileTheUserSavedOverIsLeftAloneAndANewDrawingStarts)
 }
 
 // Names taken by another running copy of the program (or anything else)
-// are never written over, however many copies ask at once.
-TEST(StandinFiles, ClaimedNamesAreNeverShared)
+// are never written over, however many copies name their files at once, and
+// each name holds the file that was given it.
+TEST(StandinFiles, NewFilesNeverShareANameOrTakeAnother)
 {
     QTemporaryDir folder;
     QFile taken(folder.filePath("Drawing1.dxf"));
@@ -202,21 +204,47 @@ TEST(StandinFiles, ClaimedNamesAreNeverShared)
     taken.write("someone else's");
     taken.close();
 
-    std::vector<QString> claimed(16);
+    std::vector<QString> named(16);
     std::vector<std::thread> copies;
-    for (QString& path : claimed)
-        copies.emplace_back([&] {
+    for (int k = 0; k < 16; ++k)
+        copies.emplace_back([&, k] {
             QString why;
-            path = ClaimNewFile(folder.path(), "Drawing%1.dxf", &why);
+            named[k] = SaveNewFile(
+                folder.path(), "Drawing%1.dxf",
+                [k](FileReplacement& file, QString*) { return file.Write(QByteArray::number(k)); }, &why);
         });
     for (std::thread& copy : copies)
         copy.join();
-    const QSet<QString> distinct(claimed.begin(), claimed.end());
+    const QSet<QString> distinct(named.begin(), named.end());
     EXPECT_EQ(distinct.size(), 16);
     EXPECT_FALSE(distinct.contains(taken.fileName()));
     EXPECT_FALSE(distinct.contains(QString()));
+    for (int k = 0; k < 16; ++k) {
+        QFile file(named[k]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray::number(k));
+    }
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
     EXPECT_EQ(taken.readAll(), "someone else's");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 17);
+}
+
+// A file whose writing fails is never named: the folder stays as it was.
+TEST(StandinFiles, AFailedNewFileLeavesNothing)
+{
+    QTemporaryDir folder;
+    QString why;
+    const QString named = SaveNewFile(
+        folder.path(), "工作簿%1.xlsx",
+        [](FileReplacement& file, QString* reason) {
+            file.Write("half");
+            *reason = "cancelled";
+            return false;
+        },
+        &why);
+    EXPECT_TRUE(named.isEmpty());
+    EXPECT_EQ(why, QDir::toNativeSeparators(folder.path()) + "\ncancelled");
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A drawing that no application on the desktop opens is still named to the

@@ -170,7 +170,7 @@ TEST(SpreadsheetE2E, ACopyCancelledAtAStepWritesNoWorkbook)
     const ScriptResult cancelled = RunIn(dir, longer + "answer progress 2\n" + copy);
     EXPECT_TRUE(cancelled.transcript["files"].toArray().isEmpty());
     EXPECT_TRUE(cancelled.transcript["events"].toArray().contains(
-        QStringLiteral("progress cancelled: 正在输出到Execl… | 200 of 304")));
+        QStringLiteral("progress cancelled: 正在输出到Execl… | 200 of 608")));
     EXPECT_TRUE(QDir(dir.filePath("岚禾表格")).entryList(QDir::Files).isEmpty());
 
     const ScriptResult r = RunIn(dir, longer + "answer progress 9\n" + copy + "dump\n");

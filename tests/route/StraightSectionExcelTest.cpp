@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,29 +41,51 @@ TEST_F(StraightSectionExcel, FourStakeRowsFillSheetRowsOneToSeven)
     EXPECT_EQ(cells.at({7, 3}), "2060.000");
 }
 
-// However far it went, a cancelled copy leaves no workbook file; the next
-// copy writes the whole table.
+// However far it went, a cancelled copy leaves no workbook file: while the
+// rows are copied, while the file is written and once it is complete but not
+// yet named. The next copy writes the whole table, its progress moving on
+// through the writing to the end.
 TEST_F(StraightSectionExcel, ACancelledCopyLeavesNoWorkbook)
 {
-    // 301 stakes: 304 sheet rows, three steps and a part.
-    const char* inputs[] = {"起始点A", "1000", "2000", "90°0′0″", "1000", "20", "300", "5", "6"};
+    // 2,501 stakes: 2,504 sheet rows, 25 steps of copying and then the writing.
+    const char* inputs[] = {"起始点A", "1000", "2000", "90°0′0″", "1000", "20", "2500", "5", "6"};
     for (int c = 1; c <= 9; ++c)
         f.Set(3, c, QString::fromUtf8(inputs[c - 1]));
     f.Run("OnComputeClicked");
-    for (const int step : {1, 3}) {
-        f.ui.CancelNextProgressAt(step);
+    const int rows = 2504;
+    const int copySteps = rows / ExcelRowsPerStep;
+
+    QTemporaryDir elsewhere;
+    SpreadsheetProgram::SetOutputFolder(elsewhere.path());
+    f.Run("OnExportToExcelSelected");
+    SpreadsheetProgram::SetOutputFolder(spreadsheet.dir.path());
+    const ShownProgress whole = f.ui.progresses.back();
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_GT(whole.steps, copySteps + 1);
+    EXPECT_EQ(whole.lastDone, whole.total);
+    EXPECT_EQ(SpreadsheetFixture::WrittenCells(), GridAsSheet(f.grid(), 2, rows + 1));
+    SpreadsheetProgram::ForgetWrittenFiles();
+
+    const struct {
+        const char* phase;
+        int step;
+    } phases[] = {
+        {"copying the first rows", 1},
+        {"copying the last rows", copySteps},
+        {"writing the first rows", copySteps + 1},
+        {"the file complete, not yet named", whole.steps},
+    };
+    for (const auto& p : phases) {
+        f.ui.CancelNextProgressAt(p.step);
         f.Run("OnExportToExcelSelected");
-        ASSERT_TRUE(f.ui.progresses.back().cancelled) << step;
-        EXPECT_EQ(f.ui.progresses.back().lastDone, step * ExcelRowsPerStep) << step;
+        ASSERT_TRUE(f.ui.progresses.back().cancelled) << p.phase;
         QCoreApplication::processEvents();
-        EXPECT_TRUE(SpreadsheetFixture::LastFile().isEmpty()) << step;
-        EXPECT_TRUE(QDir(spreadsheet.dir.path()).isEmpty()) << step;
+        EXPECT_TRUE(SpreadsheetFixture::LastFile().isEmpty()) << p.phase;
+        EXPECT_EQ(QDir(spreadsheet.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList())
+            << p.phase;
     }
     EXPECT_TRUE(f.ui.messages.empty());
-    f.Run("OnExportToExcelSelected");
-    EXPECT_FALSE(f.ui.progresses.back().cancelled);
-    EXPECT_EQ(f.ui.progresses.back().total, 304);
-    EXPECT_EQ(SpreadsheetFixture::WrittenCells(), GridAsSheet(f.grid(), 2, 305));
 }
 
 // A text longer than a spreadsheet cell holds is not cut or left out: the

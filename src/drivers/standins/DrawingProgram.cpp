@@ -302,22 +302,19 @@ bool DrawingProgram::WriteDrawing()
         opened_ = false;
     }
     const bool first = filePath_.isEmpty();
-    QString why;
-    if (first)
-        filePath_ = ClaimNewFile(OutputFolder(), QStringLiteral("Drawing%1.dxf"), &why);
-    if (filePath_.isEmpty()) {
-        ReportUnwritten(why);
-        return false;
-    }
     const std::vector<DxfEntity> entities(drawing_->entities.begin() + static_cast<std::ptrdiff_t>(firstEntity_),
                                           drawing_->entities.end());
     const QByteArray bytes = DxfFile(entities);
-    if (!ReplaceFile(filePath_, bytes, &why)) {
-        ReportUnwritten(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(filePath_), why));
-        if (first) {
-            QFile::remove(filePath_);
-            filePath_.clear();
+    QString why;
+    if (first) {
+        filePath_ = SaveNewFile(OutputFolder(), QStringLiteral("Drawing%1.dxf"),
+                                [&bytes](FileReplacement& file, QString*) { return file.Write(bytes); }, &why);
+        if (filePath_.isEmpty()) {
+            ReportUnwritten(why);
+            return false;
         }
+    } else if (!ReplaceFile(filePath_, bytes, &why)) {
+        ReportUnwritten(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(filePath_), why));
         return false;
     }
     written_ = BytesDigest(bytes);

@@ -4,6 +4,7 @@
 #include "drivers/standins/StandinFiles.h"
 #include "drivers/standins/XlsxModule.h"
 #include "platform/Automation.h"
+#include "platform/SafeFiles.h"
 #include "platform/Ui.h"
 
 #include <QCoreApplication>
@@ -133,36 +134,49 @@ void ReportUnwritten(const QString& why)
     ShowStandinFailure(QStringLiteral("工作簿文件写入失败！\n%1").arg(why));
 }
 
+// Writes the workbook to its file, a new one the first time, telling the
+// progress the rows written; false when it was not written. A failure is
+// shown, a cancel is not: a new file is then never named, an old one stays
+// as it was.
+bool WriteDocument(WorkbookDocument& document, const WorkbookWriteProgress& progress = {})
+{
+    // A file the user has saved over since is theirs: the workbook moves to a new one.
+    if (!document.path.isEmpty() && FileDigest(document.path) != document.digest)
+        document.path.clear();
+    const bool first = document.path.isEmpty();
+    bool cancelled = false;
+    const WorkbookWriteProgress told = [&](qint64 rows) {
+        cancelled = progress && !progress(rows);
+        return !cancelled;
+    };
+    QString why;
+    if (first) {
+        document.path = SaveNewFile(
+            SpreadsheetProgram::OutputFolder(), QStringLiteral("工作簿%1.xlsx"),
+            [&](FileReplacement& file, QString* why) {
+                return WriteWorkbookFile(document.book, file.Descriptor(), why, told);
+            },
+            &why);
+    }
+    if (first ? document.path.isEmpty() : !WriteWorkbookFile(document.book, document.path, &why, told)) {
+        if (!cancelled)
+            ReportUnwritten(first ? why : QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(document.path), why));
+        return false;
+    }
+    document.stamp = FileStamp::Of(document.path);
+    document.digest = FileDigest(document.path);
+    document.changed = false;
+    NoteWrittenStandinFile(document.path);
+    if (first && Settings().openingFilesAllowed)
+        OpenOnDesktop(document.path, QStringLiteral("工作簿"));
+    return true;
+}
+
 void WriteActiveWorkbook(SpreadsheetInstance& instance)
 {
     const std::shared_ptr<WorkbookDocument> document = instance.active;
-    if (!document || !document->changed || !instance.visible || !instance.screenUpdating || instance.quit)
-        return;
-    // A file the user has saved over since is theirs: the workbook moves to a new one.
-    if (!document->path.isEmpty() && FileDigest(document->path) != document->digest)
-        document->path.clear();
-    const bool first = document->path.isEmpty();
-    QString why;
-    if (first)
-        document->path = ClaimNewFile(SpreadsheetProgram::OutputFolder(), QStringLiteral("工作簿%1.xlsx"), &why);
-    if (document->path.isEmpty()) {
-        ReportUnwritten(why);
-        return;
-    }
-    if (!WriteWorkbookFile(document->book, document->path, &why)) {
-        ReportUnwritten(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(document->path), why));
-        if (first) {
-            QFile::remove(document->path);
-            document->path.clear();
-        }
-        return;
-    }
-    document->stamp = FileStamp::Of(document->path);
-    document->digest = FileDigest(document->path);
-    document->changed = false;
-    NoteWrittenStandinFile(document->path);
-    if (first && Settings().openingFilesAllowed)
-        OpenOnDesktop(document->path, QStringLiteral("工作簿"));
+    if (document && document->changed && instance.visible && instance.screenUpdating && !instance.quit)
+        WriteDocument(*document);
 }
 
 // The file is written when control is back in the event loop, that is once
@@ -238,6 +252,8 @@ public:
 
     AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
     {
+        if (AutomationNameIs(name, "Save") && args.size() == 1 && args[0].IsObject() && !instance_->quit)
+            return Save(args[0].ToObject());
         if (!AutomationNameIs(name, "Close") || args.size() != 1 || args[0].ToBool() || instance_->quit)
             return AutomationServer::CallMethod(name, args);
         std::erase(instance_->workbooks, document_);
@@ -247,6 +263,17 @@ public:
     }
 
 private:
+    // Save(progress): the file is written now, whatever the screen shows;
+    // progress.Step(rows written) answers whether to go on.
+    bool Save(const AutomationObject& progress)
+    {
+        if (!document_->changed && !document_->path.isEmpty())
+            return true;
+        return WriteDocument(*document_, [&progress](qint64 rows) {
+            return progress.Call(QStringLiteral("Step"), {static_cast<int>(rows)}).ToBool();
+        });
+    }
+
     // Of the active sheet, with what the user saved since.
     AutomationVariant UsedRange()
     {

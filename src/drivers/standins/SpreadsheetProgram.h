@@ -7,8 +7,8 @@
 // then, so tests and lanhe-script never open one), and reloads the file before a cell is read when
 // the user has saved it since, so edits made in a real spreadsheet come back.
 // A file the user has saved over is not written again: the workbook moves to
-// a new file. New files are claimed so that two running copies of the
-// program never share one. Failures are shown to the user
+// a new file. A new file is named only once it is complete, with a name no
+// other running copy of the program has taken. Failures are shown to the user
 // (SetStandinMessages).
 //
 //     application: Visible (get, set), ScreenUpdating (get, set: while off
@@ -16,7 +16,10 @@
 //                  Activesheet, Cells, Quit()
 //     workbooks:   Add([template]), Open(path): the file's workbook, active
 //     workbook:    FullName: its file, empty until written; Close(false):
-//                  drops it unsaved
+//                  drops it unsaved; Save(progress) writes its file now,
+//                  calling progress.Step(rows written), which answers
+//                  whether to go on: false leaves no file, and Save false
+//                  when the file was not written
 //     sheet:       UsedRange -> range: Row, Rows.Count (the rows from the
 //                  first to the last cell with a value)
 //     cells:       Range(address) -> range: Value (get, set); Range("a1:i4096"):

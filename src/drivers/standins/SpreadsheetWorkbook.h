@@ -58,7 +58,13 @@ struct SpreadsheetWorkbook {
 // each time that moves; a false answer ends the reading.
 using WorkbookReadProgress = std::function<bool(int thousandths)>;
 
-// The reason given when the reading was ended through the progress callback.
+// Told the rows written so far while a workbook file is written, every
+// thousand rows and once more when the file is complete; a false answer
+// ends the writing.
+using WorkbookWriteProgress = std::function<bool(qint64 rowsWritten)>;
+
+// The reason given when a reading or a writing was ended through its
+// progress callback.
 inline QString WorkbookReadCancelled()
 {
     return QStringLiteral("已取消");

@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <cerrno>
+
 namespace {
 
 // A folder holds far fewer drawings than this; the bound keeps a folder of
@@ -115,22 +117,29 @@ void ShowStandinFailure(const QString& text, const QString& caption)
     }
 }
 
-QString ClaimNewFile(const QString& folder, const QString& pattern, QString* why)
+QString SaveNewFile(const QString& folder, const QString& pattern, const NewFileWriter& write, QString* why)
 {
     if (!QDir().mkpath(folder)) {
         *why = QStringLiteral("无法建立文件夹 %1：%2").arg(QDir::toNativeSeparators(folder), FolderFailure(folder));
         return {};
     }
+    FileReplacement file(FileReplacement::NewFileIn, folder);
+    if (!file.Ok()) {
+        *why = QStringLiteral("无法在文件夹 %1 中建立文件：%2").arg(QDir::toNativeSeparators(folder), file.Why());
+        return {};
+    }
+    if (!write(file, why)) {
+        *why = QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(folder), file.Ok() ? *why : file.Why());
+        return {};
+    }
     for (int n = 1; n <= MaxFileNumber; ++n) {
-        const QString path = QDir(folder).filePath(pattern.arg(n));
-        QFile file(path);
-        // Exclusive creation: another copy of the program that wants the same
-        // name finds it taken and goes on to the next.
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return path;
-        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
-            *why = QStringLiteral("无法在文件夹 %1 中建立文件：%2")
-                       .arg(QDir::toNativeSeparators(folder), file.errorString());
+        const QString name = pattern.arg(n);
+        // Another copy of the program that names its file at the same
+        // moment finds the name taken and goes on to the next.
+        if (file.CommitNew(QFile::encodeName(name)))
+            return QDir(folder).filePath(name);
+        if (errno != EEXIST) {
+            *why = QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(QDir(folder).filePath(name)), file.Why());
             return {};
         }
     }

@@ -1,6 +1,7 @@
 #include "drivers/standins/XlsxModule.h"
 
 #include "platform/ProgramModule.h"
+#include "platform/SafeFiles.h"
 
 namespace {
 const XlsxModule* Loaded()
@@ -26,8 +27,22 @@ std::optional<SpreadsheetWorkbook> ReadWorkbookFile(const QString& path, QString
     return module ? module->read(path, why, progress) : std::nullopt;
 }
 
-bool WriteWorkbookFile(const SpreadsheetWorkbook& workbook, const QString& path, QString* why)
+bool WriteWorkbookFile(const SpreadsheetWorkbook& workbook, int file, QString* why,
+                       const WorkbookWriteProgress& progress)
 {
     const XlsxModule* module = LoadedOrWhy(why);
-    return module && module->write(workbook, path, why);
+    return module && module->write(workbook, file, why, progress);
+}
+
+bool WriteWorkbookFile(const SpreadsheetWorkbook& workbook, const QString& path, QString* why,
+                       const WorkbookWriteProgress& progress)
+{
+    FileReplacement file(path);
+    if (file.Ok() && !WriteWorkbookFile(workbook, file.Descriptor(), why, progress))
+        return false;
+    if (file.Commit())
+        return true;
+    if (why)
+        *why = file.Why();
+    return false;
 }

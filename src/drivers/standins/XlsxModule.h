@@ -10,15 +10,19 @@
 
 struct XlsxModule {
     std::optional<SpreadsheetWorkbook> (*read)(const QString& path, QString* why, const WorkbookReadProgress& progress);
-    bool (*write)(const SpreadsheetWorkbook& workbook, const QString& path, QString* why);
+    bool (*write)(const SpreadsheetWorkbook& workbook, int file, QString* why, const WorkbookWriteProgress& progress);
 };
 
 // The module's file and its entry point.
 #define LANHE_XLSX_MODULE "liblanhe_xlsx.so"
 #define LANHE_XLSX_ENTRY "LanheXlsxModule"
 
-// As ReadXlsx and WriteXlsx, through the module; when it cannot be loaded
-// both fail with that as the reason.
+// As ReadXlsx and WriteXlsxTo, through the module; when it cannot be
+// loaded both fail with that as the reason.
 std::optional<SpreadsheetWorkbook> ReadWorkbookFile(const QString& path, QString* why,
                                                     const WorkbookReadProgress& progress = {});
-bool WriteWorkbookFile(const SpreadsheetWorkbook& workbook, const QString& path, QString* why);
+bool WriteWorkbookFile(const SpreadsheetWorkbook& workbook, int file, QString* why,
+                       const WorkbookWriteProgress& progress = {});
+// The file at `path` replaced whole by the workbook.
+bool WriteWorkbookFile(const SpreadsheetWorkbook& workbook, const QString& path, QString* why,
+                       const WorkbookWriteProgress& progress = {});

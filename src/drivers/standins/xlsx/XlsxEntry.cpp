@@ -5,6 +5,6 @@
 
 extern "C" __attribute__((visibility("default"))) const XlsxModule* LanheXlsxModule()
 {
-    static const XlsxModule module{&ReadXlsx, &WriteXlsx};
+    static const XlsxModule module{&ReadXlsx, &WriteXlsxTo};
     return &module;
 }
