@@ -40,10 +40,11 @@ Point SurveyToSite(Point survey, double a, double b, double theta)
 }
 
 // The row's rotation in decimal degrees: a plain number as it stands, a text
-// with angle marks as degrees, minutes and seconds.
+// with angle marks as degrees, minutes and seconds; an empty cell is no
+// rotation at all.
 double RotationAngle(CoordinateConversionWindow& window, InputReader& in, int row)
 {
-    return HasDmsMark(window.Grid().Text(row, 5)) ? in.Angle(row, 5) : in.Number(row, 5);
+    return HasDmsMark(window.Grid().Text(row, 5)) ? in.Angle(row, 5) : in.OptionalNumber(row, 5);
 }
 
 // A run ends at the first row without input, or at a cell it cannot read;
@@ -59,6 +60,10 @@ void ConvertRows(CoordinateConversionWindow& window, int firstRow, int lastRow, 
         if (!in.Ok())
             break;
         const Point to = convert(from, a, b, alpha * Pi / 180);
+        if (!ResultsInRange({to.x, to.y})) {
+            window.WarnCell(RowResultsOutOfRangeMessage(r));
+            break;
+        }
         grid.SetText(r, 6, FixedText(to.x, 3));
         grid.SetText(r, 7, FixedText(to.y, 3));
     }

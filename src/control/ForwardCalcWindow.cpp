@@ -45,12 +45,20 @@ void ForwardCalcWindow::OnComputeClicked()
     grid.SetText(2, 6, QStringLiteral("欲求的B点坐标Y"));
     UI().PlaySound(Sound::Click);
     for (int r = FirstDataRow; r <= LastDataRow && !InputRowEmpty(grid, r, 4); ++r) {
-        // A cell that is empty or unreadable ends the run at its row, after its message.
+        // A cell that is unreadable, or a needed one left empty, ends the run
+        // at its row, after its message; an empty A is the origin.
         InputReader in(*this);
-        const double xa = in.Number(r, 1), ya = in.Number(r, 2), s = in.Number(r, 3), alpha = in.Angle(r, 4);
+        const double xa = in.OptionalNumber(r, 1), ya = in.OptionalNumber(r, 2), s = in.Number(r, 3),
+                     alpha = in.Angle(r, 4);
         if (!in.Ok())
             break;
-        grid.SetText(r, 5, FixedText(xa + s * std::cos(alpha * Pi / 180), 3));
-        grid.SetText(r, 6, FixedText(ya + s * std::sin(alpha * Pi / 180), 3));
+        const double xb = xa + s * std::cos(alpha * Pi / 180);
+        const double yb = ya + s * std::sin(alpha * Pi / 180);
+        if (!ResultsInRange({xb, yb})) {
+            WarnCell(RowResultsOutOfRangeMessage(r));
+            break;
+        }
+        grid.SetText(r, 5, FixedText(xb, 3));
+        grid.SetText(r, 6, FixedText(yb, 3));
     }
 }

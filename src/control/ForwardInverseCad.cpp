@@ -4,7 +4,6 @@
 #include "control/ForwardCalcWindow.h"
 #include "control/ForwardInverseCells.h"
 #include "control/InverseCalcWindow.h"
-#include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/CadFigures.h"
 #include "toolframe/CanvasFigure.h"
@@ -12,11 +11,6 @@
 namespace {
 
 constexpr int FirstRow = 3;
-
-CadPoint PointOf(const Sheet& grid, int row, int xCol, int yCol)
-{
-    return {CellNumber(grid.Text(row, xCol)), CellNumber(grid.Text(row, yCol)), 0};
-}
 
 QString PointNumberText(int number)
 {
@@ -48,20 +42,28 @@ void DrawSegments(ToolWindow& window, const PointPairCells& cells)
         WarnNothingToDraw(window.UI());
         return;
     }
-    for (int i = 1; i <= grid.RowCount(); ++i) {
-        const int r = i + FirstRow - 1;
+    // Every row is read before anything is drawn: a cell refused draws nothing.
+    std::vector<PointPair> rows;
+    for (int r = FirstRow; r < FirstRow + grid.RowCount(); ++r) {
         // Rows the compute has not reached have no B to draw.
         if (grid.Text(r, 1).isEmpty() || grid.Text(r, cells.result).isEmpty())
             break;
-        const CadPoint a = PointOf(grid, r, cells.aHorizontal, cells.aVertical);
-        const CadPoint b = PointOf(grid, r, cells.bHorizontal, cells.bVertical);
+        const std::optional<PointPair> pair = ReadPointPair(window, cells, r);
+        if (!pair)
+            return;
+        rows.push_back(*pair);
+    }
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int i = static_cast<int>(k) + 1;
+        const CadPoint a{rows[k].aHorizontal, rows[k].aVertical, 0};
+        const CadPoint b{rows[k].bHorizontal, rows[k].bVertical, 0};
         cad.Line(a, b);
         cad.Circle(a, StakeCircleRadius);
         cad.Circle(b, StakeCircleRadius);
         cad.Text(PointNumberText(i), {a.x + 1, a.y + 1, 0});
         cad.Text(PointNumberText(i + 1), {b.x + 1, b.y + 1, 0});
     }
-    SegmentNorthArrow(cad, PointOf(grid, FirstRow, cells.aHorizontal, cells.aVertical));
+    SegmentNorthArrow(cad, {rows.front().aHorizontal, rows.front().aVertical, 0});
     cad.ZoomExtents();
 }
 

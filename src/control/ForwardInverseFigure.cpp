@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/CanvasFigure.h"
+#include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
 
 namespace {
@@ -22,10 +23,12 @@ void DrawPointPair(ToolWindow& window, const PointPairCells& cells)
         WarnNothingToDraw(window.UI());
         return;
     }
+    const std::optional<PointPair> points = ReadPointPair(window, cells, FigureRow);
+    if (!points)
+        return;
     CanvasPlotState& plot = window.State().plot;
-    auto number = [&grid](int col) { return static_cast<float>(CellNumber(grid.Text(FigureRow, col))); };
-    plot.inputHorizontal = {number(cells.aHorizontal), number(cells.bHorizontal)};
-    plot.inputVertical = {number(cells.aVertical), number(cells.bVertical)};
+    plot.inputHorizontal = {static_cast<float>(points->aHorizontal), static_cast<float>(points->bHorizontal)};
+    plot.inputVertical = {static_cast<float>(points->aVertical), static_cast<float>(points->bVertical)};
     window.CanvasControl()->Clear();
     window.PlotPoints(plot.inputHorizontal, plot.inputVertical, 2);
 }
@@ -46,6 +49,14 @@ void LabelPointPair(ToolWindow& window, const PointPairCells& cells)
 }
 
 }  // namespace
+
+std::optional<PointPair> ReadPointPair(ToolWindow& window, const PointPairCells& cells, int row)
+{
+    InputReader in(window);
+    const PointPair pair{in.Number(row, cells.aHorizontal), in.Number(row, cells.aVertical),
+                         in.Number(row, cells.bHorizontal), in.Number(row, cells.bVertical)};
+    return in.Ok() ? std::optional<PointPair>(pair) : std::nullopt;
+}
 
 void ForwardCalcWindow::BindFigureCommands()
 {

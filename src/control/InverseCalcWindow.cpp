@@ -56,10 +56,15 @@ void InverseCalcWindow::OnComputeClicked()
             break;
         const double dx = xb - xa;
         const double dy = yb - ya;
+        const double s = std::sqrt(dx * dx + dy * dy);
+        if (!ResultsInRange({dx, dy, s})) {
+            WarnCell(RowResultsOutOfRangeMessage(r));
+            break;
+        }
         const QuadrantAzimuth direction = ApplyQuadrantRule(dx, dy);
         // A and B coincide: no direction, so no azimuth either.
         grid.SetText(r, 5, direction.quadrant == Quadrant::None ? QString() : AzimuthText(direction.azimuth));
-        grid.SetText(r, 6, FixedText(std::sqrt(dx * dx + dy * dy), 3));
+        grid.SetText(r, 6, FixedText(s, 3));
         grid.SetText(r, 7, InverseQuadrantText(direction.quadrant));
     }
     ClearResultRows(grid, r, LastDataRow, 5, 7);

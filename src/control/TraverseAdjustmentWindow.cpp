@@ -39,13 +39,13 @@ constexpr int RowA = 3, RowB = 4, RowC = 5, RowD = 6;
 
 // Where each coordinate axis reads its known values and writes its results.
 struct AxisCells {
-    double TraverseAdjustmentWindow::KnownPosition::*known;   // the known coordinate
+    double TraverseAdjustmentWindow::PlanPoint::*known;   // the known coordinate
     int sumCol;          // row 3: sum of the increments
     int misclosureCol;   // row 6: f
     int resultCol;       // station rows: adjusted coordinates
 };
-constexpr AxisCells AxisX{&TraverseAdjustmentWindow::KnownPosition::x, 8, 7, 8};
-constexpr AxisCells AxisY{&TraverseAdjustmentWindow::KnownPosition::y, 9, 8, 9};
+constexpr AxisCells AxisX{&TraverseAdjustmentWindow::PlanPoint::x, 8, 7, 8};
+constexpr AxisCells AxisY{&TraverseAdjustmentWindow::PlanPoint::y, 9, 8, 9};
 
 }  // namespace
 
@@ -89,52 +89,122 @@ void TraverseAdjustmentWindow::OnComputeClicked()
     if (!ReadKnownPoints() || !KnownDirectionsDefined() || !ReadObservedAngles(angles) ||
         !ReadLegLengths(static_cast<int>(angles.size()), lengths))
         return;
-    Sheet& grid = Grid();
-    State().traverseWorkArrays = TraverseWorkArrays();
-    WriteResultHeaders();
-    UI().PlaySound(Sound::Click);
+    // Worked out whole before anything is written: a run with a result no
+    // cell can hold leaves the sheet as it was.
+    const TraverseRun run = Adjust(angles, lengths);
+    if (const int row = FirstRowOutOfRange(run); row != 0) {
+        WarnCell(RowResultsOutOfRangeMessage(row));
+        return;
+    }
+    WriteRun(run);
+}
 
-    WriteKnownAzimuth(3, RowA, RowB);
-    WriteKnownAzimuth(5, RowC, RowD);
-    // Read back from their texts: the rest works with seconds rounded to 0.1.
-    const double startAzimuth = Angle(3, 5);
-    const double endAzimuth = Angle(5, 5);
-
+TraverseAdjustmentWindow::TraverseRun TraverseAdjustmentWindow::Adjust(const std::vector<double>& angles,
+                                                                       const std::vector<double>& lengths)
+{
+    TraverseWorkArrays& work = State().traverseWorkArrays = TraverseWorkArrays();
+    TraverseRun run;
+    run.start = KnownDirectionOf(RowA, RowB);
+    run.end = KnownDirectionOf(RowC, RowD);
+    // As their texts give them back: the rest works with seconds rounded to 0.1.
+    const double startAzimuth = AngleAsWritten(run.start.azimuth);
+    const double endAzimuth = AngleAsWritten(run.end.azimuth);
     double angleSum = 0;
     for (double beta : angles)
         angleSum += beta;
-    const int n = static_cast<int>(angles.size());
+    run.n = static_cast<int>(angles.size());
+    run.misclosure = ReduceMisclosure(startAzimuth + angleSum - 180.0 * run.n - endAzimuth);
+    if (run.n < 2)
+        return run;
+
+    run.correction = -run.misclosure / run.n;
+    // C's angle only enters the angle sum.
+    work.observedAngles.assign(angles.begin(), angles.end() - 1);
+    double azimuth = startAzimuth;
+    for (int i = 0; i < run.n - 1; ++i) {
+        // Each leg goes on from the full-precision azimuth; its increments
+        // come from the azimuth as written.
+        azimuth = NextLegAzimuth(azimuth, work.observedAngles[i], run.correction);
+        run.legAzimuths.push_back(azimuth);
+        work.legAzimuths.push_back(AngleAsWritten(azimuth));
+        work.legLengths.push_back(lengths[i]);
+        const double a = work.legAzimuths.back() * Pi / 180;
+        work.incrementsX.push_back(lengths[i] * std::cos(a));
+        work.incrementsY.push_back(lengths[i] * std::sin(a));
+        run.totalLength += lengths[i];
+    }
+    if (std::fabs(run.totalLength) <= Tolerance)
+        return run;
+
+    auto adjust = [&](const AxisCells& axis, const std::vector<double>& increments, std::vector<double>& adjusted,
+                      double& sum) {
+        for (double d : increments)
+            sum += d;
+        const double start = known_[RowB - RowA].*axis.known;
+        const double w = (known_[RowC - RowA].*axis.known - start) - sum;
+        adjusted = DistributeMisclosure(start, increments, work.legLengths, w, run.totalLength);
+        return w;
+    };
+    run.wx = adjust(AxisX, work.incrementsX, work.adjustedX, run.sumX);
+    run.wy = adjust(AxisY, work.incrementsY, work.adjustedY, run.sumY);
+    run.k = RelativePrecision(run.totalLength, std::sqrt(run.wx * run.wx + run.wy * run.wy));
+    return run;
+}
+
+int TraverseAdjustmentWindow::FirstRowOutOfRange(const TraverseRun& run)
+{
+    for (int row = RowA; row <= RowD; ++row)
+        if (!ResultsInRange({known_[row - RowA].x, known_[row - RowA].y}))
+            return row;
+    // Station rows: the increments of the leg ending there, the adjusted point.
+    const TraverseWorkArrays& work = State().traverseWorkArrays;
+    for (size_t i = 0; i < static_cast<size_t>(run.n); ++i) {
+        const bool leg = i > 0 && i <= work.incrementsX.size();
+        if ((leg && !ResultsInRange({work.incrementsX[i - 1], work.incrementsY[i - 1]})) ||
+            (i < work.adjustedX.size() && !ResultsInRange({work.adjustedX[i], work.adjustedY[i]})))
+            return FirstStationRow + static_cast<int>(i);
+    }
+    if (!ResultsInRange({run.sumX, run.sumY}))
+        return 3;
+    if (!ResultsInRange({run.totalLength, run.wx, run.wy}))
+        return 6;
+    return 0;
+}
+
+void TraverseAdjustmentWindow::WriteRun(const TraverseRun& run)
+{
+    Sheet& grid = Grid();
+    WriteResultHeaders();
+    UI().PlaySound(Sound::Click);
+    WriteKnownAzimuth(3, run.start);
+    WriteKnownAzimuth(5, run.end);
+    const int n = run.n;
     grid.SetText(3, 7, QString::number(n));
-    const double misclosure = ReduceMisclosure(startAzimuth + angleSum - 180.0 * n - endAzimuth);
-    grid.SetText(3, 6, AngleText(misclosure));
+    grid.SetText(3, 6, AngleText(run.misclosure));
     if (n < 2) {
         Warn(QStringLiteral("观测角个数不足，无法平差"));
         return;
     }
 
     ClearEarlierResults(n);
-    const double correction = -misclosure / n;
     for (int r = FirstStationRow; r <= n + 7; ++r)
-        grid.SetText(r, 4, AngleText(correction));
-    // C's angle only enters the angle sum.
-    State().traverseWorkArrays.observedAngles.assign(angles.begin(), angles.end() - 1);
-    ComputeLegs(n, startAzimuth, correction, lengths);
-
+        grid.SetText(r, 4, AngleText(run.correction));
     const TraverseWorkArrays& work = State().traverseWorkArrays;
-    double totalLength = 0;
-    for (double s : work.legLengths)
-        totalLength += s;
-    grid.SetText(6, 6, FixedText(totalLength, 3));
-    if (std::fabs(totalLength) <= Tolerance) {
+    for (int i = 0; i < n - 1; ++i) {
+        const int r = FirstStationRow + 1 + i;
+        grid.SetText(r, 5, AngleText(run.legAzimuths[i]));
+        grid.SetText(r, 6, FixedText(work.incrementsX[i], 3));
+        grid.SetText(r, 7, FixedText(work.incrementsY[i], 3));
+    }
+    grid.SetText(6, 6, FixedText(run.totalLength, 3));
+    if (std::fabs(run.totalLength) <= Tolerance) {
         Warn(QStringLiteral("导线总边长为零，无法平差"));
         return;
     }
 
-    double wx = 0, wy = 0;
-    WriteAdjustedCoordinates(n, totalLength, wx, wy);
-    const double k = RelativePrecision(totalLength, std::sqrt(wx * wx + wy * wy));
-    grid.SetText(6, 9, RelativePrecisionText(k));
-    WriteVerdicts(n, misclosure, k);
+    WriteAdjustedCoordinates(run);
+    grid.SetText(6, 9, RelativePrecisionText(run.k));
+    WriteVerdicts(n, run.misclosure, run.k);
     WriteStationNames(n);
     // Removes the angle templates left below C.
     grid.ClearBlock({n + 8, 2, grid.RowCount() - (n + 8) + 1, 1});
@@ -144,7 +214,7 @@ bool TraverseAdjustmentWindow::ReadKnownPoints()
 {
     InputReader in(*this);
     for (int row = RowA; row <= RowD; ++row)
-        known_[row - RowA] = {in.Number(row, 2), in.Number(row, 3)};
+        known_[row - RowA] = {in.OptionalNumber(row, 2), in.OptionalNumber(row, 3)};
     return in.Ok();
 }
 
@@ -170,8 +240,8 @@ bool TraverseAdjustmentWindow::KnownDirectionsDefined()
 
 QuadrantAzimuth TraverseAdjustmentWindow::KnownDirectionOf(int fromRow, int toRow)
 {
-    const KnownPosition& from = known_[fromRow - RowA];
-    const KnownPosition& to = known_[toRow - RowA];
+    const PlanPoint& from = known_[fromRow - RowA];
+    const PlanPoint& to = known_[toRow - RowA];
     return ApplyQuadrantRule(to.x - from.x, to.y - from.y);
 }
 
@@ -191,9 +261,8 @@ void TraverseAdjustmentWindow::WriteResultHeaders()
         grid.SetText(header.row, header.col, QString::fromUtf8(header.text));
 }
 
-void TraverseAdjustmentWindow::WriteKnownAzimuth(int row, int fromRow, int toRow)
+void TraverseAdjustmentWindow::WriteKnownAzimuth(int row, const QuadrantAzimuth& direction)
 {
-    const QuadrantAzimuth direction = KnownDirectionOf(fromRow, toRow);
     Grid().SetText(row, 4, TraverseQuadrantText(direction.quadrant));
     Grid().SetText(row, 5, AngleText(direction.azimuth));
 }
@@ -220,7 +289,7 @@ bool TraverseAdjustmentWindow::ReadLegLengths(int n, std::vector<double>& length
 {
     InputReader in(*this);
     for (int r = FirstStationRow + 1; r <= n + 7 && in.Ok(); ++r)
-        lengths.push_back(in.Number(r, 3));
+        lengths.push_back(in.OptionalNumber(r, 3));
     return in.Ok();
 }
 
@@ -237,48 +306,18 @@ void TraverseAdjustmentWindow::ClearEarlierResults(int n)
     grid.ClearBlock({from, 4, grid.RowCount() - from + 1, 6});
 }
 
-void TraverseAdjustmentWindow::ComputeLegs(int n, double startAzimuth, double correction,
-                                           const std::vector<double>& lengths)
+void TraverseAdjustmentWindow::WriteAdjustedCoordinates(const TraverseRun& run)
 {
     Sheet& grid = Grid();
-    TraverseWorkArrays& work = State().traverseWorkArrays;
-    double azimuth = startAzimuth;
-    for (int i = 1; i <= n - 1; ++i) {
-        // Each leg goes on from the full-precision azimuth, not from its text.
-        azimuth = NextLegAzimuth(azimuth, work.observedAngles[i - 1], correction);
-        grid.SetText(FirstStationRow + i, 5, AngleText(azimuth));
-    }
-    for (int i = 1; i <= n - 1; ++i) {
-        const int r = FirstStationRow + i;
-        work.legAzimuths.push_back(Angle(r, 5));
-        work.legLengths.push_back(lengths[i - 1]);
-        const double a = work.legAzimuths.back() * Pi / 180;
-        work.incrementsX.push_back(work.legLengths.back() * std::cos(a));
-        work.incrementsY.push_back(work.legLengths.back() * std::sin(a));
-        grid.SetText(r, 6, FixedText(work.incrementsX.back(), 3));
-        grid.SetText(r, 7, FixedText(work.incrementsY.back(), 3));
-    }
-}
-
-void TraverseAdjustmentWindow::WriteAdjustedCoordinates(int n, double totalLength, double& wx, double& wy)
-{
-    Sheet& grid = Grid();
-    TraverseWorkArrays& work = State().traverseWorkArrays;
-    auto adjust = [&](const AxisCells& axis, const std::vector<double>& increments, std::vector<double>& adjusted) {
-        double sum = 0;
-        for (double d : increments)
-            sum += d;
-        const double start = known_[RowB - RowA].*axis.known;
-        const double w = (known_[RowC - RowA].*axis.known - start) - sum;
+    const TraverseWorkArrays& work = State().traverseWorkArrays;
+    auto write = [&](const AxisCells& axis, const std::vector<double>& adjusted, double sum, double w) {
         grid.SetText(3, axis.sumCol, FixedText(sum, 3));
         grid.SetText(6, axis.misclosureCol, FixedText(-w, 3));
-        adjusted = DistributeMisclosure(start, increments, work.legLengths, w, totalLength);
-        for (int i = 0; i < n; ++i)
-            grid.SetText(FirstStationRow + i, axis.resultCol, FixedText(adjusted[i], 3));
-        return w;
+        for (size_t i = 0; i < adjusted.size(); ++i)
+            grid.SetText(FirstStationRow + static_cast<int>(i), axis.resultCol, FixedText(adjusted[i], 3));
     };
-    wx = adjust(AxisX, work.incrementsX, work.adjustedX);
-    wy = adjust(AxisY, work.incrementsY, work.adjustedY);
+    write(AxisX, work.adjustedX, run.sumX, run.wx);
+    write(AxisY, work.adjustedY, run.sumY, run.wy);
 }
 
 void TraverseAdjustmentWindow::WriteVerdicts(int n, double misclosure, double k)
@@ -300,23 +339,27 @@ void TraverseAdjustmentWindow::WriteVerdicts(int n, double misclosure, double k)
 
 void TraverseAdjustmentWindow::WriteStationNames(int n)
 {
+    // The names this compute gives; any other name was typed and stays.
+    static const QRegularExpression givenName(QStringLiteral("^(已知点C|第\\d+点)$"));
+    const auto given = [&](int row) {
+        const QString name = Grid().Text(row, 1);
+        return name.isEmpty() || givenName.match(name).hasMatch();
+    };
     Sheet& grid = Grid();
     grid.SetText(n + 7, 1, QStringLiteral("已知点C"));
-    // Unnamed stations after B get default names up to the first named one.
-    for (int k = 1; grid.Text(FirstStationRow + k, 1).isEmpty(); ++k)
-        grid.SetText(FirstStationRow + k, 1, QStringLiteral("第%1点").arg(k));
-    // The names a run with more stations gave below C's row; names the
-    // surveyor typed there stay.
-    static const QRegularExpression givenName(QStringLiteral("^(已知点C|第\\d+点)$"));
+    // Each station between B and C by its place, as the drawing numbers it.
+    for (int r = FirstStationRow + 1; r < n + 7; ++r)
+        if (given(r))
+            grid.SetText(r, 1, QStringLiteral("第%1点").arg(r - FirstStationRow));
+    // What a run with more stations gave below C's row.
     for (int r = n + 8; r <= grid.RowCount(); ++r)
-        if (givenName.match(grid.Text(r, 1)).hasMatch())
+        if (given(r))
             grid.SetText(r, 1, QString());
 }
 
-double TraverseAdjustmentWindow::Angle(int row, int col)
+double TraverseAdjustmentWindow::AngleAsWritten(double angle)
 {
-    // Only cells this compute has just written: always angles.
-    return ParseDmsCell(row, col).value_or(0);
+    return DegreesOf(ReadDmsText(AngleText(angle)).value_or(DmsFields{}));
 }
 
 QString TraverseAdjustmentWindow::AngleText(double angle)

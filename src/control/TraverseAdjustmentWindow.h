@@ -1,9 +1,9 @@
 #pragma once
 #include "toolframe/ToolWindow.h"
 
-#include <vector>
+#include "control/QuadrantRule.h"
 
-struct QuadrantAzimuth;
+#include <vector>
 
 // Adjustment of a connecting traverse A-B ... C-D by the approximate method.
 class TraverseAdjustmentWindow : public ToolWindow {
@@ -20,11 +20,20 @@ public:
     static constexpr int FirstStationRow = 8;        // B's row
     static constexpr int LastTemplateAngleRow = 50;
 
-    // A known point as the compute read it.
-    struct KnownPosition {
+    // A point of the survey plane: X the northing, Y the easting.
+    struct PlanPoint {
         double x = 0;
         double y = 0;
     };
+    // What the figure and the drawing show: the known points A, B, C, D and
+    // the adjusted stations B ... C of the last compute.
+    struct SheetPoints {
+        PlanPoint known[4];
+        std::vector<PlanPoint> stations;
+    };
+    // Read as the compute reads cells (an empty known coordinate is 0);
+    // nullopt after the message of a cell that is not a number.
+    std::optional<SheetPoints> ReadSheetPoints();
 
 private:
     void BindFigureCommands();   // TraverseFigure.cpp
@@ -32,20 +41,39 @@ private:
     // The known points A, B, C and D into known_; false after a cell's message.
     bool ReadKnownPoints();
     bool KnownDirectionsDefined();
-    void WriteResultHeaders();
-    QuadrantAzimuth KnownDirectionOf(int fromRow, int toRow);
-    void WriteKnownAzimuth(int row, int fromRow, int toRow);
     bool ReadObservedAngles(std::vector<double>& angles);
     // The lengths of the n - 1 legs.
     bool ReadLegLengths(int n, std::vector<double>& lengths);
+
+    // A run worked out before it is written; the lists of a leg and of a
+    // station are the work arrays.
+    struct TraverseRun {
+        QuadrantAzimuth start;   // A -> B
+        QuadrantAzimuth end;     // C -> D
+        int n = 0;               // observed angles
+        double misclosure = 0;
+        double correction = 0;
+        std::vector<double> legAzimuths;   // full precision, as they are written
+        double totalLength = 0;
+        double sumX = 0, sumY = 0;   // of the increments
+        double wx = 0, wy = 0;       // linear misclosure, distributed
+        double k = 0;
+    };
+    TraverseRun Adjust(const std::vector<double>& angles, const std::vector<double>& lengths);
+    // The first row with a result no cell can hold, 0 when there is none.
+    int FirstRowOutOfRange(const TraverseRun& run);
+    void WriteRun(const TraverseRun& run);
+    void WriteResultHeaders();
+    QuadrantAzimuth KnownDirectionOf(int fromRow, int toRow);
+    void WriteKnownAzimuth(int row, const QuadrantAzimuth& direction);
     void ClearEarlierResults(int n);
-    void ComputeLegs(int n, double startAzimuth, double correction, const std::vector<double>& lengths);
-    void WriteAdjustedCoordinates(int n, double totalLength, double& wx, double& wy);
+    void WriteAdjustedCoordinates(const TraverseRun& run);
     void WriteVerdicts(int n, double misclosure, double k);
     void WriteStationNames(int n);
-    double Angle(int row, int col);
+    // An angle as its written text reads back: seconds rounded to 0.1.
+    double AngleAsWritten(double angle);
     QString AngleText(double angle);
     void Warn(const QString& text);
 
-    KnownPosition known_[4];   // A, B, C, D of the current run
+    PlanPoint known_[4];   // A, B, C, D of the current run
 };

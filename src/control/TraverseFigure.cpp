@@ -3,9 +3,9 @@
 #include "control/TraverseAdjustmentWindow.h"
 
 #include "platform/Canvas.h"
-#include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/CanvasFigure.h"
+#include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
 
 namespace {
@@ -34,22 +34,39 @@ void TraverseAdjustmentWindow::BindFigureCommands()
     BindCommand("OnLabelCoordinatesClicked", [this] { OnLabelCoordinatesClicked(); });
 }
 
-void TraverseAdjustmentWindow::OnDrawClicked()
+std::optional<TraverseAdjustmentWindow::SheetPoints> TraverseAdjustmentWindow::ReadSheetPoints()
 {
     const Sheet& grid = Grid();
+    InputReader in(*this);
+    SheetPoints points;
+    for (int row = 3; row <= 6; ++row)
+        points.known[row - 3] = {in.OptionalNumber(row, 2), in.OptionalNumber(row, 3)};
+    // A station row counts as computed while its adjusted X is written.
+    for (int r = FirstStationRow; r <= grid.RowCount() && !grid.Text(r, 8).isEmpty(); ++r)
+        points.stations.push_back({in.Number(r, 8), in.Number(r, 9)});
+    if (!in.Ok())
+        return std::nullopt;
+    return points;
+}
+
+void TraverseAdjustmentWindow::OnDrawClicked()
+{
     UI().PlaySound(Sound::Click);
+    const std::optional<SheetPoints> points = ReadSheetPoints();
+    if (!points)
+        return;
     CanvasControl()->Clear();
     CanvasPlotState& plot = State().plot;
     plot.inputHorizontal.clear();
     plot.inputVertical.clear();
-    auto append = [&](int row, int xCol, int yCol) {
-        plot.inputHorizontal.push_back(static_cast<float>(CellNumber(grid.Text(row, yCol))));
-        plot.inputVertical.push_back(static_cast<float>(CellNumber(grid.Text(row, xCol))));
+    auto append = [&plot](const PlanPoint& p) {
+        plot.inputHorizontal.push_back(static_cast<float>(p.y));
+        plot.inputVertical.push_back(static_cast<float>(p.x));
     };
-    append(3, 2, 3);
-    for (int r = FirstStationRow; r <= grid.RowCount() && !grid.Text(r, 8).isEmpty(); ++r)
-        append(r, 8, 9);
-    append(6, 2, 3);
+    append(points->known[0]);
+    for (const PlanPoint& station : points->stations)
+        append(station);
+    append(points->known[3]);
     PlotPoints(plot.inputHorizontal, plot.inputVertical, static_cast<int>(plot.inputHorizontal.size()));
 }
 

@@ -139,6 +139,10 @@ void ZoneChangeWindow::OnNationalToNaturalClicked()
         const std::optional<double> y = NationalEasting(r, t);
         if (!y || std::fabs(*y) <= Tolerance)
             break;
+        if (!ResultsInRange({*y - FalseEasting})) {
+            WarnCell(RowResultsOutOfRangeMessage(r));
+            break;
+        }
         prefix = PlainNumberText(t).left(2);
         grid.SetText(r, 3, prefix);
         grid.SetText(r, 2, FixedText(*y - FalseEasting, 3));

@@ -24,6 +24,9 @@ public:
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
     // Text with its top-left corner at (x, y).
     virtual void Text(int x, int y, const QString& text) = 0;
+    // The width and height in pixels that Text gives the text.
+    virtual int TextWidth(const QString& text) const = 0;
+    virtual int TextHeight() const = 0;
     virtual void Repaint() = 0;
     virtual void TakeFocus() = 0;
 

@@ -116,6 +116,16 @@ void ImageCanvas::Text(int x, int y, const QString& text)
     Changed();
 }
 
+int ImageCanvas::TextWidth(const QString& text) const
+{
+    return QFontMetrics(CanvasFont()).horizontalAdvance(text);
+}
+
+int ImageCanvas::TextHeight() const
+{
+    return QFontMetrics(CanvasFont()).height();
+}
+
 static QByteArray ToBmp(const QImage& image)
 {
     QByteArray bytes;

@@ -22,6 +22,8 @@ public:
     void Ellipse(int x1, int y1, int x2, int y2) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void Text(int x, int y, const QString& text) override;
+    int TextWidth(const QString& text) const override;
+    int TextHeight() const override;
     void Repaint() override {}
     void TakeFocus() override {}
     QByteArray PictureBmp() const override;

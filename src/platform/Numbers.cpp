@@ -285,31 +285,17 @@ double NumberOf(std::u16string_view s)
     return value;
 }
 
-// The keyboard's full-width digits, point and signs, and the minus sign, as
-// their plain forms; any other character as it is.
-char16_t PlainChar(char16_t u)
-{
-    if (u >= u'０' && u <= u'９')
-        return static_cast<char16_t>(u - u'０' + u'0');
-    switch (u) {
-    case u'．':
-        return u'.';
-    case u'－':
-    case u'−':
-        return u'-';
-    case u'＋':
-        return u'+';
-    default:
-        return u;
-    }
-}
-
 std::u16string_view ViewOf(const QString& text)
 {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 }  // namespace
+
+bool ResultsInRange(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::fabs(v) <= LargestResult; });
+}
 
 double CellNumber(const QString& text)
 {
@@ -322,14 +308,42 @@ double CellNumber(const QString& text)
     return std::isfinite(value) ? value : 0;
 }
 
+QChar PlainChar(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u >= u'０' && u <= u'９')
+        return QChar(static_cast<char16_t>(u - u'０' + u'0'));
+    switch (u) {
+    case u'．':
+        return QLatin1Char('.');
+    case u'－':
+    case u'−':
+        return QLatin1Char('-');
+    case u'＋':
+        return QLatin1Char('+');
+    default:
+        return ch;
+    }
+}
+
+bool IsBlank(QChar ch)
+{
+    return ch.isSpace();
+}
+
 QString PlainNumberText(const QString& text)
 {
-    QString plain = text.trimmed();
-    const auto wide = [](QChar ch) { return PlainChar(ch.unicode()) != ch.unicode(); };
+    qsizetype first = 0, last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    QString plain = text.mid(first, last - first);
+    const auto wide = [](QChar ch) { return PlainChar(ch) != ch; };
     // Most texts are plain already and keep sharing their characters.
     if (std::any_of(plain.cbegin(), plain.cend(), wide))
         for (QChar& ch : plain)
-            ch = QChar(PlainChar(ch.unicode()));
+            ch = PlainChar(ch);
     return plain;
 }
 

@@ -3,10 +3,17 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 constexpr double Pi = 3.1415926535;
 constexpr double Tolerance = 1e-7;
+
+// The largest magnitude a result is written with: a double still holds the
+// millimetre there, and its text stays short.
+constexpr double LargestResult = 1e12;
+// Every value is finite and within LargestResult of zero.
+bool ResultsInRange(std::initializer_list<double> values);
 
 // The number of a cell: the leading number of its PlainNumberText; an empty
 // text or one that does not begin with a number reads 0.
@@ -16,9 +23,16 @@ double CellNumber(const QString& text);
 // number (a sign, digits with at most one point, an exponent) with a finite
 // value. nullopt for anything else, an empty text included.
 std::optional<double> ReadNumberText(const QString& text);
-// The text with the blanks around it trimmed and its full-width digits,
-// point and signs, and the minus sign, in their plain forms.
+// The text with the blanks around it trimmed and every character in its
+// PlainChar form.
 QString PlainNumberText(const QString& text);
+
+// The keyboard's forms of what number and angle texts are made of: the
+// full-width digits, point and signs, and the minus sign, in their plain
+// forms; any other character as it is.
+QChar PlainChar(QChar ch);
+// A blank of a typed text (the full-width one included).
+bool IsBlank(QChar ch);
 
 // Exactly `decimals` decimals, no digit grouping, rounded half up (away from
 // zero) on the shortest decimal form of the value: FixedText(50.01, 3) = "50.010".

@@ -126,10 +126,11 @@ bool ArbitraryCurveWindow::ParseStartAzimuth(double& azimuth)
 {
     // Unlike ToolWindow::ParseDmsCell, a part out of range ends the compute
     // without re-applying the template, and every message has the OK button.
+    // An empty cell, or the bare template, is an azimuth of 0.
     const QString text = Grid().Text(5, 4);
     if (IsEmptyAngleText(text)) {
-        const CellMessage empty = EmptyCellMessage(5, 4);
-        return Refuse(Sound::Alert, empty.text, empty.caption);
+        azimuth = 0;
+        return true;
     }
     const std::optional<DmsFields> fields = ReadDmsText(text);
     if (!fields) {
@@ -152,20 +153,21 @@ bool ArbitraryCurveWindow::ReadInput(Input& in)
         return Refuse(Sound::Prompt, QStringLiteral("请把红色字白色背景的已知条件填写完整!!!"),
                       QStringLiteral("提示:填写已知条件"));
 
-    // The offsets may stay empty ("可不填"), and so may the radii of a straight.
+    // The offsets may stay empty ("可不填"), and so may the radii of a
+    // straight; an empty end chainage, start Y, N or decimals cell reads as 0.
     InputReader cells(*this);
     AlignmentElement& e = in.element;
     e.start = cells.Number(3, 1);
-    e.end = cells.Number(3, 2);
+    e.end = cells.OptionalNumber(3, 2);
     in.x0 = cells.Number(3, 3);
-    in.y0 = cells.Number(3, 4);
-    in.refinement = TruncateToInt(cells.Number(3, 5));
+    in.y0 = cells.OptionalNumber(3, 4);
+    in.refinement = TruncateToInt(cells.OptionalNumber(3, 5));
     in.left = cells.OptionalNumber(3, 6);
     in.right = cells.OptionalNumber(3, 7);
     in.startRadius = cells.OptionalNumber(5, 1);
     in.endRadius = cells.OptionalNumber(5, 2);
     in.interval = cells.Number(5, 3);
-    in.decimals = TruncateToInt(cells.Number(5, 6));
+    in.decimals = TruncateToInt(cells.OptionalNumber(5, 6));
     if (!cells.Ok())
         return false;
 
@@ -317,12 +319,17 @@ void ArbitraryCurveWindow::OnComputeClicked()
     const std::vector<Stake> stakes = ComputeRun(in, count, firstRow);
     if (stakes.empty())
         return;
-    const auto finite = [&in](const Stake& k) {
-        return AllFinite({k.x, k.y, k.azimuth}) && (IsZero(in.left) || AllFinite({k.leftX, k.leftY})) &&
-               (IsZero(in.right) || AllFinite({k.rightX, k.rightY}));
+    const auto writable = [&in](const Stake& k) {
+        return LengthsInRange({k.x, k.y}) && AllFinite({k.azimuth}) &&
+               (IsZero(in.left) || LengthsInRange({k.leftX, k.leftY})) &&
+               (IsZero(in.right) || LengthsInRange({k.rightX, k.rightY}));
     };
-    if (!ChainagesInRange({e.start, e.end}) || !std::all_of(stakes.begin(), stakes.end(), finite)) {
-        WarnResultsOutOfRange(UI());
+    // The first stake that cannot be written; every one when the chainages are too far.
+    const auto unwritable = LengthsInRange({e.start, e.end})
+                                ? std::find_if_not(stakes.begin(), stakes.end(), writable)
+                                : stakes.begin();
+    if (unwritable != stakes.end()) {
+        WarnResultsOutOfRange(UI(), firstRow + static_cast<int>(unwritable - stakes.begin()));
         return;
     }
 

@@ -57,7 +57,8 @@ void ChordOffsetWindow::OnComputeClicked()
     InputReader cells(*this);
     const float R = static_cast<float>(cells.Number(2, 2));
     const float L = static_cast<float>(cells.Number(3, 2));
-    const double parts = std::trunc(cells.Number(4, 2));
+    // An empty N gives the headers alone.
+    const double parts = std::trunc(cells.OptionalNumber(4, 2));
     if (!cells.Ok())
         return;
     if (R < std::fabs(L) / 2) {
@@ -65,8 +66,9 @@ void ChordOffsetWindow::OnComputeClicked()
         return;
     }
     const float c = std::sqrt(R * R - L * L / 4);
-    if (!std::isfinite(c)) {
-        WarnResultsOutOfRange(UI());
+    // The rise at the midpoint is the largest offset, half the chord the widest spacing.
+    if (!LengthsInRange({R - c, L / 2})) {
+        WarnResultsOutOfRange(UI(), FirstResultRow);
         return;
     }
     if (!CheckRowsToWrite(parts + 2))

@@ -7,6 +7,7 @@
 #include "platform/Sheet.h"
 #include "toolframe/CadFigures.h"
 #include "toolframe/CanvasFigure.h"
+#include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
 
 #include <cmath>
@@ -35,9 +36,8 @@ void InsertHyDeflection(CompositeCurveLists& lists, int transitionRows)
 
 // ZH at the origin, then each row at its clothoid point, R and L0 those of
 // the last compute. A whole stake on HY is HY: one circle, one text.
-std::vector<Stake> TransitionStakes(const Sheet& grid, const CompositeCurveLists& lists, int transitionRows)
+std::vector<Stake> TransitionStakes(const Sheet& grid, const CompositeCurveLists& lists, double zh, int transitionRows)
 {
-    const double zh = CellNumber(grid.Text(2, 8));
     const double hyLength = CellNumber(grid.Text(transitionRows + 4, 2)) - zh;
     std::vector<Stake> stakes{{CadPoint{}, grid.Text(2, 8)}};
     for (int j = 2; j <= transitionRows; ++j) {
@@ -130,7 +130,12 @@ void CompositeCurveWindow::OnExternalCadSelected()
         WarnComputeFirst(UI());
         return;
     }
-    // The turning angle is read before anything is drawn.
+    // The inputs as the compute reads them, before anything is drawn.
+    InputReader cells(*this);
+    const float radius = static_cast<float>(cells.Number(2, 2));
+    const double zh = cells.Number(2, 8);
+    if (!cells.Ok())
+        return;
     const std::optional<double> alpha = ParseDmsCell(3, 10);
     if (!alpha)
         return;
@@ -139,9 +144,8 @@ void CompositeCurveWindow::OnExternalCadSelected()
     CadSketch cad(*this);
     cad.Connect();
     InsertHyDeflection(lists, transitionRows);
-    const std::vector<Stake> transition = TransitionStakes(grid, lists, transitionRows);
+    const std::vector<Stake> transition = TransitionStakes(grid, lists, zh, transitionRows);
     DrawTransition(cad, transition);
-    const float radius = static_cast<float>(CellNumber(grid.Text(2, 2)));
     const CadPoint hy = transition.back().point;
     const HyArc arc({hy.x, hy.y}, lists.transitionDeflections[static_cast<size_t>(transitionRows - 1)], radius);
     const std::vector<Stake> arcStakes = ArcStakes(grid, arc);

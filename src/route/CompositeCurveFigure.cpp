@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "toolframe/CanvasFigure.h"
+#include "toolframe/InputReader.h"
 #include "toolframe/ProgramState.h"
 
 #include <cmath>
@@ -114,14 +115,18 @@ void CompositeCurveWindow::OnDrawClicked()
         return;
     }
     const int transitionRows = TransitionRowCount(grid);
+    // The inputs as the compute reads them, before anything is drawn.
+    InputReader cells(*this);
+    const double radius = cells.Number(2, 2);
+    const double transitionLength = cells.Number(2, 4);
+    const double zh = cells.Number(2, 8);
+    if (!cells.Ok())
+        return;
     UI().PlaySound(Sound::Click);
     CompositeCurveLists& lists = State().compositeCurveLists;
     lists.transitionDeflections.assign(static_cast<size_t>(transitionRows), 0);
     lists.stakeTexts.clear();
     std::vector<FramePoint> points;
-    const double zh = CellNumber(grid.Text(2, 8));
-    const double radius = CellNumber(grid.Text(2, 2));
-    const double transitionLength = CellNumber(grid.Text(2, 4));
     std::vector<double> lengths;
     for (int j = 1; j <= transitionRows; ++j) {
         const int r = j + ZhRow - 1;

@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sheet.h"
 #include "route/ChainageText.h"
+#include "route/ReverseDeflection.h"
 #include "route/RouteChecks.h"
 #include "toolframe/GridTemplate.h"
 #include "toolframe/InputReader.h"
@@ -145,6 +146,46 @@ CompositeCurveWindow::Layout CompositeCurveWindow::PlanTables(const Input& in, d
     return t;
 }
 
+double CompositeCurveWindow::TransitionChainage(const Input& in, const Layout& plan, int k)
+{
+    return k == 1 ? in.startChainage : in.transitionInterval * (plan.firstTransitionStake + k - 2);
+}
+
+double CompositeCurveWindow::TransitionDeflection(const Input& in, double chainage)
+{
+    const double l = chainage - in.startChainage;
+    return 30 * l * l / (in.radius * in.transitionLength * Pi);
+}
+
+double CompositeCurveWindow::HyDeflection(const Input& in)
+{
+    const double L0 = in.transitionLength;
+    return 30.0 * L0 * L0 / (in.radius * L0 * Pi);
+}
+
+double CompositeCurveWindow::ArcChainage(const Layout& plan, double arcInterval, int j)
+{
+    return j == 0 ? plan.hyShown : arcInterval * (plan.firstArcStake + j - 1);
+}
+
+int CompositeCurveWindow::FirstUnwritableRow(const Input& in, const Layout& plan)
+{
+    // Down either table the chainages grow, and the deflections with them.
+    const int n = static_cast<int>(plan.transitionRows);
+    for (int k = 1; k <= n + 1; ++k) {
+        const double s = k <= n ? TransitionChainage(in, plan, k) : plan.hy;
+        const double delta = k <= n ? TransitionDeflection(in, s) : HyDeflection(in);
+        // No angle text shows a deflection past a full circle (none has one with an arc).
+        if (!LengthsInRange({s}) || !(delta <= 360))
+            return k + 4;
+    }
+    const int p = plan.arcExists ? static_cast<int>(plan.arcRows) : -1;
+    for (int j = 0; j <= p; ++j)
+        if (!LengthsInRange({j < p ? ArcChainage(plan, in.arcInterval, j) : plan.qz}))
+            return j + 5;
+    return 0;
+}
+
 void CompositeCurveWindow::OnComputeClicked()
 {
     ComputeTables(false);
@@ -157,8 +198,8 @@ void CompositeCurveWindow::OnReverseDeflectionSelected()
 
 QString CompositeCurveWindow::DeflectionText(double degrees, bool reverse)
 {
-    SplitDms(static_cast<float>(reverse ? 360 - degrees : degrees));
-    return DmsTextOf(dmsParts());
+    SplitDms(static_cast<float>(degrees));
+    return DmsTextOf(reverse ? ReverseDeflection(dmsParts()) : dmsParts());
 }
 
 void CompositeCurveWindow::WriteHeaders()
@@ -180,19 +221,22 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
     in.transitionInterval = cells.Number(2, 6);
     in.startChainage = cells.Number(2, 8);
     in.arcInterval = cells.Number(2, 10);
-    const double deflection = cells.Angle(3, 10);
     if (!cells.Ok())
+        return;
+    // An empty turning angle is 0°, which puts QZ before HY.
+    const std::optional<double> alpha = ParseDmsCell(3, 10, CellNeed::Optional);
+    if (!alpha)
         return;
     if (in.radius <= Tolerance || in.transitionLength <= Tolerance || in.transitionInterval <= Tolerance ||
         in.arcInterval <= Tolerance) {
         UI().Message(QStringLiteral("曲线参数必须大于零"), MessageCode::Ok, QStringLiteral("提示"));
         return;
     }
-    const Layout plan = PlanTables(in, deflection);
+    const Layout plan = PlanTables(in, *alpha);
     if (!CheckRowsToWrite(plan.LastRow()))
         return;
-    if (!ChainagesInRange({in.startChainage, plan.hy, plan.qz})) {
-        WarnResultsOutOfRange(UI());
+    if (const int row = FirstUnwritableRow(in, plan); row != 0) {
+        WarnResultsOutOfRange(UI(), row);
         return;
     }
 
@@ -231,19 +275,14 @@ void CompositeCurveWindow::WriteTransitionTable(const Input& in, const Layout& p
 {
     Sheet& grid = Grid();
     CompositeCurveLists& lists = State().compositeCurveLists;
-    const double R = in.radius;
-    const double L0 = in.transitionLength;
-    const double d1 = in.transitionInterval;
-    const double ZH = in.startChainage;
-
     const int n = static_cast<int>(plan.transitionRows);
     grid.ClearBlock({FirstTableRow, 1, grid.RowCount(), grid.ColumnCount()});
     lists.transitionChainages.assign(n, 0);
     lists.transitionDeflections.assign(n, 0);
     for (int k = 1; k <= n; ++k) {
         const int row = k + 4;
-        const double s = k == 1 ? ZH : d1 * (plan.firstTransitionStake + k - 2);
-        const double delta = 30 * (s - ZH) * (s - ZH) / (R * L0 * Pi);
+        const double s = TransitionChainage(in, plan, k);
+        const double delta = TransitionDeflection(in, s);
         lists.transitionChainages[k - 1] = s;
         lists.transitionDeflections[k - 1] = delta;
         grid.SetText(row, 2, ChainageMetresText(s));
@@ -258,7 +297,7 @@ void CompositeCurveWindow::WriteTransitionTable(const Input& in, const Layout& p
     grid.SetText(hyRow, 1, QStringLiteral("缓圆点(HY)"));
     grid.SetText(hyRow, 2, RoundedText(plan.hy));
     grid.SetText(hyRow, 3, RoundedText(Distance(lists.transitionChainages[n - 1], plan.hy)));
-    grid.SetText(hyRow, 4, DeflectionText(30.0 * L0 * L0 / (R * L0 * Pi), reverse));
+    grid.SetText(hyRow, 4, DeflectionText(HyDeflection(in), reverse));
     grid.SetText(FirstTableRow, 6, ChainageMetresText(plan.hy));
 }
 
@@ -274,7 +313,7 @@ void CompositeCurveWindow::WriteArcTable(const Input& in, const Layout& plan, bo
     chainages.assign(p, 0);
     for (int j = 0; j < p; ++j) {
         const int row = j + 5;
-        const double t = j == 0 ? HY : d2 * (plan.firstArcStake + j - 1);
+        const double t = ArcChainage(plan, d2, j);
         chainages[j] = t;
         grid.SetText(row, 6, ChainageMetresText(t));
         grid.SetText(row + 1, 5, QStringLiteral("圆曲线第%1点").arg(j + 1));

@@ -63,6 +63,14 @@ private:
     struct Input;
     struct Layout;
     static Layout PlanTables(const Input& in, double alpha);
+    // Transition row k (1: ZH, then the whole stakes) and its forward deflection.
+    static double TransitionChainage(const Input& in, const Layout& plan, int k);
+    static double TransitionDeflection(const Input& in, double chainage);
+    static double HyDeflection(const Input& in);
+    // Arc row j (0: HY, then the whole stakes).
+    static double ArcChainage(const Layout& plan, double arcInterval, int j);
+    // The first row of either table that cannot be written; 0 when there is none.
+    static int FirstUnwritableRow(const Input& in, const Layout& plan);
     // Both computes: forward deflections, or 360° minus them.
     void ComputeTables(bool reverse);
     void WriteHeaders();

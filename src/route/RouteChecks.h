@@ -13,10 +13,11 @@ constexpr int StakesPerProgressStep = 4096;
 // Whether every value is a finite number (no overflow to infinity, no NaN).
 bool AllFinite(std::initializer_list<double> values);
 
-// Whether every chainage is one whose millimetre a double still holds (up to
-// a thousand million kilometres); a run beyond it is out of range.
-bool ChainagesInRange(std::initializer_list<double> chainages);
+// Whether every chainage, coordinate or length is one whose millimetre a
+// double still holds (up to a thousand million kilometres); a value beyond
+// it, or one that is no number, cannot be written.
+bool LengthsInRange(std::initializer_list<double> values);
 
-// A run whose chainages or coordinates leave the range of numbers is refused
-// before anything is written: the alert and this message.
-void WarnResultsOutOfRange(Ui& ui);
+// A run with a row whose values leave the range of numbers is refused before
+// anything is written: the alert and this message, naming that row.
+void WarnResultsOutOfRange(Ui& ui, int row);

@@ -31,21 +31,23 @@ struct StraightInput {
 struct StraightStake {
     double chainage = 0;
     double x = 0, y = 0, leftX = 0, leftY = 0, rightX = 0, rightY = 0;
-    bool Finite() const { return ChainagesInRange({chainage}) && AllFinite({x, y, leftX, leftY, rightX, rightY}); }
+    bool Writable() const { return LengthsInRange({chainage, x, y, leftX, leftY, rightX, rightY}); }
 };
 
 // Row 3 through the window's checked readers; nullopt after a cell's message.
+// An empty X of A, interval or count reads as 0: one stake at A when the
+// count is empty, every stake at A when the interval is.
 std::optional<StraightInput> ReadInput(ToolWindow& window)
 {
     const int row = StraightSectionWindow::InputRow;
     InputReader cells(window);
     StraightInput in;
-    in.xa = cells.Number(row, 2);
+    in.xa = cells.OptionalNumber(row, 2);
     in.ya = cells.Number(row, 3);
     const double alpha = cells.Angle(row, 4);
     in.k0 = cells.Number(row, 5);
-    in.interval = cells.Number(row, 6);
-    in.intervals = std::trunc(cells.Number(row, 7));
+    in.interval = cells.OptionalNumber(row, 6);
+    in.intervals = std::trunc(cells.OptionalNumber(row, 7));
     in.l1 = cells.OptionalNumber(row, 8);
     in.l2 = cells.OptionalNumber(row, 9);
     if (!cells.Ok())
@@ -130,8 +132,8 @@ void StraightSectionWindow::OnComputeClicked()
     ProgressSteps steps(*progress, StakesPerProgressStep);
     for (int i = 0; i <= n; ++i) {
         stakes[i] = StakeOf(in, i);
-        if (!stakes[i].Finite()) {
-            WarnResultsOutOfRange(UI());
+        if (!stakes[i].Writable()) {
+            WarnResultsOutOfRange(UI(), FirstStakeRow + i);
             return;
         }
         if (!steps.Continue(i + 1))

@@ -17,3 +17,13 @@ CellMessage EmptyCellMessage(int row, int col)
     return {QStringLiteral("第%1行第%2列还没有填写啊，请把已知数据填写完整！！！").arg(row).arg(col),
             QStringLiteral("提示：填写完整数据")};
 }
+
+QString ResultsOutOfRangeText()
+{
+    return QStringLiteral("数值太大，算出的桩号或坐标超出了计算范围：请检查已知数据");
+}
+
+CellMessage RowResultsOutOfRangeMessage(int row)
+{
+    return {QStringLiteral("第%1行").arg(row) + ResultsOutOfRangeText(), QStringLiteral("提示")};
+}

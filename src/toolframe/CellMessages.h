@@ -15,3 +15,9 @@ CellMessage UnreadableAngleMessage(int row, int col);
 CellMessage UnreadableNumberMessage(int row, int col);
 // A cell the compute needs, left empty.
 CellMessage EmptyCellMessage(int row, int col);
+
+// What a run that would write numbers too large for a cell (or no number at
+// all) says.
+QString ResultsOutOfRangeText();
+// The same for the results of one row, which is named.
+CellMessage RowResultsOutOfRangeMessage(int row);

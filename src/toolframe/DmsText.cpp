@@ -66,21 +66,18 @@ DmsParts SplitDmsMagnitude(float angle)
 
 namespace {
 
-// The keyboard's forms of the marks and digits, as the program writes them;
-// blanks are dropped.
+// The keyboard's forms of the marks, digits and point, as the program writes
+// them; blanks are dropped.
 QString NormalisedAngleText(const QString& text)
 {
     QString t;
     t.reserve(text.size());
     for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (ch.isSpace())
+        if (IsBlank(ch))
             continue;
-        if (u >= u'０' && u <= u'９')
-            t += QChar(u - u'０' + u'0');
-        else if (u == u'．')
-            t += QLatin1Char('.');
-        else if (u == u'º')
+        ch = PlainChar(ch);
+        const char16_t u = ch.unicode();
+        if (u == u'º')
             t += DegreeMark;
         else if (u == u'\'' || u == u'’' || u == u'＇')
             t += MinuteMark;

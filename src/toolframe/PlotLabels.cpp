@@ -8,6 +8,7 @@
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,15 +20,31 @@ QString Cell(ToolWindow& window, int row, int col)
     return window.Grid().Text(row, col);
 }
 
-// A point's name with its two coordinates below it, 10 px apart.
+// A point's name with its two coordinates below it, 10 px apart. For a point
+// on the canvas, a block that would pass the bottom stands as far above the
+// point instead, and one that would pass an edge is moved in, so every text
+// stays whole; a point zoomed off the canvas keeps its block beside it.
 void CoordinateBlock(Canvas& canvas, const Points& points, size_t index, const QString& name, const QString& x,
                      const QString& y)
 {
     if (index >= points.size())
         return;
-    TextAt(canvas, points[index], 0, 10, name);
-    TextAt(canvas, points[index], 0, 20, QStringLiteral("X＝") + x);
-    TextAt(canvas, points[index], 0, 30, QStringLiteral("Y＝") + y);
+    const QString texts[] = {name, QStringLiteral("X＝") + x, QStringLiteral("Y＝") + y};
+    int width = 0;
+    for (const QString& text : texts)
+        width = std::max(width, canvas.TextWidth(text));
+    const double height = 20 + canvas.TextHeight();   // first text's top to last text's bottom
+    const ScreenPoint at = points[index];
+    double top = at.y + 10;
+    double left = at.x;
+    if (at.x >= 0 && at.x <= canvas.Width() && at.y >= 0 && at.y <= canvas.Height()) {
+        if (top + height > canvas.Height())
+            top = at.y - 10 - height;
+        top = std::max(0.0, std::min(top, canvas.Height() - height));
+        left = std::max(0.0, std::min(left, static_cast<double>(canvas.Width() - width)));
+    }
+    for (int i = 0; i < 3; ++i)
+        TextAt(canvas, {left, top}, 0, 10 * i, texts[i]);
 }
 
 // Segments, circles and, in the plot, every stake's chainage; the foot of the

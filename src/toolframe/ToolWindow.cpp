@@ -356,9 +356,14 @@ std::optional<double> ToolWindow::ParseDmsCell(int row, int col, CellNeed need)
         WarnCell(DmsRangeMessage(range), range == DmsRange::Degrees ? MessageCode::OkCancel : MessageCode::Ok);
         return std::nullopt;
     }
-    if (kind_ == WindowKind::CompositeCurve || kind_ == WindowKind::CircularCurveDeflection)
-        state_.Dms(kind_) = PartsOf(*fields);
+    KeepParsedDmsParts(*fields);
     return DegreesOf(*fields);
+}
+
+void ToolWindow::KeepParsedDmsParts(const DmsFields& fields)
+{
+    if (kind_ == WindowKind::CompositeCurve || kind_ == WindowKind::CircularCurveDeflection)
+        state_.Dms(kind_) = PartsOf(fields);
 }
 
 std::optional<double> ToolWindow::ParseNumberCell(int row, int col, CellNeed need)

@@ -153,6 +153,9 @@ protected:
 
 private:
     void BuildControls();
+    // The composite and circular curve windows keep the parts of the angle
+    // they parsed last in their dmsParts.
+    void KeepParsedDmsParts(const DmsFields& fields);
     void PlaceGrid(int left, int top, int width, int height);
     // The client is never smaller than the controls on it, so the scroll
     // area reaches them all.

@@ -164,6 +164,9 @@ TEST(CoordinateConversionWindow, RotationIsDecimalDegreesOrDegreesMinutesSeconds
         {"100", "50", "1000", "2000", "30°30′0″", "1060.786", "2093.835"},
         {"100", "50", "1000", "2000", "30°30'", "1060.786", "2093.835"},
         {"100", "50", "1000", "2000", "-30", "1111.603", "1993.301"},
+        // No rotation typed: a pure shift.
+        {"100", "50", "1000", "2000", "", "1100.000", "2050.000"},
+        {"100", "50", "1000", "2000", " ", "1100.000", "2050.000"},
     };
     WindowFixture<CoordinateConversionWindow> f;
     TypeRows(f, 3, rows);
@@ -175,6 +178,7 @@ TEST(CoordinateConversionWindow, RotationIsDecimalDegreesOrDegreesMinutesSeconds
 TEST(CoordinateConversionWindow, ACellThatIsRefusedStopsTheRunAndClearsBelow)
 {
     const QString number = QStringLiteral("的数字看不懂啊，请填写数字，例如 1234.567！！！");
+    const QString tooLarge = QStringLiteral("数值太大，算出的桩号或坐标超出了计算范围：请检查已知数据");
     const struct {
         Conversion row;
         QString message;
@@ -184,7 +188,8 @@ TEST(CoordinateConversionWindow, ACellThatIsRefusedStopsTheRunAndClearsBelow)
          "第20行第5列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
         {{"1061.6O3", "2093.301", "1000", "2000", "30", "", ""}, "第20行第1列" + number},
         {{"1061.603", "2093.301", "1000", "", "30", "", ""}, "第20行第4列还没有填写啊，请把已知数据填写完整！！！"},
-        {{"1061.603", "2093.301", "1000", "2000", "", "", ""}, "第20行第5列还没有填写啊，请把已知数据填写完整！！！"},
+        {{"1e300", "2093.301", "1000", "2000", "30", "", ""}, "第20行" + tooLarge},
+        {{"1e308", "0", "-1e308", "2000", "0", "", ""}, "第20行" + tooLarge},
     };
     for (const auto& c : cases) {
         WindowFixture<CoordinateConversionWindow> f;

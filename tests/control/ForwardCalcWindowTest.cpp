@@ -53,6 +53,10 @@ TEST(ForwardCalc, ComputesEachRowUntilAnEmptyRow)
         {{" １０００ ", "2000\t", "１００．０", "30°"}, "1086.603", "2050.000"},
         {{"0", "0", "100", "30.5°"}, "86.163", "50.754"},
         {{"0", "0", "100", "30°15.5′"}, "86.376", "50.390"},
+        // An empty A is the origin, each coordinate on its own.
+        {{"", "", "10", "180°0′0″"}, "-10.000", "0.000"},
+        {{" ", "2000", "100", "90°0′0″"}, "0.000", "2100.000"},
+        {{"1000", "", "100", "30°0′0″"}, "1086.603", "50.000"},
     };
     WindowFixture<ForwardCalcWindow> f;
     int row = 3;
@@ -101,6 +105,7 @@ TEST(ForwardCalc, ACellThatIsRefusedStopsTheRunAtItsRow)
     const QString angle = QStringLiteral("的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！");
     const QString number = QStringLiteral("的数字看不懂啊，请填写数字，例如 1234.567！！！");
     const QString empty = QStringLiteral("还没有填写啊，请把已知数据填写完整！！！");
+    const QString tooLarge = QStringLiteral("数值太大，算出的桩号或坐标超出了计算范围：请检查已知数据");
     const struct {
         Row row;
         QString message;
@@ -115,8 +120,11 @@ TEST(ForwardCalc, ACellThatIsRefusedStopsTheRunAtItsRow)
         {{"1 000", "0", "10", "30°0′0″"}, "第4行第1列" + number, "提示：数字填写有问题"},
         // A row that has some of its inputs: each empty one is named.
         {{"1000", "2000", "100", "°′″"}, "第4行第4列" + empty, "提示：填写完整数据"},
-        {{"", "", "10", "180°0′0″"}, "第4行第1列" + empty, "提示：填写完整数据"},
         {{"1000", "2000", " ", "180°0′0″"}, "第4行第3列" + empty, "提示：填写完整数据"},
+        // Results that no cell can hold with its millimetre, or no number at all.
+        {{"1e308", "0", "1e308", "30°0′0″"}, "第4行" + tooLarge, "提示"},
+        {{"0", "0", "2e12", "0°0′0″"}, "第4行" + tooLarge, "提示"},
+        {{"0", "-999999999999.9", "0.2", "270°0′0″"}, "第4行" + tooLarge, "提示"},
     };
     for (const auto& c : cases) {
         WindowFixture<ForwardCalcWindow> f;

@@ -46,6 +46,17 @@ TEST_F(ForwardCadTest, RowsEndAtTheFirstRowWithoutPointA)
     EXPECT_EQ(TextsOf(drawn), (QStringList{"第1点", "第2点", "北"}));
 }
 
+// Every row is read as the compute reads it before anything is drawn.
+TEST_F(ForwardCadTest, ACellThatIsNoNumberIsNamedAndNothingIsDrawn)
+{
+    SetRow(3, "1000", "2000", "1086.603", "2050");
+    SetRow(4, "1086.603", "2050", "1100.5.5", "2100");
+    f.Run("OnExternalCadSelected");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "第4行第5列的数字看不懂啊，请填写数字，例如 1234.567！！！");
+    EXPECT_FALSE(DrawingWritten());
+}
+
 TEST_F(ForwardCadTest, TextsTakeTheHeightSetLast)
 {
     SetRow(3, "1000", "2000", "1086.603", "2050");

@@ -156,8 +156,12 @@ TEST(InverseFigure, EachPointKeepsItsOwnNameInEveryQuadrant)
         const Texts texts = f.TextsOf();
         ASSERT_EQ(circles.size(), 2u);
         ASSERT_GE(texts.size(), 6u);
+        // A stands upper left: its block 10 px below it. B's block would
+        // pass the bottom and the right edge: it stands above B, moved in.
         EXPECT_EQ(texts[0], (std::pair{circles[0] + QPoint(0, 10), QString("已知点A")})) << quadrant;
-        EXPECT_EQ(texts[3], (std::pair{circles[1] + QPoint(0, 10), QString("已知点B")})) << quadrant;
+        EXPECT_EQ(texts[3].second, "已知点B");
+        EXPECT_LT(texts[3].first.y(), circles[1].y());
+        EXPECT_GT(texts[3].first.x(), circles[0].x());
         EXPECT_EQ(texts[4].second, "X＝900");
     }
 }
@@ -170,6 +174,65 @@ TEST(InverseFigure, WithoutPointAItWarns)
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0].caption, "提示:无数据可画");
     EXPECT_TRUE(f.canvas.Calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the direction of the segment, and at the canvas sizes of the
+// normal and the full-screen view, every label stands whole on the canvas.
+TEST(PointPairFigures, EveryLabelStaysInsideTheCanvas)
+{
+    const QSize sizes[] = {{700, 400}, {592, 311}, {1004, 683}, {1900, 995}};
+    for (const QSize size : sizes) {
+        for (const char* alpha : {"30°0′0″", "150°0′0″", "210°0′0″", "330°0′0″", "90°0′0″"}) {
+            FigureFixture<ForwardCalcWindow> f;
+            RecordingCanvas canvas(size.width(), size.height());
+            f.window->UseCanvas(&canvas);
+            f.Set(3, 1, "1000");
+            f.Set(3, 2, "2000");
+            f.Set(3, 3, "100");
+            f.Set(3, 4, QString::fromUtf8(alpha));
+            f.Run("OnComputeClicked");
+            f.Run("OnDrawClicked");
+            const auto texts = canvas.CallsOf("Text");
+            ASSERT_EQ(texts.size(), 7u);   // two blocks of three and "北"
+            for (const CanvasCall& t : texts) {
+                const QRect box(t.args[0], t.args[1], canvas.TextWidth(t.text), canvas.TextHeight());
+                EXPECT_TRUE(QRect(0, 0, size.width(), size.height()).contains(box))
+                    << alpha << " " << size.width() << " " << t.text.toStdString();
+            }
+        }
+    }
+}
+
+// The draw command reads the row's cells as the compute does: a cell that is
+// no number (or empty where the compute needs it) is named, nothing is drawn.
+template <typename Window>
+void ExpectDrawRefused(const char* const (&row)[6], int col, const char* text, const QString& message)
+{
+    FigureFixture<Window> f;
+    for (int c = 1; c <= 6; ++c)
+        f.Set(3, c, QString::fromUtf8(row[c - 1]));
+    f.Set(3, col, QString::fromUtf8(text));
+    f.Run("OnDrawClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u) << text;
+    EXPECT_EQ(f.ui.messages[0].text, message);
+    EXPECT_TRUE(f.canvas.CallsOf("Ellipse").empty());
+    EXPECT_TRUE(f.state.plot.inputHorizontal.empty());
+}
+
+TEST(PointPairFigures, ACellThatIsNoNumberIsNamedAndNothingIsDrawn)
+{
+    const QString number = QStringLiteral("的数字看不懂啊，请填写数字，例如 1234.567！！！");
+    const char* const forward[6] = {"1000", "2000", "100", "30°0′0″", "1086.603", "2050.000"};
+    const char* const inverse[6] = {"1000", "2000", "1086.603", "2050", "30°0′0″", "100.000"};
+    ExpectDrawRefused<ForwardCalcWindow>(forward, 1, "1000abc", "第3行第1列" + number);
+    ExpectDrawRefused<ForwardCalcWindow>(forward, 6, "2050.0.0", "第3行第6列" + number);
+    ExpectDrawRefused<InverseCalcWindow>(inverse, 3, "1086.603x", "第3行第3列" + number);
+    ExpectDrawRefused<InverseCalcWindow>(inverse, 4, " ",
+                                         QStringLiteral("第3行第4列还没有填写啊，请把已知数据填写完整！！！"));
 }
 
 }  // namespace

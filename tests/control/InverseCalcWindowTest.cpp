@@ -106,6 +106,10 @@ TEST(InverseCalcWindow, ACellThatIsRefusedStopsTheRunAtItsRow)
          "提示：数字填写有问题"},
         {{"１０００", "1000", "1100.5.5", "1000"}, "第4行第3列的数字看不懂啊，请填写数字，例如 1234.567！！！",
          "提示：数字填写有问题"},
+        // A distance or a difference that no cell can hold with its millimetre.
+        {{"1", "1", "1e200", "1e200"}, "第4行数值太大，算出的桩号或坐标超出了计算范围：请检查已知数据", "提示"},
+        {{"-1e308", "1", "1e308", "1"}, "第4行数值太大，算出的桩号或坐标超出了计算范围：请检查已知数据", "提示"},
+        {{"1", "1", "1000000000002", "1"}, "第4行数值太大，算出的桩号或坐标超出了计算范围：请检查已知数据", "提示"},
     };
     for (const auto& c : cases) {
         WindowFixture<InverseCalcWindow> f;

@@ -127,14 +127,35 @@ TEST(TraverseAdjustmentWindow, ClearsColumnTwoBelowCAndKeepsStationAngles)
         EXPECT_TRUE(f.Text(r, 2).isEmpty()) << "row " << r;
 }
 
-TEST(TraverseAdjustmentWindow, DefaultNamesStopAtTheFirstTypedName)
+// Every station between B and C is named by its place, as the drawing numbers
+// it, whatever an earlier run named it; typed names stay, C's row is C.
+TEST(TraverseAdjustmentWindow, StationsAreNamedByTheirPlaceAndTypedNamesStay)
 {
-    TraverseFixture f;
-    f.Type(WorkedExample);
-    f.Set(9, 1, "P1");
-    f.Set(12, 1, "C点");
-    f.Run("OnComputeClicked");
-    f.ExpectCells({{9, 1, "P1"}, {10, 1, ""}, {11, 1, ""}, {12, 1, "已知点C"}});
+    const Station longer[] = {{"180°0′0″", ""}, {"170°0′0″", "100"}, {"146°18′41.8″", "120"}};
+    const struct {
+        std::vector<Cell> typed;   // names typed before the second run
+        std::vector<Cell> names;   // after it
+    } cases[] = {
+        {{}, {{9, 1, "第1点"}, {11, 1, "第3点"}, {12, 1, "第4点"}, {13, 1, "第5点"}, {14, 1, "已知点C"}}},
+        {{{10, 1, "P2"}, {13, 1, "已知点C"}},
+         {{9, 1, "第1点"}, {10, 1, "P2"}, {11, 1, "第3点"}, {12, 1, "第4点"}, {13, 1, "第5点"}, {14, 1, "已知点C"}}},
+        {{{9, 1, "P1"}, {14, 1, "C点"}}, {{9, 1, "P1"}, {10, 1, "第2点"}, {12, 1, "第4点"}, {14, 1, "已知点C"}}},
+    };
+    for (const auto& c : cases) {
+        TraverseFixture f;
+        f.Type(WorkedExample);
+        f.Run("OnComputeClicked");
+        for (int i = 0; i < 3; ++i) {
+            f.Set(12 + i, 2, QString::fromUtf8(longer[i].angle));
+            if (i > 0)
+                f.Set(12 + i, 3, QString::fromUtf8(longer[i].length));
+        }
+        for (const Cell& typed : c.typed)
+            f.Set(typed.row, typed.col, QString::fromUtf8(typed.text));
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.Text(3, 7), "7");
+        f.ExpectCells(c.names);
+    }
 }
 
 TEST(TraverseAdjustmentWindow, MisclosureIsReducedByWholeTurns)
@@ -245,6 +266,7 @@ TEST(TraverseAdjustmentWindow, CoincidentKnownPointsLeaveTheGridUnchanged)
 TEST(TraverseAdjustmentWindow, ACellThatIsRefusedLeavesTheGridUnchanged)
 {
     const QString empty = QStringLiteral("还没有填写啊，请把已知数据填写完整！！！");
+    const QString tooLarge = QStringLiteral("数值太大，算出的桩号或坐标超出了计算范围：请检查已知数据");
     const struct {
         int row;
         int col;
@@ -256,8 +278,9 @@ TEST(TraverseAdjustmentWindow, ACellThatIsRefusedLeavesTheGridUnchanged)
         {9, 2, "2O6°57′2.8″", "第9行第2列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
         {5, 2, "1350.x", "第5行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
         {11, 3, "277.338m", "第11行第3列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
-        {4, 3, "", "第4行第3列" + empty},
-        {10, 3, " ", "第10行第3列" + empty},
+        // Results that no cell can hold with its millimetre.
+        {9, 3, "1e300", "第9行" + tooLarge},
+        {5, 2, "1e13", "第5行" + tooLarge},
         // An angle left out between stations, not the end of the list.
         {10, 2, "°′″", "第10行第2列" + empty},
     };
@@ -273,6 +296,31 @@ TEST(TraverseAdjustmentWindow, ACellThatIsRefusedLeavesTheGridUnchanged)
         ASSERT_EQ(f.ui.messages.size(), 1u) << c.row << "," << c.col;
         EXPECT_EQ(f.ui.messages[0].text, c.message);
         f.ExpectUnchanged(before);
+    }
+}
+
+// An empty known coordinate or leg length is 0: the run is the one with 0 typed.
+TEST(TraverseAdjustmentWindow, EmptyCoordinatesAndLengthsReadAsZero)
+{
+    const struct {
+        int row;
+        int col;
+    } cells[] = {{3, 3}, {6, 2}, {4, 2}, {11, 3}};
+    for (const auto& c : cells) {
+        TraverseFixture typed;
+        typed.Type(WorkedExample);
+        typed.Set(c.row, c.col, "0");
+        typed.Run("OnComputeClicked");
+        TraverseFixture empty;
+        empty.Type(WorkedExample);
+        empty.Set(c.row, c.col, "");
+        empty.Run("OnComputeClicked");
+        EXPECT_TRUE(empty.ui.messages.empty()) << c.row << "," << c.col;
+        EXPECT_FALSE(empty.Text(12, 8).isEmpty());
+        for (int r = 3; r <= 17; ++r)
+            for (int col = 4; col <= 9; ++col)
+                if (col != 5 || r != 17)   // the date
+                    EXPECT_EQ(empty.Text(r, col), typed.Text(r, col)) << r << "," << col;
     }
 }
 

@@ -78,3 +78,27 @@ TEST_F(TraverseCadTest, BeforeAComputeOnlyTheKnownPointsAndTheNorthMarkAtBAreDra
                              {Expect::Text("北", 1145, 1202, 2),
                               Expect::Polyline({{1143, 1202}, {1143, 1207}, {1142, 1205}, {1143, 1207}, {1144, 1205}})}));
 }
+
+// The known points and the adjusted stations are read as the compute reads
+// cells before anything is drawn; an empty known coordinate is 0.
+TEST_F(TraverseCadTest, ACellThatIsNoNumberIsNamedAndNothingIsDrawn)
+{
+    const struct {
+        int row;
+        int col;
+        const char* text;
+    } cases[] = {{4, 3, "1150abc"}, {10, 8, "1220.0.0"}};
+    for (const auto& c : cases) {
+        DrawingProgram::EndRunningInstance();
+        f.Open();
+        f.ui.messages.clear();
+        SetKnownPoints();
+        SetStations(4);
+        f.Set(c.row, c.col, c.text);
+        f.Run("OnExternalCadSelected");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.text;
+        EXPECT_EQ(f.ui.messages[0].text,
+                  QStringLiteral("第%1行第%2列的数字看不懂啊，请填写数字，例如 1234.567！！！").arg(c.row).arg(c.col));
+        EXPECT_FALSE(DrawingWritten());
+    }
+}

@@ -49,6 +49,34 @@ TEST(TraverseFigure, BeforeAComputeOnlyTheKnownPointsAAndDArePlotted)
     EXPECT_EQ(f.state.plot.inputVertical, (std::vector<float>{1000, 1500}));
 }
 
+// The figure reads the known points and the stations as the compute reads
+// cells: an empty known coordinate is 0, a cell that is no number is named
+// and nothing is drawn.
+TEST(TraverseFigure, ReadsItsCellsAsTheComputeDoes)
+{
+    const struct {
+        int row;
+        int col;
+        const char* text;
+        bool refused;
+    } cases[] = {{6, 3, "", false}, {3, 2, "1000x", true}, {10, 8, "1179.9x6", true}};
+    for (const auto& c : cases) {
+        Fixture f;
+        f.Compute();
+        f.Set(c.row, c.col, QString::fromUtf8(c.text));
+        f.Run("OnDrawClicked");
+        if (!c.refused) {
+            EXPECT_TRUE(f.ui.messages.empty());
+            EXPECT_EQ(f.state.plot.inputHorizontal.back(), 0.0f);
+            continue;
+        }
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.text;
+        EXPECT_EQ(f.ui.messages[0].text,
+                  QStringLiteral("第%1行第%2列的数字看不懂啊，请填写数字，例如 1234.567！！！").arg(c.row).arg(c.col));
+        EXPECT_TRUE(f.canvas.Calls().empty()) << "nothing drawn, the canvas not cleared";
+    }
+}
+
 TEST(TraverseFigure, AfterAComputeRunsFromAThroughTheStationsToD)
 {
     Fixture f;

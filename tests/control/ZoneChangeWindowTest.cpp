@@ -111,6 +111,24 @@ TEST(ZoneChangeWindow, NationalEastingSplitsIntoZoneAndNaturalEasting)
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
+TEST(ZoneChangeWindow, ANaturalEastingNoCellCanHoldStopsTheBlock)
+{
+    for (const char* national : {"201e300", "2012345678901234567890"}) {
+        WindowFixture<ZoneChangeWindow> f;
+        f.Set(19, 1, "20500123.456");
+        f.Set(20, 1, QString::fromUtf8(national));
+        f.Set(21, 1, "20500001");
+        f.window->findChild<QPushButton*>("按钮5")->click();
+        ASSERT_EQ(f.ui.messages.size(), 1u) << national;
+        EXPECT_EQ(f.ui.messages[0],
+                  (ShownMessage{"第20行数值太大，算出的桩号或坐标超出了计算范围：请检查已知数据", 0, "提示"}));
+        EXPECT_EQ(f.Text(19, 2), "123.456");
+        EXPECT_EQ(f.Text(20, 2), "");
+        EXPECT_EQ(f.Text(20, 3), "") << "nothing from the row";
+        EXPECT_EQ(f.Text(21, 2), "") << "the block stops there";
+    }
+}
+
 TEST(ZoneChangeWindow, ACellThatIsNoNumberStopsItsBlockWithAMessage)
 {
     const struct {

@@ -68,3 +68,24 @@ dump
     ASSERT_EQ(r.Messages().size(), 1);
     EXPECT_EQ(r.Messages()[0].toObject()["text"].toString(), "分填写得太给力了，大于60了！！！");
 }
+
+// Two more stations after the worked example's run: every station between
+// B and C is named by its place, as the drawing numbers it, and C's name
+// stands in C's row alone.
+TEST(TraverseE2E, ALongerRunNamesEveryStationItComputes)
+{
+    const ScriptResult r = RunScript(TraverseExampleScript() + QStringLiteral(R"(set 12 2 180°0′0″
+set 13 2 170°0′0″
+set 13 3 100
+set 14 2 146°18′41.8″
+set 14 3 120
+click 点此计算
+dump
+)"));
+    ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
+    EXPECT_EQ(r.Cell(3, 7), "7");
+    for (int row = 9; row <= 13; ++row)
+        EXPECT_EQ(r.Cell(row, 1), QStringLiteral("第%1点").arg(row - 8)) << row;
+    EXPECT_EQ(r.Cell(14, 1), "已知点C");
+    EXPECT_EQ(r.Cell(14, 8), "1350.000");
+}

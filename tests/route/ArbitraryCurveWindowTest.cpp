@@ -215,10 +215,9 @@ TEST(ArbitraryCurve, RefusedInputsLeaveTheGridUnchanged)
          "提示：角度填写有问题"},
         {"a decimal before a smaller unit", {{5, 4, "10.5°30′"}}, "AlertSound",
          "第5行第4列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！", "提示：角度填写有问题"},
-        {"no start azimuth", {{5, 4, "°′″"}}, "AlertSound", "第5行第4列还没有填写啊，请把已知数据填写完整！！！",
-         "提示：填写完整数据"},
-        {"no end chainage", {{3, 2, " "}}, "AlertSound", "第3行第2列还没有填写啊，请把已知数据填写完整！！！",
-         "提示：填写完整数据"},
+        // An empty end chainage is 0, here the start's.
+        {"no end chainage", {{3, 2, " "}}, "AlertSound", "你太给力了，起点桩号和终点桩号相同，没法算啊!!!",
+         "提示：起终点桩号相同"},
         {"no interval", {{5, 3, ""}}, "AlertSound", "第5行第3列还没有填写啊，请把已知数据填写完整！！！", "提示：填写完整数据"},
         {"end not a number", {{3, 2, "5O"}}, "AlertSound", "第3行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！",
          "提示：数字填写有问题"},
@@ -243,6 +242,42 @@ TEST(ArbitraryCurve, RefusedInputsLeaveTheGridUnchanged)
             for (int col = 1; col <= f.grid().ColumnCount(); ++col)
                 ASSERT_EQ(f.grid().Cell(r, col), before.Cell(r, col)) << r << "," << col;
     }
+}
+
+// An empty end chainage, start Y, N, decimals or start azimuth computes as
+// the value it stands for, without a word.
+TEST(ArbitraryCurve, EmptyCellsReadAsTheirDocumentedValues)
+{
+    const struct {
+        int row;
+        int col;
+        const char* empty;
+        const char* standsFor;
+    } cases[] = {
+        {3, 2, "", "0"}, {3, 4, " ", "0"}, {3, 5, "", "0"}, {5, 6, "", "0"}, {5, 4, "°′″", "0°0′0″"}, {5, 4, "", "0°"},
+    };
+    const Element falling{"50", "0", "10", "20", "2", "3", "100", "100", "20", "30°0′0″"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
+        Fixture typed;
+        Type(typed, falling);
+        typed.Set(c.row, c.col, QString::fromUtf8(c.standsFor));
+        typed.Run("OnComputeClicked");
+        Fixture empty;
+        Type(empty, falling);
+        empty.Set(c.row, c.col, QString::fromUtf8(c.empty));
+        empty.Run("OnComputeClicked");
+        EXPECT_TRUE(empty.ui.messages.empty());
+        EXPECT_EQ(empty.Text(7, 1), "K0+50");
+        for (int r = 7; r <= 12; ++r)
+            EXPECT_EQ(Row(empty, r), Row(typed, r)) << r;
+    }
+    // No decimals: whole numbers.
+    Fixture f;
+    Type(f, falling);
+    f.Set(5, 6, "");
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(Row(f, 8, 3), (QStringList{"K0+40", "19", "25"}));
 }
 
 TEST(ArbitraryCurve, StartAzimuthParse)
@@ -376,12 +411,17 @@ TEST(ArbitraryCurve, HugeInputsAreRefusedBeforeAnythingIsWritten)
          {{3, 1, "1e308"}, {3, 2, "1e308"}, {3, 3, "1e308"}, {3, 4, "1e308"}, {3, 5, "1e308"}, {3, 6, "1e308"},
           {3, 7, "1e308"}, {5, 1, "1e308"}, {5, 2, "1e308"}, {5, 3, "1e308"}, {5, 6, "1e308"}},
          decimals, Alert},
-        {"a start whose millimetre a double cannot hold", {{3, 1, "1e13"}, {3, 2, "10000000000050"}}, OutOfRange,
-         ClickAlert},
-        {"coordinates past the range of numbers", {{3, 2, "1e308"}, {3, 3, "1e308"}, {5, 3, "1e307"}}, OutOfRange,
-         ClickAlert},
+        {"a start whose millimetre a double cannot hold", {{3, 1, "1e13"}, {3, 2, "10000000000050"}},
+         OutOfRangeAt(7), ClickAlert},
+        {"coordinates past the range of numbers", {{3, 2, "1e308"}, {3, 3, "1e308"}, {5, 3, "1e307"}},
+         OutOfRangeAt(7), ClickAlert},
         {"a tangent turning past the range of numbers",
-         {{3, 2, "1e307"}, {5, 3, "1e306"}, {5, 1, "0.000001"}, {5, 2, "0.000001"}}, OutOfRange, ClickAlert},
+         {{3, 2, "1e307"}, {5, 3, "1e306"}, {5, 1, "0.000001"}, {5, 2, "0.000001"}}, OutOfRangeAt(7), ClickAlert},
+        // Finite, but its text would run to three hundred digits.
+        {"a start X of 1e300", {{3, 3, "1e300"}}, OutOfRangeAt(7), ClickAlert},
+        {"a left offset of 1e300", {{3, 6, "1e300"}}, OutOfRangeAt(7), ClickAlert},
+        // Due north from just below the range: the second stake leaves it.
+        {"the second stake beyond the range", {{3, 3, "999999999990"}}, OutOfRangeAt(8), ClickAlert},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

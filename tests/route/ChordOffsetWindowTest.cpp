@@ -93,6 +93,10 @@ TEST(ChordOffset, OffsetsFromTheChord)
         // A half circle: the rise is the radius.
         {"10", "20", "2", {{"a=5.000", "h0=10.00"}, {"a=5.000", "h1=8.66"}}},
         {"100", "40", "0", {}},
+        // An empty N: the headers alone.
+        {"100", "40", "", {}},
+        // A huge but flat arc: its offsets are still written.
+        {"1e15", "40", "1", {{"a=20.000", "h0=0.00"}}},
         {" １００ ", "40", "4.9", {{"a=5.000", "h0=2.02"}, {"a=5.000", "h1=1.90"}, {"a=5.000", "h2=1.52"}, {"a=5.000", "h3=0.89"}}},
     };
     for (const auto& c : cases) {
@@ -167,10 +171,11 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
     } cases[] = {
         {"N at the int limit", "100", "40", "2147483647", "桩数过多", "AlertSound"},
         {"N 1e308", "100", "40", "1e308", "桩数过多", "AlertSound"},
-        {"radius squared past single precision", "1e20", "40", "4", "数值太大", "AlertSound"},
-        {"all inputs 1e308", "1e308", "1e308", "1e308", "数值太大", "AlertSound"},
+        {"radius squared past single precision", "1e20", "40", "4", "第3行数值太大", "AlertSound"},
+        {"all inputs 1e308", "1e308", "1e308", "1e308", "第3行数值太大", "AlertSound"},
+        // Finite, but the rise of a half circle this size has no millimetres left.
+        {"a half circle of radius 1e15", "1e15", "2e15", "4", "第3行数值太大", "AlertSound"},
         // A cell that is empty or unreadable is named.
-        {"no N", "100", "40", "", "第4行第2列还没有填写", "AlertSound", "提示：填写完整数据"},
         {"no radius", "", "40", "4", "第2行第2列还没有填写", "AlertSound", "提示：填写完整数据"},
         {"a unit after the chord", "100", "40m", "4", "第3行第2列的数字看不懂", "AlertSound", "提示：数字填写有问题"},
         {"a letter before the radius", "R100", "40", "4", "第2行第2列的数字看不懂", "AlertSound", "提示：数字填写有问题"},

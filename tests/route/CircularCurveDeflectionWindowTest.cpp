@@ -53,7 +53,7 @@ TEST(CircularCurveDeflection, Tables)
         // The midpoint falls between two stakes: its row comes first, then the stake's.
         {"midpoint between stakes", "20", "100", "50", "1000",
          {{"K1+20.000", "19.967", "5°43′46.5″", "354°16′13.5″"},
-          {"曲中点K1+25.000", "24.935", "7°9′43.1″", "352°50′16.8″"},
+          {"曲中点K1+25.000", "24.935", "7°9′43.1″", "352°50′16.9″"},
           {"K1+40.000", "39.734", "11°27′33″", "348°32′27″"},
           {"终点K1+50.000", "49.481", "14°19′26.2″", "345°40′33.8″"}}},
         // The midpoint on a stake stands for it; a whole number of intervals has no end row.
@@ -64,16 +64,23 @@ TEST(CircularCurveDeflection, Tables)
           {"K1+80.000", "77.884", "22°55′5.9″", "337°4′54.1″"}}},
         // No stake on the curve: the midpoint row still comes before the end row.
         {"interval longer than the curve", "60", "100", "50", "1000",
-         {{"曲中点K1+25.000", "24.935", "7°9′43.1″", "352°50′16.8″"},
+         {{"曲中点K1+25.000", "24.935", "7°9′43.1″", "352°50′16.9″"},
           {"终点K1+50.000", "49.481", "14°19′26.2″", "345°40′33.8″"}}},
         {"interval longer than a short curve far along", "20", "100", "15", "987654.3215",
          {{"曲中点K987+661.822", "7.498", "2°8′54.9″", "357°51′5.1″"},
-          {"终点K987+669.322", "14.986", "4°17′49.9″", "355°42′10.2″"}}},
+          {"终点K987+669.322", "14.986", "4°17′49.9″", "355°42′10.1″"}}},
         {"zero curve length", "20", "100", "0", "1000", {}},
+        {"empty curve length: only the headers", "20", "100", "", "1000", {}},
         // Chainages from 0; the midpoint on the first stake stands for it.
         {"start at zero", "30", "200", "60", "0",
-         {{"曲中点K0+30.000", "29.972", "4°17′49.9″", "355°42′10.2″"},
+         {{"曲中点K0+30.000", "29.972", "4°17′49.9″", "355°42′10.1″"},
           {"K0+60.000", "59.775", "8°35′39.7″", "351°24′20.3″"}}},
+        {"empty start chainage: from 0", "30", "200", "60", " ",
+         {{"曲中点K0+30.000", "29.972", "4°17′49.9″", "355°42′10.1″"},
+          {"K0+60.000", "59.775", "8°35′39.7″", "351°24′20.3″"}}},
+        // The whole circle is still an arc: its end chord closes on the start.
+        {"the whole circle", "31.41592654", "10", "62.83185307", "0",
+         {{"曲中点K0+31.416", "20.000", "90°0′0″", "270°0′0″"}, {"K0+62.832", "0.000", "180°0′0″", "180°0′0″"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,8 +135,8 @@ TEST(CircularCurveDeflection, ACellThatIsRefusedNamesItAndLeavesTheTable)
         const char* message;
     } cases[] = {
         {{"abc", "100", "50", "1000"}, "第2行第2列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
-        {{"20", "100", "", "1000"}, "第2行第6列还没有填写啊，请把已知数据填写完整！！！"},
-        {{"20", "100", "50", " "}, "第2行第8列还没有填写啊，请把已知数据填写完整！！！"},
+        {{"20", "100", "50", "K1+000"}, "第2行第8列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
+        {{"20", "10", "80", "1000"}, "第2行第6列的圆曲线弧长比整个圆周还长，没法算啊，请检查弧长和半径！！！"},
         {{"20", "1OO", "50", "1000"}, "第2行第4列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
     };
     for (const auto& c : cases) {
@@ -216,12 +223,19 @@ TEST(CircularCurveDeflection, HostileInputsAreRefusedUntouched)
         const char* message;
         const char* sound;
     } cases[] = {
-        {"curve length 1e12", "20", "100", "1e12", "1000", "桩数过多", "AlertSound"},
-        {"a start whose millimetre a double cannot hold", "20", "100", "50", "1e13", "数值太大", "AlertSound"},
+        {"curve length 1e12", "20", "1e12", "1e12", "1000", "桩数过多", "AlertSound"},
+        {"a start whose millimetre a double cannot hold", "20", "100", "50", "1e13", "第4行数值太大", "AlertSound"},
         {"interval 2e-7", "2e-7", "100", "50", "1000", "桩数过多", "AlertSound"},
-        {"radius 1e308", "20", "1e308", "50", "1000", "数值太大", "AlertSound"},
-        {"length 1e308 on a radius of 1", "20", "1", "1e308", "1000", "数值太大", "AlertSound"},
-        {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "数值太大", "AlertSound"},
+        // The chords of a radius past the range of numbers.
+        {"radius 1e308", "20", "1e308", "50", "1000", "第4行数值太大", "AlertSound"},
+        {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "第4行数值太大", "AlertSound"},
+        // Rows 4-6 (stake, midpoint, stake on 1e12) are in range, the end row is not.
+        {"the end beyond the range", "20", "100", "50", "999999999960", "第7行数值太大", "AlertSound"},
+        // No such arc: the row it names is the length's.
+        {"length 1e308 on a radius of 1", "20", "1", "1e308", "1000", "第2行第6列的圆曲线弧长比整个圆周还长", "AlertSound"},
+        {"an arc just longer than its circle", "20", "10", "62.832", "1000", "第2行第6列的圆曲线弧长比整个圆周还长",
+         "AlertSound"},
+        {"a negative length", "20", "100", "-50", "1000", "第2行第6列的圆曲线弧长不能为负数", "AlertSound"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

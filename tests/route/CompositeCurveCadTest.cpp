@@ -97,6 +97,36 @@ TEST_F(CompositeCurveCadTest, WithoutACompleteComputeItAsksForOne)
     }
 }
 
+// The radius and ZH cells are read as the compute reads them: one that is no
+// number, or empty, is named before AutoCAD is reached.
+TEST_F(CompositeCurveCadTest, AnInputCellTheComputeWouldRefuseStopsTheDrawing)
+{
+    const struct {
+        int row;
+        int col;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {2, 8, "1000m", "第2行第8列的数字看不懂"},
+        {2, 2, "300 m", "第2行第2列的数字看不懂"},
+        {2, 2, "", "第2行第2列还没有填写"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        f.Open();
+        SetExample();
+        f.Run("OnComputeClicked");
+        f.ui.messages.clear();
+        f.ui.sounds.clear();
+        f.Set(c.row, c.col, QString::fromUtf8(c.text));
+        f.Run("OnExternalCadSelected");
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_TRUE(f.ui.messages[0].text.startsWith(QString::fromUtf8(c.message)));
+        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+        EXPECT_TRUE(AutomationRegistry::Attach("Autocad.Application").IsEmpty());
+    }
+}
+
 TEST_F(CompositeCurveCadTest, ARadiusCellOf0GivesNoArc)
 {
     SetExample();

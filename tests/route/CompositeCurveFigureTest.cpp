@@ -91,6 +91,34 @@ TEST(CompositeCurveFigure, WithoutResultsItWarnsAndDrawsNothing)
     EXPECT_TRUE(f.canvas.Calls().empty());
 }
 
+// The input cells the figure reads are read as the compute reads them: one
+// that is no number, or empty, is named and nothing is drawn.
+TEST(CompositeCurveFigure, AnInputCellTheComputeWouldRefuseStopsTheDraw)
+{
+    const struct {
+        int row;
+        int col;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {2, 8, "1000m", "第2行第8列的数字看不懂"},
+        {2, 2, "3OO", "第2行第2列的数字看不懂"},
+        {2, 4, "", "第2行第4列还没有填写"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fixture f;
+        f.ComputeExample();
+        f.Set(c.row, c.col, QString::fromUtf8(c.text));
+        f.Run("OnDrawClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_TRUE(f.ui.messages[0].text.startsWith(QString::fromUtf8(c.message)));
+        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+        EXPECT_TRUE(f.canvas.Calls().empty());
+        EXPECT_TRUE(f.state.plot.inputHorizontal.empty());
+    }
+}
+
 TEST(CompositeCurveFigure, LabelsNameTheTransitionRowsThenTheArcRows)
 {
     Fixture f;

@@ -114,8 +114,8 @@ TEST(CompositeCurve, ReverseDeflectionsLeaveEverythingElse)
     TypeExample(f);
     f.window->MenuAction("转换成反拨角/转成反拨角")->trigger();
     const QStringList reversed[] = {{"", ""},
-                                    {"359°47′16″", "358°5′24.5″"},
-                                    {"359°9′4.3″", "356°10′49″"},
+                                    {"359°47′16.1″", "358°5′24.5″"},
+                                    {"359°9′4.2″", "356°10′49″"},
                                     {"358°5′24.5″", "355°21′53.2″"},
                                     {"358°5′24.5″", ""}};
     for (int i = 0; i < 5; ++i) {
@@ -167,22 +167,26 @@ TEST(CompositeCurve, AStartBelowOneIntervalReachesTheFirstWholeStake)
     EXPECT_EQ(Row(f, 6).mid(4, 3), (QStringList{"圆曲线第1点", "60.000", "5.000"}));
 }
 
+// An empty turning angle, or the bare template, is 0° as well.
 TEST(CompositeCurve, MidpointBeforeHyStopsAfterTheTransition)
 {
-    Fixture f;
-    TypeExample(f);
-    f.Run("OnComputeClicked");
-    f.Set(3, 10, "0°0′0″");
-    f.Run("OnComputeClicked");
-    ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"曲线不存在", 0, "数据不合理曲中点小于圆曲线起点"}));
-    EXPECT_EQ(f.Text(9, 1), "缓圆点(HY)");
-    EXPECT_EQ(f.Text(5, 6), "1060.000");
-    EXPECT_EQ(f.Text(5, 4), "0°0′0″");
-    EXPECT_EQ(f.Text(6, 6), "");
-    EXPECT_EQ(f.Text(4, 10), "3°49′11″");
-    EXPECT_EQ(f.Text(14, 1), "");
-    EXPECT_FALSE(f.grid().Merges().contains(SheetBlock{14, 1, 1, 10}));
+    for (const char* alpha : {"0°0′0″", "°′″", ""}) {
+        SCOPED_TRACE(alpha);
+        Fixture f;
+        TypeExample(f);
+        f.Run("OnComputeClicked");
+        f.Set(3, 10, QString::fromUtf8(alpha));
+        f.Run("OnComputeClicked");
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0], (ShownMessage{"曲线不存在", 0, "数据不合理曲中点小于圆曲线起点"}));
+        EXPECT_EQ(f.Text(9, 1), "缓圆点(HY)");
+        EXPECT_EQ(f.Text(5, 6), "1060.000");
+        EXPECT_EQ(f.Text(5, 4), "0°0′0″");
+        EXPECT_EQ(f.Text(6, 6), "");
+        EXPECT_EQ(f.Text(4, 10), "3°49′11″");
+        EXPECT_EQ(f.Text(14, 1), "");
+        EXPECT_FALSE(f.grid().Merges().contains(SheetBlock{14, 1, 1, 10}));
+    }
 }
 
 TEST(CompositeCurve, NonPositiveParametersAreRefused)
@@ -216,7 +220,6 @@ TEST(CompositeCurve, ACellThatIsRefusedLeavesTheGridUnchanged)
     } cases[] = {
         {3, 10, "30°61′0″", "分填写得太给力了，大于60了！！！"},
         {3, 10, "30度", "第3行第10列的角度看不懂啊，请按 度°分′秒″ 填写，例如 30°45′30″！！！"},
-        {3, 10, "°′″", "第3行第10列还没有填写啊，请把已知数据填写完整！！！"},
         {2, 2, "", "第2行第2列还没有填写啊，请把已知数据填写完整！！！"},
         {2, 8, "K1+000", "第2行第8列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
         {2, 10, "2O", "第2行第10列的数字看不懂啊，请填写数字，例如 1234.567！！！"},
@@ -348,8 +351,14 @@ TEST(CompositeCurve, RunsTooLongForTheSheetAreRefusedUntouched)
         {"arc interval 2e-7", "300", "60", "20", "1000", "2e-7"},
         {"transition length 1e12", "300", "1e12", "20", "1000", "20"},
         {"radius 1e12", "1e12", "60", "20", "1000", "20"},
-        {"start 1e308", "300", "60", "20", "1e308", "20", "数值太大"},
-        {"a start whose millimetre a double cannot hold", "300", "60", "20", "1e13", "20", "数值太大"},
+        {"start 1e308", "300", "60", "20", "1e308", "20", "第5行数值太大"},
+        {"a start whose millimetre a double cannot hold", "300", "60", "20", "1e13", "20", "第5行数值太大"},
+        // ZH and the stake on 1e12 are in range, the next whole stake is not.
+        {"a transition stake beyond the range", "300", "60", "20", "999999999990", "20", "第7行数值太大"},
+        // The transition ends on 1e12; the arc's first whole stake lies beyond it.
+        {"an arc stake beyond the range", "300", "60", "20", "999999999940", "20", "第6行数值太大"},
+        // A transition far longer than its radius turns past a full circle by HY.
+        {"deflections past a full circle", "1", "800", "100", "1000", "20", "第7行数值太大"},
         {"all inputs 1e308", "1e308", "1e308", "1e308", "1e308", "1e308"},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,11 @@
 
 namespace RefusedRun {
 inline const QString TooManyRows = QStringLiteral("桩数过多");
-inline const QString OutOfRange = QStringLiteral("数值太大");
+// The values of this result row cannot be written.
+inline QString OutOfRangeAt(int row)
+{
+    return QStringLiteral("第%1行数值太大").arg(row);
+}
 // Refused before the compute starts, or once it has computed without writing.
 inline const QStringList Alert{"AlertSound"};
 inline const QStringList ClickAlert{"ClickSound", "AlertSound"};

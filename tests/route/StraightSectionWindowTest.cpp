@@ -75,6 +75,17 @@ TEST(StraightSection, StakesAlongTheSection)
          {{"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"},
           {"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"},
           {"K0+500", "10.000", "20.000", "1.000", "10.000", "19.000", "1.000", "10.000", "21.000"}}},
+        // Empty cells that read as 0: no count is a single stake at A, no
+        // interval puts every stake on A, no X of A is a start at X = 0.
+        {{"1000", "2000", "90°0′0″", "1000", "20", "", "5", "6"},
+         {{"K1+000", "1000.000", "2000.000", "5.000", "1005.000", "2000.000", "6.000", "994.000", "2000.000"}}},
+        {{"1000", "2000", "90°0′0″", "1000", "", "2", "", ""},
+         {{"K1+000", "1000.000", "2000.000", "0.000", "1000.000", "2000.000", "0.000", "1000.000", "2000.000"},
+          {"K1+000", "1000.000", "2000.000", "0.000", "1000.000", "2000.000", "0.000", "1000.000", "2000.000"},
+          {"K1+000", "1000.000", "2000.000", "0.000", "1000.000", "2000.000", "0.000", "1000.000", "2000.000"}}},
+        {{"", "2000", "90°0′0″", "1000", "20", "1", "5", ""},
+         {{"K1+000", "0.000", "2000.000", "5.000", "5.000", "2000.000", "0.000", "0.000", "2000.000"},
+          {"K1+20", "0.000", "2020.000", "5.000", "5.000", "2020.000", "0.000", "0.000", "2020.000"}}},
     };
     for (const auto& c : cases) {
         WindowFixture<StraightSectionWindow> f;
@@ -142,7 +153,6 @@ TEST(StraightSection, RefusedInputLeavesTheGridUnchanged)
         {{"1000", "2000", "°′″", "1000", "20", "3", "5", "6"}, "第3行第4列" + empty, complete, alert},
         {{"1000", "", "90°0′0″", "1000", "20", "3", "5", "6"}, "第3行第3列" + empty, complete, alert},
         {{"1000", "2000", "90°0′0″", "", "20", "3", "5", "6"}, "第3行第5列" + empty, complete, alert},
-        {{"1000", "2000", "90°0′0″", "1000", "20", "", "5", "6"}, "第3行第7列" + empty, complete, alert},
         {{"1000", "2000", "90°0′0″", "1000", "2O", "3", "5", "6"}, "第3行第6列" + number, numberCaption, alert},
         {{"1000", "2000", "90°0′0″", "K1+000", "20", "3", "5", "6"}, "第3行第5列" + number, numberCaption, alert},
         {{"1000", "2000", "90°0′0″", "1000", "20", "3", "5m", "6"}, "第3行第8列" + number, numberCaption, alert},
@@ -226,11 +236,18 @@ TEST(StraightSection, HugeInputsAreRefusedBeforeAnythingIsWritten)
         {"one row past the sheet's limit", {"0", "0", "0°0′0″", "0", "20", "299996", "", ""}, TooManyRows, Alert},
         {"every input 1e308", {"1e308", "1e308", "0°0′0″", "1e308", "1e308", "1e308", "1e308", "1e308"}, TooManyRows, Alert},
         {"a chainage whose millimetre a double cannot hold", {"0", "0", "0°0′0″", "1e13", "20", "3", "", ""},
-         OutOfRange, ClickAlert},
-        {"a chainage of 1e308", {"0", "0", "0°0′0″", "1e308", "20", "3", "", ""}, OutOfRange, ClickAlert},
-        {"an interval past the range of numbers", {"0", "0", "0°0′0″", "0", "1e308", "3", "", ""}, OutOfRange, ClickAlert},
-        {"a side stake past the range of numbers", {"1e308", "0", "90°0′0″", "0", "20", "3", "1e308", ""}, OutOfRange,
+         OutOfRangeAt(5), ClickAlert},
+        {"a chainage of 1e308", {"0", "0", "0°0′0″", "1e308", "20", "3", "", ""}, OutOfRangeAt(5), ClickAlert},
+        // The first stake is A itself; the second is past the range.
+        {"an interval past the range of numbers", {"0", "0", "0°0′0″", "0", "1e308", "3", "", ""}, OutOfRangeAt(6),
          ClickAlert},
+        {"the third stake beyond the range", {"0", "0", "0°0′0″", "999999999970", "20", "3", "", ""}, OutOfRangeAt(7),
+         ClickAlert},
+        {"a side stake past the range of numbers", {"1e308", "0", "90°0′0″", "0", "20", "3", "1e308", ""},
+         OutOfRangeAt(5), ClickAlert},
+        // Finite, but its text would run to three hundred digits.
+        {"a start coordinate of 1e300", {"0", "1e300", "0°0′0″", "0", "20", "3", "", ""}, OutOfRangeAt(5), ClickAlert},
+        {"a side offset of 1e300", {"0", "0", "0°0′0″", "0", "20", "3", "", "1e300"}, OutOfRangeAt(5), ClickAlert},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

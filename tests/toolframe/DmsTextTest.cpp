@@ -1,6 +1,7 @@
 #include "control/ForwardCalcWindow.h"
 #include "control/TraverseAdjustmentWindow.h"
 #include "support/WindowFixture.h"
+#include "platform/Numbers.h"
 #include "toolframe/DmsText.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +144,20 @@ TEST(SplitDms, WindowsKeepTheirOwnParts)
     EXPECT_EQ(f.window->dmsParts().degrees, 1);
     EXPECT_EQ(f.window->dmsParts().minutes, 30);
     EXPECT_EQ(f.state.Dms(WindowKind::InverseCalc).minutes, 0);
+}
+
+// One table of the keyboard's forms and one notion of a blank: a number
+// reads the same as a number cell and as the degrees of an angle.
+TEST(KeyboardForms, ANumberReadsAlikeInANumberCellAndInAnAngle)
+{
+    for (const char* text : {"１２．５", "\u3000１２．５\u3000", " 12.5\t", "\u00a012.5", "1２.５"}) {
+        const QString number = QString::fromUtf8(text);
+        ASSERT_EQ(ReadNumberText(number), 12.5) << text;
+        const std::optional<DmsFields> angle = ReadDmsText(number + DegreeMark);
+        ASSERT_TRUE(angle.has_value()) << text;
+        EXPECT_EQ(DegreesOf(*angle), 12.5) << text;
+    }
+    // Signs are read alike too: a number may carry one, an angle part not.
+    EXPECT_EQ(ReadNumberText(QStringLiteral("－１２．５")), -12.5);
+    EXPECT_FALSE(ReadDmsText(QStringLiteral("－１２．５°")).has_value());
 }

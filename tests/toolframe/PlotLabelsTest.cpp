@@ -15,9 +15,12 @@ TEST(PlotLabels, ForwardNamesTheKnownAndTheComputedPoint)
     f.Set(3, 5, "1086.603");
     f.Set(3, 6, "2050.000");
     f.Plot({{0, 0}, {100, 100}});
-    EXPECT_EQ(f.Texts(), (Texts{{{170, 390}, "已知点A"},
-                                {{170, 400}, "X＝1000"},
-                                {{170, 410}, "Y＝2000"},
+    // A lies 20 px above the bottom: its block, which would pass the bottom
+    // 10 px below A, stands as far above it. B's block stands below B.
+    const int top = 380 - 10 - (20 + f.canvas.TextHeight());
+    EXPECT_EQ(f.Texts(), (Texts{{{170, top}, "已知点A"},
+                                {{170, top + 10}, "X＝1000"},
+                                {{170, top + 20}, "Y＝2000"},
                                 {{530, 30}, "等求点B"},
                                 {{530, 40}, "X＝1086.603"},
                                 {{530, 50}, "Y＝2050.000"},
@@ -35,7 +38,7 @@ TEST_P(InverseQuadrant, EachPointCarriesItsOwnBlock)
     f.Set(3, 3, "3");
     f.Set(3, 7, QString::fromUtf8(GetParam()));
     f.Plot({{0, 0}, {100, 100}});
-    const QPoint a(170, 390);
+    const QPoint a(170, 380 - 10 - (20 + f.canvas.TextHeight()));   // above A, at the bottom
     const QPoint b(530, 30);
     const Texts texts = f.Texts();
     ASSERT_EQ(texts.size(), 7u);
