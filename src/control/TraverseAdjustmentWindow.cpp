@@ -86,7 +86,7 @@ void TraverseAdjustmentWindow::OnCreated()
 void TraverseAdjustmentWindow::OnComputeClicked()
 {
     std::vector<double> angles, lengths;
-    if (!ReadKnownPoints() || !KnownDirectionsDefined() || !ReadObservedAngles(angles) ||
+    if (!ReadKnownPoints(known_) || !KnownDirectionsDefined() || !ReadObservedAngles(angles) ||
         !ReadLegLengths(static_cast<int>(angles.size()), lengths))
         return;
     // Worked out whole before anything is written: a run with a result no
@@ -210,11 +210,11 @@ void TraverseAdjustmentWindow::WriteRun(const TraverseRun& run)
     grid.ClearBlock({n + 8, 2, grid.RowCount() - (n + 8) + 1, 1});
 }
 
-bool TraverseAdjustmentWindow::ReadKnownPoints()
+bool TraverseAdjustmentWindow::ReadKnownPoints(PlanPoint (&known)[4])
 {
     InputReader in(*this);
     for (int row = RowA; row <= RowD; ++row)
-        known_[row - RowA] = {in.OptionalNumber(row, 2), in.OptionalNumber(row, 3)};
+        known[row - RowA] = {in.OptionalNumber(row, 2), in.OptionalNumber(row, 3)};
     return in.Ok();
 }
 
@@ -347,10 +347,19 @@ void TraverseAdjustmentWindow::WriteStationNames(int n)
     };
     Sheet& grid = Grid();
     grid.SetText(n + 7, 1, QStringLiteral("已知点C"));
-    // Each station between B and C by its place, as the drawing numbers it.
-    for (int r = FirstStationRow + 1; r < n + 7; ++r)
-        if (given(r))
-            grid.SetText(r, 1, QStringLiteral("第%1点").arg(r - FirstStationRow));
+    // Each station between B and C by its place, as the drawing numbers it,
+    // up to the first typed name. Past it a given name stays only where it
+    // is still the row's own.
+    bool naming = true;
+    for (int r = FirstStationRow + 1; r < n + 7; ++r) {
+        const QString own = QStringLiteral("第%1点").arg(r - FirstStationRow);
+        if (!given(r))
+            naming = false;
+        else if (naming)
+            grid.SetText(r, 1, own);
+        else if (grid.Text(r, 1) != own)
+            grid.SetText(r, 1, QString());
+    }
     // What a run with more stations gave below C's row.
     for (int r = n + 8; r <= grid.RowCount(); ++r)
         if (given(r))

@@ -31,15 +31,16 @@ public:
         PlanPoint known[4];
         std::vector<PlanPoint> stations;
     };
-    // Read as the compute reads cells (an empty known coordinate is 0);
-    // nullopt after the message of a cell that is not a number.
-    std::optional<SheetPoints> ReadSheetPoints();
 
 private:
     void BindFigureCommands();   // TraverseFigure.cpp
     void BindCadCommands();      // TraverseCad.cpp
-    // The known points A, B, C and D into known_; false after a cell's message.
-    bool ReadKnownPoints();
+    // Read as the compute reads cells (an empty known coordinate is 0);
+    // nullopt after the message of a cell that is not a number.
+    std::optional<SheetPoints> ReadSheetPoints();   // TraverseFigure.cpp
+    // The known points A, B, C and D (an empty coordinate is 0); false after
+    // a cell's message.
+    bool ReadKnownPoints(PlanPoint (&known)[4]);
     bool KnownDirectionsDefined();
     bool ReadObservedAngles(std::vector<double>& angles);
     // The lengths of the n - 1 legs.

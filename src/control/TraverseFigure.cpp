@@ -36,11 +36,11 @@ void TraverseAdjustmentWindow::BindFigureCommands()
 
 std::optional<TraverseAdjustmentWindow::SheetPoints> TraverseAdjustmentWindow::ReadSheetPoints()
 {
+    SheetPoints points;
+    if (!ReadKnownPoints(points.known))
+        return std::nullopt;
     const Sheet& grid = Grid();
     InputReader in(*this);
-    SheetPoints points;
-    for (int row = 3; row <= 6; ++row)
-        points.known[row - 3] = {in.OptionalNumber(row, 2), in.OptionalNumber(row, 3)};
     // A station row counts as computed while its adjusted X is written.
     for (int r = FirstStationRow; r <= grid.RowCount() && !grid.Text(r, 8).isEmpty(); ++r)
         points.stations.push_back({in.Number(r, 8), in.Number(r, 9)});

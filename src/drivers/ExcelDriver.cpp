@@ -2,6 +2,9 @@
 
 #include "platform/Ui.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const QString ProgId = QStringLiteral("Excel.Application");
@@ -89,6 +92,18 @@ AutomationObject ExcelSheetsLink::GetSheets(ExcelState& state, Ui& ui) const
 AutomationObject ExcelSheetLink::GetActiveSheet(ExcelState& state, Ui& ui) const
 {
     return FetchFromApplication(state, ui, ExcelSlot::ActiveSheet, "Activesheet", QStringLiteral("表格对象没有取出！"));
+}
+
+int ExcelSheetLink::LastUsedRow(const ExcelState& state) const
+{
+    const AutomationObject used = state.Slot(ExcelSlot::ActiveSheet).Get(QStringLiteral("UsedRange")).ToObject();
+    if (used.IsEmpty())
+        return 0;
+    const int first = used.Get(QStringLiteral("Row")).ToInt();
+    const int count = used.Get(QStringLiteral("Rows")).ToObject().Get(QStringLiteral("Count")).ToInt();
+    if (first <= 0 || count <= 0)
+        return 0;
+    return static_cast<int>(std::min<qint64>(qint64(first) + count - 1, std::numeric_limits<int>::max()));
 }
 
 AutomationObject ExcelCellsLink::GetCells(ExcelState& state, Ui& ui) const

@@ -72,6 +72,9 @@ public:
 class ExcelSheetLink {
 public:
     AutomationObject GetActiveSheet(ExcelState& state, Ui& ui) const;
+    // The last row of the used range of the sheet in the ActiveSheet slot
+    // (UsedRange.Row + UsedRange.Rows.Count - 1); 0 when there is none.
+    int LastUsedRow(const ExcelState& state) const;
 };
 
 class ExcelCellsLink {

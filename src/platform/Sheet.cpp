@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <algorithm>
+#include <deque>
 #include <utility>
+#include <variant>
 
 namespace {
 const CellStyle PlainStyle;
@@ -43,7 +45,157 @@ bool Overlap(const SheetBlock& a, const SheetBlock& b)
 {
     return !(a.lastRow() < b.row || a.row > b.lastRow() || a.lastCol() < b.col || a.col > b.lastCol());
 }
+
+// Room for `size` elements, growing as the vector itself would: a sheet
+// grown row by row must not copy all its cells for every row.
+template <typename Vector> void MakeRoom(Vector& v, std::size_t size)
+{
+    if (v.capacity() < size)
+        v.reserve(std::max(size, 2 * v.capacity()));
+}
 }  // namespace
+
+// What each change replaced, undone newest first. A deque: noting never
+// moves the notes already taken.
+struct Sheet::Journal {
+    struct Text {
+        int index;
+        SheetText old;
+    };
+    struct Style {
+        int index;
+        CellStyle old;
+    };
+    struct Grown {
+        int rows;  // the row count before
+    };
+    struct Inserted {
+        int atRow;
+        int count;
+    };
+    struct Size {
+        bool row;
+        int index;
+        int old;
+    };
+    struct Merges {
+        QList<SheetBlock> old;
+    };
+    struct Whole {
+        std::unique_ptr<Sheet> old;
+    };
+    std::deque<std::variant<Text, Style, Grown, Inserted, Size, Merges, Whole>> changes;
+    // Cells from this index on need no note: an undo of a growth already
+    // noted drops them. No note is skipped after rows were inserted.
+    std::size_t fresh;
+};
+
+Sheet::~Sheet() = default;
+
+Sheet::Rollback::Rollback(Sheet& sheet) : sheet_(sheet), owner_(!sheet.journal_)
+{
+    if (!owner_)
+        return;
+    sheet_.journal_ = std::make_unique<Journal>();
+    sheet_.journal_->fresh = sheet_.cells_.size();
+}
+
+Sheet::Rollback::~Rollback()
+{
+    if (owner_)
+        sheet_.journal_.reset();
+}
+
+void Sheet::Rollback::Restore()
+{
+    if (!owner_ || !sheet_.journal_)
+        return;
+    // Nothing the undo does is noted itself.
+    const std::unique_ptr<Journal> journal = std::move(sheet_.journal_);
+    sheet_.beginResetModel();
+    sheet_.changedTexts_.reset();
+    sheet_.UndoJournal(*journal);
+    sheet_.mergeOf_.clear();
+    try {
+        sheet_.ReindexMerges();
+    } catch (const std::bad_alloc&) {
+        // Without its index a merge is not drawn; every cell is still there.
+        sheet_.mergeOf_.clear();
+    }
+    sheet_.endResetModel();
+    emit sheet_.ContentsChanged();
+    emit sheet_.MergesChanged();
+    emit sheet_.SizesChanged();
+    emit sheet_.LayoutValuesChanged();
+}
+
+void Sheet::UndoJournal(Journal& journal)
+{
+    struct Undo {
+        Sheet& s;
+        void operator()(Journal::Text& c) const { s.cells_[c.index].text = std::move(c.old); }
+        void operator()(const Journal::Style& c) const { s.cells_[c.index].style = c.old; }
+        void operator()(const Journal::Grown& c) const
+        {
+            s.cells_.resize(static_cast<std::size_t>(c.rows) * s.cols_);
+            s.rowHeights_.resize(c.rows);
+        }
+        void operator()(const Journal::Inserted& c) const
+        {
+            s.cells_.erase(s.cells_.begin() + s.Index(c.atRow, 1), s.cells_.begin() + s.Index(c.atRow + c.count, 1));
+            s.rowHeights_.erase(s.rowHeights_.begin() + (c.atRow - 1), s.rowHeights_.begin() + (c.atRow - 1 + c.count));
+            for (SheetBlock& m : s.merges_)
+                if (m.row >= c.atRow + c.count)
+                    m.row -= c.count;
+        }
+        void operator()(const Journal::Size& c) const { (c.row ? s.rowHeights_ : s.colWidths_)[c.index] = c.old; }
+        void operator()(Journal::Merges& c) const { s.merges_ = std::move(c.old); }
+        void operator()(Journal::Whole& c) const { s.MoveMembersFrom(*c.old); }
+    };
+    for (auto it = journal.changes.rbegin(); it != journal.changes.rend(); ++it)
+        std::visit(Undo{*this}, *it);
+}
+
+void Sheet::NoteText(int index)
+{
+    if (journal_ && static_cast<std::size_t>(index) < journal_->fresh)
+        journal_->changes.push_back(Journal::Text{index, cells_[index].text});
+}
+
+void Sheet::NoteStyle(int index)
+{
+    if (journal_ && static_cast<std::size_t>(index) < journal_->fresh)
+        journal_->changes.push_back(Journal::Style{index, cells_[index].style});
+}
+
+void Sheet::NoteGrowth(int oldRows)
+{
+    const std::size_t cells = static_cast<std::size_t>(oldRows) * cols_;
+    if (!journal_ || cells > journal_->fresh)
+        return;
+    journal_->changes.push_back(Journal::Grown{oldRows});
+    journal_->fresh = cells;
+}
+
+void Sheet::NoteInsert(int atRow, int count)
+{
+    if (!journal_)
+        return;
+    journal_->changes.push_back(Journal::Inserted{atRow, count});
+    journal_->fresh = std::numeric_limits<std::size_t>::max();
+}
+
+void Sheet::NoteSize(bool row, int index, int old)
+{
+    if (journal_ && (!row || static_cast<std::size_t>(index) * cols_ < journal_->fresh))
+        journal_->changes.push_back(Journal::Size{row, index, old});
+}
+
+void Sheet::NoteMerges()
+{
+    if (journal_)
+        journal_->changes.push_back(Journal::Merges{merges_});
+}
 
 Sheet::Sheet(int rows, int cols, QObject* parent)
     : QAbstractTableModel(parent),
@@ -138,8 +290,15 @@ bool Sheet::GrowTo(int rows)
         return true;
     if (rows > MaxRowCount())
         return false;
+    // All the room first: a growth that runs out of memory changes nothing.
+    const std::size_t cells = static_cast<size_t>(rows) * cols_;
+    MakeRoom(cells_, cells);
+    MakeRoom(rowHeights_, rows);
+    if (!mergeOf_.empty())
+        MakeRoom(mergeOf_, cells);
+    NoteGrowth(old);
     beginInsertRows({}, old, rows - 1);
-    cells_.resize(static_cast<size_t>(rows) * cols_);
+    cells_.resize(cells);
     for (int r = old + 1; r <= rows; ++r)
         for (int c = 1; c <= cols_; ++c)
             cells_[Index(r, c)].style = cells_[Index(old, c)].style;
@@ -156,9 +315,11 @@ void Sheet::SetText(int row, int col, QString text)
         return;
     if (row > RowCount() && (text.isEmpty() || !GrowTo(row)))
         return;
-    SheetText& cell = cells_[Index(row, col)].text;
+    const int at = Index(row, col);
+    SheetText& cell = cells_[at].text;
     if (cell.Read(textSource_.get()) == text)
         return;
+    NoteText(at);
     cell = std::move(text);
     TextsChanged({row, col, 1, 1});
 }
@@ -171,17 +332,25 @@ void Sheet::InsertRows(int atRow, int count)
     // Noted changes name rows by their place before the shift.
     FlushTextChanges();
     atRow = std::clamp(atRow, 1, RowCount() + 1);
-    beginInsertRows({}, atRow - 1, atRow + count - 2);
     const int styleRow = atRow > 1 ? atRow - 1 : 1;
     SheetCells fresh(static_cast<size_t>(count) * cols_);
     for (int r = 0; r < count; ++r)
         for (int c = 1; c <= cols_; ++c)
             fresh[r * cols_ + (c - 1)].style = cells_[Index(styleRow, c)].style;
-    cells_.insert(cells_.begin() + Index(atRow, 1), fresh.begin(), fresh.end());
-    rowHeights_.insert(rowHeights_.begin() + (atRow - 1), count, DefaultRowHeight);
-    for (SheetBlock& m : merges_)
+    QList<SheetBlock> merges = merges_;
+    for (SheetBlock& m : merges)
         if (m.row >= atRow)
             m.row += count;
+    // All the room first: an insert that runs out of memory changes nothing.
+    MakeRoom(cells_, cells_.size() + fresh.size());
+    MakeRoom(rowHeights_, rowHeights_.size() + count);
+    if (!merges_.isEmpty())
+        MakeRoom(mergeOf_, cells_.size() + fresh.size());
+    NoteInsert(atRow, count);
+    beginInsertRows({}, atRow - 1, atRow + count - 2);
+    cells_.insert(cells_.begin() + Index(atRow, 1), fresh.begin(), fresh.end());
+    rowHeights_.insert(rowHeights_.begin() + (atRow - 1), count, DefaultRowHeight);
+    merges_ = std::move(merges);
     ReindexMerges();
     endInsertRows();
     emit ContentsChanged();
@@ -208,14 +377,15 @@ void Sheet::ForEachCell(const SheetBlock& block, F&& apply)
     const SheetBlock b = Clip(block);
     for (int r = b.row; r <= b.lastRow(); ++r)
         for (int c = b.col; c <= b.lastCol(); ++c)
-            apply(cells_[Index(r, c)], r, c);
+            apply(cells_[Index(r, c)], Index(r, c));
 }
 
 void Sheet::ClearBlock(const SheetBlock& block)
 {
     bool changed = false;
-    ForEachCell(block, [&](StoredCell& cell, int, int) {
+    ForEachCell(block, [&](StoredCell& cell, int at) {
         if (!cell.text.IsEmpty()) {
+            NoteText(at);
             cell.text = SheetText();
             changed = true;
         }
@@ -240,8 +410,11 @@ void Sheet::StyleChanged(const SheetBlock& block)
         CellStyle bounded;                                                      \
         bounded.field = value;                                                  \
         const Type kept = Bounded(bounded).field;                               \
-        ForEachCell(block, [&](StoredCell& cell, int, int) {                    \
-            cell.style.field = kept;                                            \
+        ForEachCell(block, [&](StoredCell& cell, int at) {                      \
+            if (cell.style.field != kept) {                                     \
+                NoteStyle(at);                                                  \
+                cell.style.field = kept;                                        \
+            }                                                                   \
         });                                                                     \
         StyleChanged(block);                                                    \
     }
@@ -258,6 +431,7 @@ void Sheet::SetCellStyle(int row, int col, const CellStyle& style)
 {
     if (!Inside(row, col))
         return;
+    NoteStyle(Index(row, col));
     cells_[Index(row, col)].style = Bounded(style);
     StyleChanged({row, col, 1, 1});
 }
@@ -266,6 +440,7 @@ void Sheet::SetRowHeight(int row, int height)
 {
     if (row < 1 || row > RowCount())
         return;
+    NoteSize(true, row - 1, rowHeights_[row - 1]);
     rowHeights_[row - 1] = Bounded(height, 0, SheetLimits::MaxSize);
     emit SizesChanged();
     emit LayoutValuesChanged();
@@ -275,6 +450,7 @@ void Sheet::SetColumnWidth(int col, int width)
 {
     if (col < 1 || col > cols_)
         return;
+    NoteSize(false, col - 1, colWidths_[col - 1]);
     colWidths_[col - 1] = Bounded(width, 0, SheetLimits::MaxSize);
     emit SizesChanged();
     emit LayoutValuesChanged();
@@ -302,6 +478,7 @@ void Sheet::Merge(const SheetBlock& block)
         for (int r = b.row; r <= b.lastRow() && !overlaps; ++r)
             for (int c = b.col; c <= b.lastCol() && !overlaps; ++c)
                 overlaps = mergeOf_[Index(r, c)] >= 0;
+    NoteMerges();
     if (overlaps)
         merges_.removeIf([&](const SheetBlock& m) { return Overlap(m, b); });
     merges_.append(b);
@@ -317,7 +494,9 @@ void Sheet::Unmerge(int row, int col)
     const SheetBlock* m = MergeAt(row, col);
     if (!m)
         return;
-    merges_.remove(m - merges_.constData());
+    const qsizetype at = m - merges_.constData();
+    NoteMerges();
+    merges_.remove(at);
     ReindexMerges();
     EmitMergesChanged();
 }
@@ -352,6 +531,7 @@ bool Sheet::ReplaceMerges(QList<SheetBlock> merges)
         merges[kept++] = m;  // single cells are dropped in place
     }
     merges.resize(kept);
+    NoteMerges();
     merges_ = std::move(merges);
     mergeOf_ = std::move(index);
     EmitMergesChanged();
@@ -383,7 +563,12 @@ void Sheet::AddBorders(const SheetBlock& block, int code)
 {
     if (code != BorderCodeAll)
         return;
-    ForEachCell(block, [](StoredCell& cell, int, int) { cell.style.borders = BorderEdge::All; });
+    ForEachCell(block, [&](StoredCell& cell, int at) {
+        if (cell.style.borders != BorderEdge::All) {
+            NoteStyle(at);
+            cell.style.borders = BorderEdge::All;
+        }
+    });
     StyleChanged(block);
 }
 
@@ -392,15 +577,26 @@ void Sheet::RemoveBorders(const SheetBlock& block, int code)
     if (code != BorderCodeAll)
         return;
     const SheetBlock b = Clip(block);
-    ForEachCell(b, [](StoredCell& cell, int, int) { cell.style.borders = 0; });
+    const auto keepOnly = [this](int row, int col, int edges) {
+        if (!Inside(row, col))
+            return;
+        int& borders = cells_[Index(row, col)].style.borders;
+        if ((borders & ~edges) == 0)
+            return;
+        NoteStyle(Index(row, col));
+        borders &= edges;
+    };
+    for (int r = b.row; r <= b.lastRow(); ++r)
+        for (int c = b.col; c <= b.lastCol(); ++c)
+            keepOnly(r, c, 0);
     // The neighbours' edges along the block's outline are the same lines.
     for (int r = b.row; r <= b.lastRow(); ++r) {
-        if (Inside(r, b.col - 1)) cells_[Index(r, b.col - 1)].style.borders &= ~BorderEdge::Right;
-        if (Inside(r, b.lastCol() + 1)) cells_[Index(r, b.lastCol() + 1)].style.borders &= ~BorderEdge::Left;
+        keepOnly(r, b.col - 1, ~BorderEdge::Right);
+        keepOnly(r, b.lastCol() + 1, ~BorderEdge::Left);
     }
     for (int c = b.col; c <= b.lastCol(); ++c) {
-        if (Inside(b.row - 1, c)) cells_[Index(b.row - 1, c)].style.borders &= ~BorderEdge::Bottom;
-        if (Inside(b.lastRow() + 1, c)) cells_[Index(b.lastRow() + 1, c)].style.borders &= ~BorderEdge::Top;
+        keepOnly(b.row - 1, c, ~BorderEdge::Bottom);
+        keepOnly(b.lastRow() + 1, c, ~BorderEdge::Top);
     }
     StyleChanged({b.row - 1, b.col - 1, b.rows + 2, b.cols + 2});
 }
@@ -503,21 +699,31 @@ void Sheet::PasteRows(int row, int col, const std::vector<QStringList>& rows)
             SetText(row + static_cast<int>(r), col + static_cast<int>(c), rows[r][c]);
 }
 
-// Copies or moves the other sheet's values, as Other is a reference or not.
-template <typename Other> void Sheet::Take(Other&& other)
+void Sheet::MoveMembersFrom(Sheet& other) noexcept
+{
+    cols_ = other.cols_;
+    cells_ = std::move(other.cells_);
+    textSource_ = std::move(other.textSource_);
+    rowHeights_ = std::move(other.rowHeights_);
+    colWidths_ = std::move(other.colWidths_);
+    merges_ = std::move(other.merges_);
+    mergeOf_ = std::move(other.mergeOf_);
+    selection_ = other.selection_;
+}
+
+void Sheet::Take(Sheet&& other)
 {
     if (&other == this)
         return;
+    if (journal_) {
+        // The sheet that goes is kept whole; nothing after needs a note.
+        journal_->changes.push_back(Journal::Whole{std::make_unique<Sheet>(1, 1)});
+        std::get<Journal::Whole>(journal_->changes.back()).old->MoveMembersFrom(*this);
+        journal_->fresh = 0;
+    }
     beginResetModel();
     changedTexts_.reset();  // the reset and ContentsChanged below cover them
-    cols_ = other.cols_;
-    cells_ = std::forward<Other>(other).cells_;
-    textSource_ = std::forward<Other>(other).textSource_;
-    rowHeights_ = std::forward<Other>(other).rowHeights_;
-    colWidths_ = std::forward<Other>(other).colWidths_;
-    merges_ = std::forward<Other>(other).merges_;
-    mergeOf_ = std::forward<Other>(other).mergeOf_;
-    selection_ = other.selection_;
+    MoveMembersFrom(other);
     endResetModel();
     emit ContentsChanged();
     emit MergesChanged();
@@ -527,7 +733,19 @@ template <typename Other> void Sheet::Take(Other&& other)
 
 void Sheet::Assign(const Sheet& other)
 {
-    Take(other);
+    if (&other == this)
+        return;
+    // The copy is made whole before this sheet changes.
+    Sheet copy(1, 1);
+    copy.cols_ = other.cols_;
+    copy.cells_ = other.cells_;
+    copy.textSource_ = other.textSource_;
+    copy.rowHeights_ = other.rowHeights_;
+    copy.colWidths_ = other.colWidths_;
+    copy.merges_ = other.merges_;
+    copy.mergeOf_ = other.mergeOf_;
+    copy.selection_ = other.selection_;
+    Take(std::move(copy));
 }
 
 void Sheet::Assign(Sheet&& other)

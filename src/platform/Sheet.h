@@ -113,6 +113,7 @@ public:
     // Texts in source are kept there until a cell is written.
     Sheet(int rows, int cols, SheetCells cells, std::shared_ptr<const SheetTextSource> source = nullptr,
           QObject* parent = nullptr);
+    ~Sheet() override;
 
     // Holds back the signals of many text changes: while a batch is alive,
     // SetText, ClearBlock and PasteAt only note the cells they change, and
@@ -127,6 +128,27 @@ public:
 
     private:
         Sheet& sheet_;
+    };
+
+    // Notes what every change replaces while it lives, so that a command
+    // that fails part way (out of memory) can put the sheet back as it was:
+    // texts, presentation values, sizes, merges, rows grown or inserted and
+    // a whole sheet assigned. Rows that did not exist when it began cost no
+    // note. Within an outer rollback an inner one notes nothing of its own.
+    class Rollback {
+    public:
+        explicit Rollback(Sheet& sheet);
+        // Keeps every change.
+        ~Rollback();
+        Rollback(const Rollback&) = delete;
+        Rollback& operator=(const Rollback&) = delete;
+        // Undoes every change since the rollback began and notes no more.
+        // Allocates nothing but the merges' index.
+        void Restore();
+
+    private:
+        Sheet& sheet_;
+        bool owner_;
     };
 
     // One row height per row: cheaper to read than dividing the cell count.
@@ -226,8 +248,18 @@ private:
     void StyleChanged(const SheetBlock& block);
     void TextsChanged(const SheetBlock& block);
     void FlushTextChanges();
-    template <typename Other> void Take(Other&& other);
+    void Take(Sheet&& other);
+    void MoveMembersFrom(Sheet& other) noexcept;
     bool GrowTo(int rows);
+    // Notes for a live rollback, each made before its change.
+    struct Journal;
+    void NoteText(int index);
+    void NoteStyle(int index);
+    void NoteGrowth(int oldRows);
+    void NoteInsert(int atRow, int count);
+    void NoteSize(bool row, int index, int old);
+    void NoteMerges();
+    void UndoJournal(Journal& journal);
     void IndexMerge(int index);
     void ReindexMerges();
     void EmitMergesChanged();
@@ -244,4 +276,5 @@ private:
     SheetBlock selection_;
     int batchDepth_ = 0;
     std::optional<SheetBlock> changedTexts_;  // cells changed since the last signal
+    std::unique_ptr<Journal> journal_;        // while a rollback lives
 };

@@ -11,12 +11,6 @@
 
 namespace {
 
-bool HasResultRow(const Sheet& grid)
-{
-    const int r = ArbitraryCurveWindow::FirstResultRow;
-    return !grid.Text(r, 2).isEmpty() && !grid.Text(r, 3).isEmpty();
-}
-
 // Drawing x is the easting, drawing y the northing.
 std::vector<CadPoint> CadPointsOf(const std::vector<ArbitraryCurvePoint>& points)
 {
@@ -39,15 +33,15 @@ void ArbitraryCurveWindow::BindCadCommands()
 
 void ArbitraryCurveWindow::OnExternalCadSelected()
 {
-    if (!HasResultRow(Grid())) {
+    std::optional<GatheredStakes> gathered = StakesToDraw(Grid());
+    if (!gathered) {
         WarnNothingToDraw(UI());
         return;
     }
     UI().PlaySound(Sound::Click);
-    GatheredStakes gathered = GatherResultRows(Grid());
-    const std::vector<CadPoint> points = CadPointsOf(gathered.points);
+    const std::vector<CadPoint> points = CadPointsOf(gathered->points);
     QStringList& texts = State().arbitraryCurveResults.chainageTexts;
-    texts = std::move(gathered.chainageTexts);
+    texts = std::move(gathered->chainageTexts);
     CadSketch cad(*this);
     cad.Connect();
     cad.Polyline(points);
@@ -62,12 +56,13 @@ void ArbitraryCurveWindow::OnExternalCadSelected()
 
 void ArbitraryCurveWindow::OnCadLabelCoordinatesSelected()
 {
-    if (!HasResultRow(Grid())) {
+    const std::optional<GatheredStakes> gathered = StakesToDraw(Grid());
+    if (!gathered) {
         WarnNothingToLabel(UI());
         return;
     }
     UI().PlaySound(Sound::Click);
-    const std::vector<CadPoint> points = CadPointsOf(GatherResultRows(Grid()).points);
+    const std::vector<CadPoint> points = CadPointsOf(gathered->points);
     CadSketch cad(*this);
     cad.Connect();
     for (const CadPoint& p : points)

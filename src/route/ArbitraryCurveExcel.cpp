@@ -6,7 +6,9 @@
 #include "toolframe/ProgramState.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -19,6 +21,38 @@ void WarnTooManyRows(Ui& ui, int capacity)
     ui.PlaySound(Sound::Alert);
     ui.Message(QStringLiteral("工作簿的行数超过了表格从第7行起能放下的%1行，没有读入数据！").arg(capacity),
                MessageCode::Ok, QStringLiteral("错误"));
+}
+
+// The rows are all read before the grid is touched, so a cancel leaves it as
+// it was. The used range may reach below the columns read (a cell beyond
+// column i): rows without a value in a … i are dropped from the end, and
+// only a value below the grid's last row refuses the sheet.
+std::optional<std::vector<QStringList>> ReadSheetRows(ProgramState& state, Ui& ui, QWidget* window, int capacity)
+{
+    const ExcelCellsLink& cells = state.excelDriver.cells;
+    const int last = state.excelDriver.sheet.LastUsedRow(state.excelState);
+    const std::unique_ptr<Progress> progress = ui.StartProgress(window, QStringLiteral("正在从Execl输入数据…"), last);
+    ProgressSteps steps(*progress, ExcelRowsPerStep);
+    std::vector<QStringList> rows;
+    std::size_t filled = 0;
+    for (int r = 1; r <= last; ++r) {
+        QStringList texts;
+        for (int c = 1; c <= ExcelRowColumns; ++c)
+            texts.append(cells.GetRangeText(state.excelState, ui, ExcelAddress(c, r)));
+        const bool hasValue = std::any_of(texts.cbegin(), texts.cend(), [](const QString& t) { return !t.isEmpty(); });
+        if (hasValue && r > capacity) {
+            WarnTooManyRows(ui, capacity);
+            return std::nullopt;
+        }
+        if (r <= capacity)
+            rows.push_back(std::move(texts));
+        if (hasValue)
+            filled = rows.size();
+        if (!steps.Continue(r))
+            return std::nullopt;
+    }
+    rows.resize(filled);
+    return rows;
 }
 
 }  // namespace
@@ -40,12 +74,12 @@ void ArbitraryCurveWindow::OnExportToExcelSelected()
 // The spreadsheet program shows no active workbook the user could pick, so
 // the user names the workbook, starting from this window's last export.
 // Opened in the instance the state holds, its active sheet is read from
-// sheet row 1 into grid row 7, until a row whose column a is empty. A
+// sheet row 1 into grid row 7, down to the last row with a value: the blank
+// row between runs and the cells a row leaves empty come back empty. A
 // cancelled choice or a refused workbook leaves the grid as it was.
 void ArbitraryCurveWindow::OnImportFromExcelSelected()
 {
     ProgramState& state = State();
-    const ExcelCellsLink& cells = state.excelDriver.cells;
     UI().PlaySound(Sound::Click);
 
     FileDialogSettings dialog;
@@ -58,31 +92,17 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
         return;
 
     Sheet& grid = Grid();
-    const int capacity = grid.MaxRowCount() - FirstResultRow + 1;
-    // The rows are all read before the grid is touched, so a cancel leaves it as it was.
-    const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在从Execl输入数据…"), 0);
-    ProgressSteps steps(*progress, ExcelRowsPerStep);
-    std::vector<QStringList> rows;
-    for (int r = 1; !cells.GetRangeText(state.excelState, UI(), ExcelAddress(1, r)).isEmpty(); ++r) {
-        if (r > capacity) {
-            WarnTooManyRows(UI(), capacity);
-            return;
-        }
-        QStringList texts;
-        for (int c = 1; c <= ExcelRowColumns; ++c)
-            texts.append(cells.GetRangeText(state.excelState, UI(), ExcelAddress(c, r)));
-        rows.push_back(texts);
-        if (!steps.Continue(r))
-            return;
-    }
-
+    const std::optional<std::vector<QStringList>> rows =
+        ReadSheetRows(state, UI(), this, grid.MaxRowCount() - FirstResultRow + 1);
+    if (!rows)
+        return;
     const Sheet::UpdateBatch batch(grid);
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     for (int c = 1; c <= ExcelRowColumns; ++c)
         grid.SetText(HeaderRow, c, QString::fromUtf8(ImportHeaders[c - 1]));
-    for (std::size_t k = 0; k < rows.size(); ++k)
+    for (std::size_t k = 0; k < rows->size(); ++k)
         for (int c = 1; c <= ExcelRowColumns; ++c)
-            grid.SetText(FirstResultRow + static_cast<int>(k), c, rows[k][c - 1]);
+            grid.SetText(FirstResultRow + static_cast<int>(k), c, (*rows)[k][c - 1]);
 }
 
 void ArbitraryCurveWindow::OnQuitExcelSelected()

@@ -9,16 +9,6 @@
 #include "toolframe/CanvasFigure.h"
 #include "toolframe/ProgramState.h"
 
-namespace {
-
-bool HasResults(const Sheet& grid)
-{
-    return !grid.Text(ArbitraryCurveWindow::FirstResultRow, 2).isEmpty() &&
-           !grid.Text(ArbitraryCurveWindow::FirstResultRow, 3).isEmpty();
-}
-
-}  // namespace
-
 void ArbitraryCurveWindow::BindFigureCommands()
 {
     BindCommand("OnDrawClicked", [this] { OnDrawClicked(); });
@@ -27,14 +17,14 @@ void ArbitraryCurveWindow::BindFigureCommands()
 
 void ArbitraryCurveWindow::OnDrawClicked()
 {
-    if (!HasResults(Grid())) {
+    std::optional<GatheredStakes> gathered = StakesToDraw(Grid());
+    if (!gathered) {
         WarnNothingToDraw(UI());
         return;
     }
-    GatheredStakes gathered = GatherResultRows(Grid());
     ArbitraryCurveResultList& results = State().arbitraryCurveResults;
-    results.points = std::move(gathered.points);
-    results.chainageTexts = std::move(gathered.chainageTexts);
+    results.points = std::move(gathered->points);
+    results.chainageTexts = std::move(gathered->chainageTexts);
     UI().PlaySound(Sound::Click);
     CanvasControl()->Clear();
     CanvasPlotState& plot = State().plot;
@@ -51,7 +41,7 @@ void ArbitraryCurveWindow::OnDrawClicked()
 // gathered list: only the points both lists hold are labelled.
 void ArbitraryCurveWindow::OnLabelCoordinatesClicked()
 {
-    if (!HasResults(Grid())) {
+    if (!HasResultRow(Grid())) {
         WarnNothingToLabel(UI());
         return;
     }

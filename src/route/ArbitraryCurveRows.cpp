@@ -8,7 +8,7 @@
 
 namespace {
 
-// Digits from `i` on, at least one; returns the index after them.
+// Digits from `i` on; returns the index after them.
 qsizetype SkipDigits(QStringView text, qsizetype i)
 {
     while (i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
@@ -16,13 +16,26 @@ qsizetype SkipDigits(QStringView text, qsizetype i)
     return i;
 }
 
-// "-"? digits ("." digits)? from `i` to the end of the text.
-bool IsDecimalFrom(QStringView text, qsizetype i, bool signAllowed)
+// Any letters (a line's or a ramp's prefix) ending in "K" or "k", the
+// kilometres, "+", the metres: K0+40, AK0+140, ZK1+100, k0+040, with
+// full-width digits and "＋" as their plain forms. The template rows an imported sheet
+// brings along (labels, inputs, headers) are no stakes.
+bool IsChainageText(const QString& typed)
 {
-    if (signAllowed && i < text.size() && text[i] == u'-')
+    const QString text = PlainNumberText(typed);
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isLetter())
         ++i;
-    qsizetype end = SkipDigits(text, i);
-    if (end == i)
+    if (i == 0 || (text[i - 1] != u'K' && text[i - 1] != u'k'))
+        return false;
+    if (i < text.size() && text[i] == u'-')
+        ++i;
+    const qsizetype plus = SkipDigits(text, i);
+    if (plus == i || plus >= text.size() || text[plus] != u'+')
+        return false;
+    const qsizetype metres = plus + 1;
+    qsizetype end = SkipDigits(text, metres);
+    if (end == metres)
         return false;
     if (end < text.size() && text[end] == u'.') {
         const qsizetype fraction = end + 1;
@@ -33,28 +46,16 @@ bool IsDecimalFrom(QStringView text, qsizetype i, bool signAllowed)
     return end == text.size();
 }
 
-// A coordinate as the compute writes it (or a spreadsheet shows it).
-bool IsNumberText(QStringView text)
+// A stake row: its chainage and both coordinates as the number reader takes them.
+std::optional<ArbitraryCurvePoint> StakeAt(const Sheet& grid, int r)
 {
-    return IsDecimalFrom(text, 0, true);
-}
-
-// "K", the kilometres, "+", the metres: the template rows an imported sheet
-// brings along (labels, inputs, headers) are no stakes.
-bool IsChainageText(QStringView text)
-{
-    if (!text.startsWith(u'K'))
-        return false;
-    qsizetype i = 1;
-    if (i < text.size() && text[i] == u'-')
-        ++i;
-    const qsizetype plus = SkipDigits(text, i);
-    return plus > i && plus < text.size() && text[plus] == u'+' && IsDecimalFrom(text, plus + 1, false);
-}
-
-bool IsStakeRow(const Sheet& grid, int r)
-{
-    return IsChainageText(grid.Text(r, 1)) && IsNumberText(grid.Text(r, 2)) && IsNumberText(grid.Text(r, 3));
+    if (!IsChainageText(grid.Text(r, 1)))
+        return std::nullopt;
+    const std::optional<double> north = ReadNumberText(grid.Text(r, 2));
+    const std::optional<double> east = ReadNumberText(grid.Text(r, 3));
+    if (!north || !east)
+        return std::nullopt;
+    return ArbitraryCurvePoint{*east, *north};
 }
 
 bool SameNumber(const QString& a, const QString& b)
@@ -83,10 +84,29 @@ GatheredStakes GatherResultRows(const Sheet& grid)
         const QString east = grid.Text(r, 3);
         if (east.isEmpty() && grid.Text(r + 1, 3).isEmpty())
             break;
-        if (east.isEmpty() || !IsStakeRow(grid, r) || RepeatsThePreviousRunsEnd(grid, r))
+        if (east.isEmpty() || RepeatsThePreviousRunsEnd(grid, r))
             continue;
-        gathered.points.push_back({CellNumber(east), CellNumber(grid.Text(r, 2))});
+        const std::optional<ArbitraryCurvePoint> stake = StakeAt(grid, r);
+        if (!stake)
+            continue;
+        gathered.points.push_back(*stake);
         gathered.chainageTexts << grid.Text(r, 1);
     }
+    return gathered;
+}
+
+bool HasResultRow(const Sheet& grid)
+{
+    const int r = ArbitraryCurveWindow::FirstResultRow;
+    return !grid.Text(r, 2).isEmpty() && !grid.Text(r, 3).isEmpty();
+}
+
+std::optional<GatheredStakes> StakesToDraw(const Sheet& grid)
+{
+    if (!HasResultRow(grid))
+        return std::nullopt;
+    GatheredStakes gathered = GatherResultRows(grid);
+    if (gathered.points.empty())
+        return std::nullopt;
     return gathered;
 }

@@ -5,6 +5,7 @@
 #include "route/RouteLists.h"
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class Sheet;
@@ -15,3 +16,9 @@ struct GatheredStakes {
 };
 
 GatheredStakes GatherResultRows(const Sheet& grid);
+
+// Row 7 holds both coordinates of a result (what every figure command asks first).
+bool HasResultRow(const Sheet& grid);
+// The gathered stakes of a table with results; nothing when row 7 holds no
+// result or no row is a stake (an imported sheet of template rows only).
+std::optional<GatheredStakes> StakesToDraw(const Sheet& grid);

@@ -329,7 +329,7 @@ void ArbitraryCurveWindow::OnComputeClicked()
                                 ? std::find_if_not(stakes.begin(), stakes.end(), writable)
                                 : stakes.begin();
     if (unwritable != stakes.end()) {
-        WarnResultsOutOfRange(UI(), firstRow + static_cast<int>(unwritable - stakes.begin()));
+        WarnCell(RowResultsOutOfRangeMessage(firstRow + static_cast<int>(unwritable - stakes.begin())));
         return;
     }
 

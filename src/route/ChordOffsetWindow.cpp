@@ -41,8 +41,9 @@ void ChordOffsetWindow::OnCreated()
     grid.SetText(4, 1, QStringLiteral("等分数N:"));
     grid.SetWordWrap({2, 1, 3, 1}, true);
     grid.AddBorders({2, 1, 30, 10});
-    // The figure may lie over the grid but is shown whole.
-    const QRect box = FitFigure({550, 60, FigureWidth, FigureHeight}, 550, GridCellsRight(*GridView()));
+    // The figure may lie over the grid but is shown whole, below the title row.
+    const int top = std::max(60, GridRowBottom(*GridView(), 1) + FigureGap);
+    const QRect box = FitFigure({550, top, FigureWidth, FigureHeight}, 550, GridCellsRight(*GridView()));
     Place(figureFrame_, box.left(), box.top(), box.width(), box.height());
     ShowFigure(*figure_, {QPoint(), box.size()});
     compute_->move(600, 30);
@@ -68,7 +69,7 @@ void ChordOffsetWindow::OnComputeClicked()
     const float c = std::sqrt(R * R - L * L / 4);
     // The rise at the midpoint is the largest offset, half the chord the widest spacing.
     if (!LengthsInRange({R - c, L / 2})) {
-        WarnResultsOutOfRange(UI(), FirstResultRow);
+        WarnCell(RowResultsOutOfRangeMessage(FirstResultRow));
         return;
     }
     if (!CheckRowsToWrite(parts + 2))

@@ -155,7 +155,7 @@ void CircularCurveDeflectionWindow::OnComputeClicked()
     const std::vector<TableRow> rows = PlanRows(*curve);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!LengthsInRange({rows[i].chainage, rows[i].chord})) {
-            WarnResultsOutOfRange(UI(), FirstTableRow + static_cast<int>(i));
+            WarnCell(RowResultsOutOfRangeMessage(FirstTableRow + static_cast<int>(i)));
             return;
         }
     }

@@ -236,7 +236,7 @@ void CompositeCurveWindow::ComputeTables(bool reverse)
     if (!CheckRowsToWrite(plan.LastRow()))
         return;
     if (const int row = FirstUnwritableRow(in, plan); row != 0) {
-        WarnResultsOutOfRange(UI(), row);
+        WarnCell(RowResultsOutOfRangeMessage(row));
         return;
     }
 

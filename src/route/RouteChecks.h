@@ -3,8 +3,6 @@
 
 #include <initializer_list>
 
-class Ui;
-
 // Stakes a compute works out between two steps of its progress. A compute
 // writes no row before every stake is known, so a cancel leaves the grid as
 // it was; writing the rows is quick even for a full sheet.
@@ -15,9 +13,6 @@ bool AllFinite(std::initializer_list<double> values);
 
 // Whether every chainage, coordinate or length is one whose millimetre a
 // double still holds (up to a thousand million kilometres); a value beyond
-// it, or one that is no number, cannot be written.
+// it, or one that is no number, cannot be written: the run is refused with
+// RowResultsOutOfRangeMessage naming the first row that holds one.
 bool LengthsInRange(std::initializer_list<double> values);
-
-// A run with a row whose values leave the range of numbers is refused before
-// anything is written: the alert and this message, naming that row.
-void WarnResultsOutOfRange(Ui& ui, int row);

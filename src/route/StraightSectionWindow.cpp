@@ -133,7 +133,7 @@ void StraightSectionWindow::OnComputeClicked()
     for (int i = 0; i <= n; ++i) {
         stakes[i] = StakeOf(in, i);
         if (!stakes[i].Writable()) {
-            WarnResultsOutOfRange(UI(), FirstStakeRow + i);
+            WarnCell(RowResultsOutOfRangeMessage(FirstStakeRow + i));
             return;
         }
         if (!steps.Continue(i + 1))

@@ -7,6 +7,7 @@
 #include "shell/RippleLink.h"
 #include "shell/ToolWindowFactory.h"
 #include "toolframe/GridFileCommands.h"
+#include "toolframe/OutOfMemory.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/WindowTraits.h"
 
@@ -89,7 +90,7 @@ void MainWindow::BuildButtons()
     }
     auto* close = new PictureButton(QStringLiteral("launcher"), QStringLiteral("关"), QStringLiteral("关"), this);
     close->setGeometry(312, 256, 120, 40);
-    connect(close, &QAbstractButton::clicked, this, &MainWindow::OnCloseClicked);
+    connect(close, &QAbstractButton::clicked, this, [this] { RunWithinMemory(ui_, [this] { OnCloseClicked(); }); });
 }
 
 void MainWindow::BuildRippleMenu()
@@ -98,10 +99,10 @@ void MainWindow::BuildRippleMenu()
     rippleMenu_->setObjectName(QStringLiteral("水波纹"));
     QAction* show = rippleMenu_->addAction(QStringLiteral("显示水波纹"));
     show->setObjectName(show->text());
-    connect(show, &QAction::triggered, this, &MainWindow::OnShowRippleSelected);
+    connect(show, &QAction::triggered, this, [this] { RunWithinMemory(ui_, [this] { OnShowRippleSelected(); }); });
     QAction* hide = rippleMenu_->addAction(QStringLiteral("关闭水波纹显示以节省资源"));
     hide->setObjectName(hide->text());
-    connect(hide, &QAction::triggered, this, &MainWindow::OnHideRippleSelected);
+    connect(hide, &QAction::triggered, this, [this] { RunWithinMemory(ui_, [this] { OnHideRippleSelected(); }); });
 }
 
 PictureButton* MainWindow::Button(const QString& name) const
@@ -127,7 +128,7 @@ void MainWindow::OpenTool(WindowKind kind)
     // The tool window covers the launcher while it is open.
     covered_ = true;
     FollowVisibility();
-    OpenToolWindow(kind, state_, ui_);
+    RunWithinMemory(ui_, [&] { OpenToolWindow(kind, state_, ui_); });
     covered_ = false;
     FollowVisibility();
 }

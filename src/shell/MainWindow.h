@@ -67,6 +67,8 @@ private:
     bool ConfirmClose();
     void BuildButtons();
     void BuildRippleMenu();
+    // The marker's name and the reason, in a message and in the log.
+    void ShowRippleMarkerFailure(const QString& text, const QString& why);
     // A stroke or a restart sets the water moving; the timer runs while the
     // launcher is shown.
     void WakeRipple();

@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QWindow>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 
 // The ripple is drawn with the picture's top-left at the window's.
@@ -147,9 +150,18 @@ void MainWindow::OnRightPressed(QPoint globalPosition)
     rippleMenu_->popup(globalPosition);
 }
 
+void MainWindow::ShowRippleMarkerFailure(const QString& text, const QString& why)
+{
+    const QString message = text.arg(QDir::toNativeSeparators(RippleMarkerFile()), why);
+    qWarning("%s", qUtf8Printable(message));
+    ui_.PlaySound(Sound::Alert);
+    ui_.Message(message, MessageCode::Error, QStringLiteral("错误"));
+}
+
 void MainWindow::OnShowRippleSelected()
 {
-    QFile::remove(RippleMarkerFile());
+    if (::unlink(QFile::encodeName(RippleMarkerFile()).constData()) != 0 && errno != ENOENT)
+        ShowRippleMarkerFailure(QStringLiteral("无法删除水波纹的设置文件 %1：%2"), FileErrorText(errno));
     OnCreated();
 }
 
@@ -160,7 +172,7 @@ void MainWindow::OnHideRippleSelected()
     // A link in the marker's place is replaced, never written through.
     QString why;
     if (!ReplaceFile(marker, MarkerContent, &why, FileReplacement::ReplaceLink))
-        qWarning("ripple marker not written: %s", qUtf8Printable(why));
+        ShowRippleMarkerFailure(QStringLiteral("无法写入水波纹的设置文件 %1：%2"), why);
     OnCreated();
 }
 

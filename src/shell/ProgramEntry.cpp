@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QIcon>
 
+#include <csignal>
+
 int InitGlobals(ProgramState& state)
 {
     // The records are the state's members, built in declaration order when
@@ -48,8 +50,14 @@ void SetApplicationIcon()
     QApplication::setWindowIcon(icon);
 }
 
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 int ProgramEntry(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);

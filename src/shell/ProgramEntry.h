@@ -4,6 +4,9 @@
 struct ProgramState;
 
 int ProgramEntry(int argc, char** argv);
+// A write past the file-size limit then fails (EFBIG), and its writer says
+// so, instead of the signal ending the program with its work unsaved.
+void IgnoreFileSizeSignal();
 // Builds the program-wide records; returns 0.
 int InitGlobals(ProgramState& state);
 // The exit clean-up: releases every automation object the drivers hold.

@@ -14,23 +14,29 @@ void LayOut(SheetView& view)
     QMetaObject::invokeMethod(&view, "updateGeometries", Qt::DirectConnection);
 }
 
-// A point x along the viewport's top edge, in the view's parent.
-int InParent(SheetView& view, int x)
+// A point of the viewport in the view's parent.
+QPoint InParent(SheetView& view, QPoint at)
 {
-    return view.viewport()->mapTo(view.parentWidget(), QPoint(x, 0)).x();
+    return view.viewport()->mapTo(view.parentWidget(), at);
 }
 }  // namespace
 
 int GridColumnRight(SheetView& view, int column)
 {
     LayOut(view);
-    return InParent(view, view.columnViewportPosition(column - 1) + view.columnWidth(column - 1));
+    return InParent(view, {view.columnViewportPosition(column - 1) + view.columnWidth(column - 1), 0}).x();
 }
 
 int GridCellsRight(SheetView& view)
 {
     LayOut(view);
-    return InParent(view, view.viewport()->width());
+    return InParent(view, {view.viewport()->width(), 0}).x();
+}
+
+int GridRowBottom(SheetView& view, int row)
+{
+    LayOut(view);
+    return InParent(view, {0, view.rowViewportPosition(row - 1) + view.rowHeight(row - 1)}).y();
 }
 
 QRect FitFigure(QRect wanted, int clearOf, int right)

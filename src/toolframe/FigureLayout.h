@@ -17,6 +17,8 @@ constexpr int FigureGap = 2;
 // (1-based), and just right of the cells (inside the frame and scroll bar).
 int GridColumnRight(SheetView& view, int column);
 int GridCellsRight(SheetView& view);
+// The grid's y, in its parent's coordinates, just below row `row` (1-based).
+int GridRowBottom(SheetView& view, int row);
 
 // The box for a figure wanted at `wanted`: its left edge moved to `clearOf`
 // where it would start left of it, and its size scaled down, aspect kept, so

@@ -8,10 +8,12 @@
 #include "platform/SheetView.h"
 #include "platform/VectorState.h"
 #include "toolframe/GridFileCommands.h"
+#include "toolframe/OutOfMemory.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/SharedCommandTables.h"
 
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 
 namespace {
 constexpr int CanvasButtonLeft = 14;
@@ -200,8 +203,31 @@ bool ToolWindow::RunCommand(const QString& name)
     const std::function<void()> handler = it->second;
     // Painting since the last command may have left the AVX state dirty.
     ClearUpperVectorState();
-    handler();
+    RunRestoringTheGrid(handler);
     return true;
+}
+
+void ToolWindow::RunRestoringTheGrid(const std::function<void()>& handler)
+{
+    // The outermost command answers for the grid.
+    if (commandRunning_) {
+        handler();
+        return;
+    }
+    const QScopedValueRollback<bool> running(commandRunning_, true);
+    const int modified = FileState().modified;
+    std::optional<Sheet::Rollback> rollback;
+    RunWithinMemory(
+        ui_,
+        [&] {
+            rollback.emplace(*sheet_);
+            handler();
+        },
+        [&] {
+            if (rollback)
+                rollback->Restore();
+            FileState().modified = modified;
+        });
 }
 
 bool ToolWindow::HasCommand(const QString& name) const
@@ -444,10 +470,15 @@ void ToolWindow::closeEvent(QCloseEvent* event)
     }
     // Saved or knowingly discarded: nothing is left to ask about.
     FileState().modified = 0;
-    // The launcher's close check may still need to save this sheet.
-    auto kept = std::make_shared<Sheet>(1, 1);
-    kept->Assign(*sheet_);
-    FileState().keptSheet = kept;
+    // The launcher's close check may still need to save this sheet. One too
+    // large to copy is let go: nothing in it is left unsaved.
+    FileState().keptSheet.reset();
+    try {
+        auto kept = std::make_shared<Sheet>(1, 1);
+        kept->Assign(*sheet_);
+        FileState().keptSheet = kept;
+    } catch (const std::bad_alloc&) {
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -163,6 +163,9 @@ private:
     // Shows the part of the grid's box that lies within the client area.
     void FitGrid();
     void BuildMenus();
+    // Runs a command; out of memory, the grid and its modified flag go back
+    // to what they were before it, and the user is told.
+    void RunRestoringTheGrid(const std::function<void()>& handler);
     // Bind the shared commands of menus and buttons (one file each).
     void BindSharedCommands();   // ToolWindowCommands.cpp: edit, print, buttons, dialogs, demo
     void BindCanvasCommands();   // ToolWindowCanvas.cpp: plot, labels, zoom, canvas commands
@@ -184,6 +187,7 @@ private:
     std::map<QString, PictureButton*> buttons_;
     std::unique_ptr<VideoPlayer> player_;
     bool creating_ = false;
+    bool commandRunning_ = false;
 };
 
 // Spaced title text: "坐标正算" -> "坐 标 正 算".

@@ -127,8 +127,19 @@ TEST(TraverseAdjustmentWindow, ClearsColumnTwoBelowCAndKeepsStationAngles)
         EXPECT_TRUE(f.Text(r, 2).isEmpty()) << "row " << r;
 }
 
-// Every station between B and C is named by its place, as the drawing numbers
-// it, whatever an earlier run named it; typed names stay, C's row is C.
+TEST(TraverseAdjustmentWindow, DefaultNamesStopAtTheFirstTypedName)
+{
+    TraverseFixture f;
+    f.Type(WorkedExample);
+    f.Set(9, 1, "P1");
+    f.Set(12, 1, "C点");
+    f.Run("OnComputeClicked");
+    f.ExpectCells({{9, 1, "P1"}, {10, 1, ""}, {11, 1, ""}, {12, 1, "已知点C"}});
+}
+
+// Up to the first typed name every station between B and C is named by its
+// place, as the drawing numbers it, whatever an earlier run named it; past it
+// only a row's own default name stays. C's row is C.
 TEST(TraverseAdjustmentWindow, StationsAreNamedByTheirPlaceAndTypedNamesStay)
 {
     const Station longer[] = {{"180°0′0″", ""}, {"170°0′0″", "100"}, {"146°18′41.8″", "120"}};
@@ -138,8 +149,10 @@ TEST(TraverseAdjustmentWindow, StationsAreNamedByTheirPlaceAndTypedNamesStay)
     } cases[] = {
         {{}, {{9, 1, "第1点"}, {11, 1, "第3点"}, {12, 1, "第4点"}, {13, 1, "第5点"}, {14, 1, "已知点C"}}},
         {{{10, 1, "P2"}, {13, 1, "已知点C"}},
-         {{9, 1, "第1点"}, {10, 1, "P2"}, {11, 1, "第3点"}, {12, 1, "第4点"}, {13, 1, "第5点"}, {14, 1, "已知点C"}}},
-        {{{9, 1, "P1"}, {14, 1, "C点"}}, {{9, 1, "P1"}, {10, 1, "第2点"}, {12, 1, "第4点"}, {14, 1, "已知点C"}}},
+         {{9, 1, "第1点"}, {10, 1, "P2"}, {11, 1, "第3点"}, {12, 1, ""}, {13, 1, ""}, {14, 1, "已知点C"}}},
+        // A typed name ends the naming; the earlier run's 已知点C in row 12 goes.
+        {{{9, 1, "P1"}, {14, 1, "C点"}},
+         {{9, 1, "P1"}, {10, 1, "第2点"}, {11, 1, "第3点"}, {12, 1, ""}, {13, 1, ""}, {14, 1, "已知点C"}}},
     };
     for (const auto& c : cases) {
         TraverseFixture f;
@@ -318,9 +331,11 @@ TEST(TraverseAdjustmentWindow, EmptyCoordinatesAndLengthsReadAsZero)
         EXPECT_TRUE(empty.ui.messages.empty()) << c.row << "," << c.col;
         EXPECT_FALSE(empty.Text(12, 8).isEmpty());
         for (int r = 3; r <= 17; ++r)
-            for (int col = 4; col <= 9; ++col)
-                if (col != 5 || r != 17)   // the date
+            for (int col = 4; col <= 9; ++col) {
+                if (col != 5 || r != 17) {  // the date
                     EXPECT_EQ(empty.Text(r, col), typed.Text(r, col)) << r << "," << col;
+                }
+            }
     }
 }
 

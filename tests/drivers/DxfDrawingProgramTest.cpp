@@ -90,7 +90,7 @@ TEST_F(DrawingProgramTest, BadArgumentsAddNothing)
         {"AddArc", {Point(0, 0), 1.0, 0.0}},
         {"AddArc", {Point(0, 0), 1.0, 0.0, std::numeric_limits<double>::infinity()}},
         {"AddPolyline", {AutomationVariant::DoubleArray({0, 0, 0, 1})}},
-        {"AddPolyline", {AutomationVariant::DoubleArray({0, 0, 0})}},
+        {"AddPolyline", {AutomationVariant::DoubleArray({})}},
         {"AddLightWeightPolyline", {AutomationVariant::DoubleArray({0, 0, 1})}},
         {"AddText", {"a", Point(0, 0), 0.0}},
         {"AddText", {5, Point(0, 0), 2.0}},

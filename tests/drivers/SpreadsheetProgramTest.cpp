@@ -296,6 +296,30 @@ TEST_F(SpreadsheetProgramTest, OpenMakesTheFilesWorkbookActive)
     EXPECT_EQ(application.Get("ActiveWorkbook").ToObject().Get("FullName").ToText(), path);
 }
 
+// The rows from the first to the last cell with a value, whatever its
+// column; an empty sheet's is row 1. What the user saved counts.
+TEST_F(SpreadsheetProgramTest, UsedRangeSpansTheRowsWithValues)
+{
+    const AutomationObject application = StartWithWorkbook(true);
+    const auto usedRows = [&] {
+        const AutomationObject used = application.Get("Activesheet").ToObject().Get("UsedRange").ToObject();
+        return std::make_pair(used.Get("Row").ToInt(), used.Get("Rows").ToObject().Get("Count").ToInt());
+    };
+    EXPECT_EQ(usedRows(), std::make_pair(1, 1));
+    Range(application, "c3").Set("Value", QString("x"));
+    Range(application, "z7").Set("Value", QString("y"));
+    Range(application, "a9").Set("Value", QString("z"));
+    Range(application, "a9").Set("Value", QString());
+    EXPECT_EQ(usedRows(), std::make_pair(3, 5));
+
+    SpreadsheetProgram::WritePendingWorkbooks();
+    std::optional<SpreadsheetWorkbook> edited = ReadXlsx(OnlyFile());
+    ASSERT_TRUE(edited);
+    edited->sheets[0].SetText(12, 2, "saved");
+    SaveAsUser(OnlyFile(), *edited);
+    EXPECT_EQ(usedRows(), std::make_pair(3, 10));
+}
+
 TEST_F(SpreadsheetProgramTest, BadAddressesGiveNoRange)
 {
     const AutomationObject cells = StartWithWorkbook(false).Get("Cells").ToObject();

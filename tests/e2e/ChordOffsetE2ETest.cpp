@@ -52,11 +52,24 @@ TEST(ChordOffsetE2E, HostileInputsAreRefused)
         const char* message;
     } cases[] = {
         {"set 4 2 2147483647\n", "桩数过多"},
-        {"set 2 2 1e308\nset 3 2 1e308\nset 4 2 1e308\n", "数值太大"},
+        {"set 2 2 1e308\nset 3 2 1e308\nset 4 2 1e308\n", "第3行数值太大"},
+        {"set 2 2 1e15\nset 3 2 2e15\n", "第3行数值太大"},
     };
     const QString setup = QStringLiteral("open ChordOffsetWindow\nset 2 2 100\nset 3 2 40\nset 4 2 4\nclick 按钮1\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         ExpectRefusedWithTheSheetAsItWas(RunScript(setup + c.change + "dump\nclick 按钮1\ndump\n"), c.message);
     }
+}
+
+// An empty N writes the two headers alone, and clears the rows of the last run.
+TEST(ChordOffsetE2E, AnEmptyNWritesOnlyTheHeaders)
+{
+    const ScriptResult r = RunScript(WorkedExampleScript(QStringLiteral("ChordOffsetWindow")) +
+                                     "set 4 2 \nclick 按钮1\ndump\n");
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.Messages().isEmpty());
+    EXPECT_EQ(r.Cell(2, 3), "间距a");
+    EXPECT_EQ(r.Cell(2, 4), "支距h(i)");
+    EXPECT_EQ(r.Cell(3, 4), "");
 }

@@ -42,13 +42,37 @@ TEST(CircularCurveDeflectionE2E, HostileInputsAreRefused)
         const char* change;
         const char* message;
     } cases[] = {
-        {"set 2 6 1e12\n", "桩数过多"},
-        {"set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\n", "数值太大"},
+        {"set 2 4 1e12\nset 2 6 1e12\n", "桩数过多"},
+        {"set 2 2 1e308\nset 2 4 1e308\nset 2 6 1e308\nset 2 8 1e308\n", "第4行数值太大"},
+        // Rows 4-6 are in range, the end row is not.
+        {"set 2 8 999999999960\n", "第7行数值太大"},
+        // Longer than the whole circle, and negative.
+        {"set 2 4 10\nset 2 6 80\n", "第2行第6列的圆曲线弧长比整个圆周还长"},
+        {"set 2 6 -50\n", "第2行第6列的圆曲线弧长不能为负数"},
     };
     const QString setup = QStringLiteral("open CircularCurveDeflectionWindow\n"
                                          "set 2 2 20\nset 2 4 100\nset 2 6 50\nset 2 8 1000\nclick 点此计算\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         ExpectRefusedWithTheSheetAsItWas(RunScript(setup + c.change + "dump\nclick 点此计算\ndump\n"), c.message);
+    }
+}
+
+// An empty curve length gives the headers alone; an empty start chainage
+// counts the chainages from 0.
+TEST(CircularCurveDeflectionE2E, EmptyLengthOrStartComputeAsZero)
+{
+    const struct {
+        const char* change;
+        const char* firstRow;
+    } cases[] = {{"set 2 6 \n", ""}, {"set 2 8 \n", "K0+20.000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const ScriptResult r = RunScript(WorkedExampleScript(QStringLiteral("CircularCurveDeflectionWindow")) +
+                                         c.change + "click 点此计算\ndump\n");
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.Messages().isEmpty());
+        EXPECT_EQ(r.Cell(3, 4), "偏角反拨");
+        EXPECT_EQ(r.Cell(4, 1), QString::fromUtf8(c.firstRow));
     }
 }

@@ -40,7 +40,9 @@ TEST(CompositeCurveE2E, ReverseDeflectionsFromTheMenu)
 {
     const ScriptResult r = RunScript(Example() + "menu 转换成反拨角/转成反拨角\ndump\n");
     ASSERT_TRUE(r.ok) << r.transcript["error"].toString().toStdString();
-    EXPECT_EQ(r.Cell(6, 4), "359°47′16″");
+    // 360° less the forward deflections as written (0°12′43.9″, 0°50′55.8″).
+    EXPECT_EQ(r.Cell(6, 4), "359°47′16.1″");
+    EXPECT_EQ(r.Cell(7, 4), "359°9′4.2″");
     EXPECT_EQ(r.Cell(8, 8), "355°21′53.2″");
     EXPECT_EQ(r.Cell(5, 4), "");
     EXPECT_EQ(r.Cell(5, 8), "");

@@ -1,3 +1,4 @@
+#include "FigureImage.h"
 #include "drivers/standins/DrawingProgram.h"
 #include "drivers/standins/xlsx/XlsxReader.h"
 #include "support/DxfTestReader.h"
@@ -240,6 +241,76 @@ TEST(SpreadsheetE2E, DrawingAfterAnImportDrawsTheStakesOnly)
     // The view opens on the stakes, not on kilometres around the origin.
     EXPECT_LT(drawing->header.at("$EXTMAX").x - drawing->header.at("$EXTMIN").x, 200);
     DrawingProgram::EndRunningInstance();
+}
+
+namespace {
+
+// A straight due east from (3000, y0) every 20 m; radii typed as 0 unless
+// left empty.
+QString StraightRun(int start, int end, int y0, bool radiiTyped)
+{
+    QString run = QStringLiteral("set 3 1 %1\nset 3 2 %2\nset 3 3 3000\nset 3 4 %3\n").arg(start).arg(end).arg(y0);
+    if (radiiTyped)
+        run += "set 5 1 0\nset 5 2 0\n";
+    return run + "set 5 3 20\nset 5 4 90°0′0″\nclick 点此计算\n";
+}
+
+}  // namespace
+
+// A table of two runs, and a straight whose radii are left empty (column a
+// of its input row empty), exported, then imported into the window of a new
+// program run: every sheet row comes back, the blank ones blank; exported
+// again it gives the same cells below the new window's template rows; and
+// both drawings take every stake.
+TEST(SpreadsheetE2E, ATableComesBackWholeIntoAFreshWindowWithEveryStakeDrawn)
+{
+    const struct {
+        const char* name;
+        QString runs;
+        std::vector<double> stakeEastings;  // all at X 3000
+    } cases[] = {
+        {"two runs", StraightRun(0, 50, 5000, true) + StraightRun(50, 80, 5050, true),
+         {5000, 5020, 5040, 5050, 5060, 5080}},
+        {"radii empty", StraightRun(0, 100, 5000, false), {5000, 5020, 5040, 5060, 5080, 5100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ScriptResult computed = RunIn(dir, "open ArbitraryCurveWindow\n" + c.runs + Export);
+        const Cells sheet = WrittenSheet(computed);
+        ASSERT_FALSE(sheet.empty());
+        const int sheetRows = sheet.rbegin()->first.first;
+
+        DrawingProgram::EndRunningInstance();
+        const QString png = dir.filePath("figure.png");
+        const ScriptResult fresh = RunIn(dir, "open ArbitraryCurveWindow\nanswer file " +
+                                                  dir.filePath("岚禾表格/工作簿1.xlsx") + "\n" + Import + "dump\n" +
+                                                  Export + "click 画图按钮\npicture " + png +
+                                                  "\nmenu 画CAD图/用外部CAD画图显示\n");
+        EXPECT_TRUE(fresh.Messages().isEmpty());
+        const Cells imported = Dump(fresh, 0);
+        EXPECT_EQ(Rows(imported, 7, 6 + sheetRows, 1), sheet);
+        const Cells again = WrittenSheet(fresh);
+        EXPECT_EQ(again, Rows(imported, 2, 6 + sheetRows, 1));
+        EXPECT_EQ(Rows(again, 6, 5 + sheetRows, 1), sheet);
+
+        const std::optional<DxfReadFile> drawing = ReadDxfFile(dir.filePath("岚禾图形/Drawing1.dxf"));
+        ASSERT_TRUE(drawing);
+        std::vector<std::pair<double, double>> stakes, polyline;
+        for (const double east : c.stakeEastings)
+            stakes.emplace_back(east, 3000);
+        ASSERT_FALSE(drawing->entities.empty());
+        for (const DxfReadPoint& p : drawing->entities[0].vertices)
+            polyline.emplace_back(p.x, p.y);
+        EXPECT_EQ(polyline, stakes);
+        DrawingProgram::EndRunningInstance();
+
+        const QImage image(png);
+        ASSERT_FALSE(image.isNull());
+        const auto points = FittedPositions(stakes, image.width(), image.height());
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_TRUE(CircleAt(image, points[i])) << "stake " << i;
+    }
 }
 
 // A cell too long for a sheet stops the copy with a message naming it.

@@ -19,6 +19,9 @@ TEST(StraightSectionE2E, StakesThroughTheScriptRunner)
         {"10000", "0.125", "3", {"K10+000", "K10+0.125", "K10+0.25", "K10+0.375"}},
         {"10123.456", "1", "0", {"K10+123.456"}},
         {"12999.996", "1", "1", {"K12+999.996", "K13+0.996"}},
+        // No count: a single stake at A; no interval: every stake at A.
+        {"1000", "20", "", {"K1+000"}},
+        {"1000", "", "2", {"K1+000", "K1+000", "K1+000"}},
     };
     for (const auto& c : cases) {
         const QString script = QStringLiteral("open StraightSectionWindow\n"
@@ -65,7 +68,11 @@ TEST(StraightSectionE2E, HugeInputsAreRefusedAndTheSheetStays)
         {"set 3 2 1e308\nset 3 3 1e308\nset 3 4 0°0′0″\nset 3 5 1e308\nset 3 6 1e308\nset 3 7 1e308\nset 3 8 1e308\n"
          "set 3 9 1e308\n",
          "桩数过多"},
-        {"set 3 2 1000\nset 3 3 0\nset 3 4 0°0′0″\nset 3 5 1e308\nset 3 6 20\nset 3 7 3\n", "数值太大"},
+        {"set 3 2 1000\nset 3 3 0\nset 3 4 0°0′0″\nset 3 5 1e308\nset 3 6 20\nset 3 7 3\n", "第5行数值太大"},
+        // The third stake's chainage passes a thousand million kilometres.
+        {"set 3 2 0\nset 3 3 0\nset 3 4 0°0′0″\nset 3 5 999999999970\nset 3 6 20\nset 3 7 3\n", "第7行数值太大"},
+        // A finite Y whose text would run to three hundred digits.
+        {"set 3 2 0\nset 3 3 1e300\nset 3 4 0°0′0″\nset 3 5 0\nset 3 6 20\nset 3 7 3\n", "第5行数值太大"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inputs);

@@ -332,3 +332,133 @@ TEST(Sheet, IsBuiltFromItsCellsOnlyWhenTheyFit)
         EXPECT_EQ(sheet.Text(1, 1), "") << c.name;
     }
 }
+
+namespace {
+
+// Everything a sheet holds, cell by cell, for comparing two moments.
+struct SheetState {
+    explicit SheetState(const Sheet& s) : rows(s.RowCount()), cols(s.ColumnCount()), merges(s.Merges())
+    {
+        for (int r = 1; r <= rows; ++r) {
+            heights.push_back(s.RowHeight(r));
+            for (int c = 1; c <= cols; ++c)
+                cells.push_back(s.Cell(r, c));
+        }
+        for (int c = 1; c <= cols; ++c)
+            widths.push_back(s.ColumnWidth(c));
+    }
+    bool operator==(const SheetState&) const = default;
+    int rows, cols;
+    QList<SheetBlock> merges;
+    std::vector<SheetCell> cells;
+    std::vector<int> heights, widths;
+};
+
+// A small grid as a window leaves it: texts, colours, borders, a merged
+// title, sizes.
+void FillSample(Sheet& sheet)
+{
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c)
+            sheet.SetText(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+    sheet.Merge({1, 1, 1, 3});
+    sheet.SetTextColour({2, 1, 3, 3}, 0xFF0000);
+    sheet.AddBorders({2, 1, 3, 3});
+    sheet.SetRowHeight(2, 30);
+    sheet.SetColumnWidth(3, 90);
+}
+
+}  // namespace
+
+// A command that fails part way leaves the grid as it was, whatever it had
+// changed before: every kind of change, and changes whose undo depends on
+// the order (rows inserted above a cell written later, a whole sheet
+// assigned between writes).
+TEST(SheetRollback, PutsBackEveryKindOfChange)
+{
+    const struct {
+        const char* name;
+        std::function<void(Sheet&)> change;
+    } cases[] = {
+        {"texts written and cleared", [](Sheet& s) {
+             s.SetText(2, 2, "new");
+             s.SetText(2, 2, "newer");
+             s.ClearBlock({3, 1, 2, 3});
+         }},
+        {"rows grown by writes, as a compute does", [](Sheet& s) {
+             const Sheet::UpdateBatch batch(s);
+             for (int r = 3; r <= 500; ++r)
+                 s.SetText(r, 1, QString::number(r));
+         }},
+        {"presentation values", [](Sheet& s) {
+             s.SetTextColour({1, 1, 4, 3}, 0x0000FF);
+             s.SetWordWrap({2, 2, 1, 1}, true);
+             s.RemoveBorders({3, 2, 1, 1});
+             s.SetCellStyle(4, 3, CellStyle{.fontSize = 20});
+             s.SetRowHeight(2, 5);
+             s.SetColumnWidth(1, 5);
+         }},
+        {"merges", [](Sheet& s) {
+             s.Unmerge(1, 2);
+             s.Merge({3, 2, 2, 2});
+         }},
+        {"rows inserted, then cells written above and below them", [](Sheet& s) {
+             s.InsertRows(2, 3);
+             s.SetText(1, 1, "above");
+             s.SetText(6, 1, "shifted");
+             s.SetText(12, 2, "grown");
+             s.InsertRows(s.RowCount() + 1, 2);
+         }},
+        {"a whole sheet assigned between writes", [](Sheet& s) {
+             s.SetText(2, 1, "before");
+             s.SetText(9, 1, "grown before");
+             Sheet other(2, 5);
+             other.SetText(1, 5, "other");
+             s.Assign(other);
+             s.SetText(7, 5, "after");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet sheet(4, 3);
+        FillSample(sheet);
+        const SheetState before(sheet);
+        Sheet::Rollback rollback(sheet);
+        c.change(sheet);
+        ASSERT_NE(SheetState(sheet), before);
+        QSignalSpy told(&sheet, &Sheet::ContentsChanged);
+        rollback.Restore();
+        EXPECT_EQ(SheetState(sheet), before);
+        EXPECT_EQ(told.count(), 1);
+        // The merge index is rebuilt with the merges.
+        ASSERT_NE(sheet.MergeAt(1, 3), nullptr);
+        EXPECT_EQ(*sheet.MergeAt(1, 3), (SheetBlock{1, 1, 1, 3}));
+        EXPECT_EQ(sheet.MergeAt(3, 2), nullptr);
+    }
+}
+
+// Only the outermost rollback answers for the sheet; one that ends without
+// a restore keeps every change.
+TEST(SheetRollback, AnInnerRollbackAndOneNotRestoredKeepTheChanges)
+{
+    Sheet sheet(4, 3);
+    FillSample(sheet);
+    const SheetState before(sheet);
+    {
+        Sheet::Rollback outer(sheet);
+        sheet.SetText(2, 2, "outer");
+        {
+            Sheet::Rollback inner(sheet);
+            sheet.SetText(6, 1, "inner");
+            inner.Restore();
+        }
+        EXPECT_EQ(sheet.Text(6, 1), "inner");
+        outer.Restore();
+    }
+    EXPECT_EQ(SheetState(sheet), before);
+    {
+        const Sheet::Rollback kept(sheet);
+        sheet.SetText(2, 2, "kept");
+    }
+    EXPECT_EQ(sheet.Text(2, 2), "kept");
+}

@@ -2,6 +2,7 @@
 // mouse calls and the pop-up menu, with a scripted Ui and a temporary program
 // directory.
 #include "platform/ScriptedUi.h"
+#include "platform/SafeFiles.h"
 #include "shell/MainWindow.h"
 #include "shell/RippleLink.h"
 #include "shell/ripple/RippleBytes.h"
@@ -364,6 +365,53 @@ TEST_F(LauncherRipple, LoadedLibraryKeepsServingWhenItCannotBeWrittenAgain)
     window->OnLeftPressed(QPoint(280, 175));
     Settle();
     EXPECT_NE(Shown(), picture);
+}
+
+// A marker that cannot be written or removed is said, with its name and the
+// reason; the effect then stays as the marker's place leaves it. A pipe
+// in its place can be removed, so showing succeeds there.
+TEST_F(LauncherRipple, AMarkerThatCannotBeWrittenOrRemovedIsSaid)
+{
+    const struct {
+        const char* name;
+        const char* item;
+        std::function<bool(const QString&)> place;
+        QString message;  // empty: no message
+        bool effectOn;
+    } cases[] = {
+        {"a folder named a, shown", "显示水波纹", [](const QString& p) { return QDir().mkpath(p); },
+         "无法删除水波纹的设置文件 %1：" + FileErrorText(EISDIR), false},
+        {"a folder named a, hidden", "关闭水波纹显示以节省资源", [](const QString& p) { return QDir().mkpath(p); },
+         "无法写入水波纹的设置文件 %1：", false},
+        {"a pipe named a, hidden", "关闭水波纹显示以节省资源",
+         [](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         "无法写入水波纹的设置文件 %1：", false},
+        {"a pipe named a, shown", "显示水波纹",
+         [](const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(RippleLink::UserDataFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(RippleLink::UserDataFolder()));
+        ASSERT_TRUE(c.place(Marker()));
+        ui.messages.clear();
+        ui.sounds.clear();
+        Choose(QString::fromUtf8(c.item));
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_TRUE(ui.messages[0].text.startsWith(c.message.arg(Marker()))) << ui.messages[0].text.toStdString();
+            EXPECT_FALSE(ui.messages[0].text.endsWith(QStringLiteral("："))) << "no reason given";
+            EXPECT_EQ(ui.messages[0].caption, "错误");
+            EXPECT_EQ(ui.sounds, QStringList{"AlertSound"});
+        }
+        EXPECT_EQ(state.DrawingTextHeight, 2.0);
+        const QImage before = Shown();
+        window->OnLeftPressed(QPoint(280, 175));
+        Settle();
+        EXPECT_EQ(Shown() != before, c.effectOn);
+    }
 }
 
 TEST(RippleLinkInstall, TightensItsOwnFolderAndRefusesOneItCannotTrust)

@@ -21,14 +21,14 @@ protected:
 
 }  // namespace
 
-// The one-point polyline goes to the drawing program, which keeps no
-// polyline of fewer than two points.
+// The table's polyline is there too, a single point.
 TEST_F(ArbitraryCurveCadTest, ASinglePointIsBothStartAndEnd)
 {
     SetResults({{"K0+0", "1000", "2000"}});
     f.Run("OnExternalCadSelected");
     EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_TRUE(SameEntities(Drawn(), {
+                                          Expect::Polyline({{2000, 1000}}),
                                           Expect::Circle(2000, 1000, 0.5),
                                           Expect::Text("北", 1995, 1002, 8),
                                           Expect::Text("起点处： K0+0", 2000.4, 1000.4, 2),
@@ -52,8 +52,12 @@ TEST_F(ArbitraryCurveCadTest, RowsOnTheEasting0AreDrawn)
     EXPECT_EQ(f.ui.sounds, (QStringList{"ClickSound", "ClickSound"}));
 }
 
-TEST_F(ArbitraryCurveCadTest, WithoutResultsTheCommandsWarnAndDrawNothing)
+// Without a result in row 7, or with rows of which none is a stake (a sheet
+// of template rows imported), nothing is drawn and no drawing is started.
+TEST_F(ArbitraryCurveCadTest, WithoutStakesTheCommandsWarnAndDrawNothing)
 {
+    const std::vector<std::array<const char*, 3>> templateRows = {
+        {"起点桩号", "终点桩号", "起点坐标X"}, {"0", "60", "3000"}, {"里程桩号", "中桩坐标X", "中桩坐标Y"}};
     const struct {
         const char* command;
         const char* text;
@@ -62,17 +66,16 @@ TEST_F(ArbitraryCurveCadTest, WithoutResultsTheCommandsWarnAndDrawNothing)
         {"OnExternalCadSelected", "还没计算出数据，不能画图呀！！！", "提示:无数据可画"},
         {"OnCadLabelCoordinatesSelected", "还没画图呢，不能标注呀！！！", "提示:无图可标"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        f.ui.messages.clear();
-        f.ui.sounds.clear();
-        f.Run(c.command);
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_EQ(f.ui.messages[0].text, c.text);
-        EXPECT_EQ(f.ui.messages[0].caption, c.caption);
-        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
-        EXPECT_TRUE(f.state.cadObjectSlots.application.IsEmpty());
+    for (const bool imported : {false, true}) {
+        if (imported)
+            SetResults(templateRows);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.command) + (imported ? ", template rows" : ", empty"));
+            RunWarned(c.command, c.text, c.caption);
+            EXPECT_TRUE(f.state.cadObjectSlots.application.IsEmpty());
+        }
     }
+    EXPECT_TRUE(DrawingProgram::WrittenFiles().filter(folder.path()).isEmpty());
 }
 
 // The drawing connects once for the polyline and again before every point.

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,16 +44,19 @@ struct ArbitraryCurveExcel : ::testing::Test {
         f.ui.sounds.clear();
     }
     // From K0+0 to the end chainage, every 20 m.
-    void ComputeDueEast(const char* end)
+    void ComputeDueEast(const char* end) { ComputeStraight(f, "0", end, "5000", "0"); }
+    // A straight due east from (3000, y0), every 20 m, its radii as given.
+    static void ComputeStraight(WindowFixture<ArbitraryCurveWindow>& w, const char* start, const char* end,
+                                const char* y0, const char* radii)
     {
         const struct {
             int row, col;
             const char* text;
-        } inputs[] = {{3, 1, "0"}, {3, 2, end}, {3, 3, "3000"}, {3, 4, "5000"},
-                      {5, 1, "0"}, {5, 2, "0"}, {5, 3, "20"},   {5, 4, "90°0′0″"}};
+        } inputs[] = {{3, 1, start}, {3, 2, end}, {3, 3, "3000"}, {3, 4, y0},
+                      {5, 1, radii}, {5, 2, radii}, {5, 3, "20"}, {5, 4, "90°0′0″"}};
         for (const auto& in : inputs)
-            f.Set(in.row, in.col, QString::fromUtf8(in.text));
-        f.Run("OnComputeClicked");
+            w.Set(in.row, in.col, QString::fromUtf8(in.text));
+        w.Run("OnComputeClicked");
     }
     QStringList Row(int row)
     {
@@ -96,6 +100,84 @@ TEST_F(ArbitraryCurveExcel, ImportAfterExportBringsTheSheetRowsFromRowSeven)
     EXPECT_TRUE(Row(16).join(QString()).isEmpty());
     EXPECT_EQ(f.grid().Style(15, 9).textColour, 0xFF0000);
     EXPECT_EQ(f.state.arbitraryCurveResults.nextRow, 5);
+}
+
+// A table of several runs, or a run whose cells in column a are empty (a
+// straight's radii), comes back whole into a fresh window: every sheet row
+// down to the last, the blank ones blank. Exported again from there, it
+// gives the same cells below the fresh window's own template rows, and its
+// drawing takes every stake.
+TEST_F(ArbitraryCurveExcel, ATableComesBackWholeIntoAFreshWindowAndGoesOutAgain)
+{
+    const struct {
+        const char* name;
+        std::vector<std::array<const char*, 4>> runs;  // start, end, y0, radii
+        QStringList stakes;
+    } cases[] = {
+        {"two runs", {{"0", "50", "5000", "0"}, {"50", "80", "5050", "0"}},
+         {"K0+0", "K0+20", "K0+40", "K0+50", "K0+60", "K0+80"}},
+        {"a straight with its radii empty", {{"0", "100", "5000", ""}},
+         {"K0+0", "K0+20", "K0+40", "K0+60", "K0+80", "K0+100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture<ArbitraryCurveWindow> computed;
+        for (const auto& run : c.runs)
+            ComputeStraight(computed, run[0], run[1], run[2], run[3]);
+        computed.Run("OnExportToExcelSelected");
+        const QString exported = SpreadsheetFixture::LastFile();
+        const auto sheet = SpreadsheetFixture::WrittenCells();
+        const int sheetRows = sheet.rbegin()->first.first;
+
+        // What the grid held is replaced over the whole table, empty cells
+        // included, and kept below it.
+        WindowFixture<ArbitraryCurveWindow> fresh;
+        for (int r = 7; r <= 6 + sheetRows; ++r)
+            fresh.Set(r, 9, "old");
+        fresh.Set(7 + sheetRows, 1, "kept");
+        fresh.ui.AnswerNextFileDialog(exported);
+        fresh.Run("OnImportFromExcelSelected");
+        EXPECT_TRUE(fresh.ui.messages.empty());
+        EXPECT_EQ(GridAsSheet(fresh.grid(), 7, 6 + sheetRows), sheet);
+        EXPECT_EQ(fresh.Text(7 + sheetRows, 1), "kept");
+
+        fresh.Run("OnExportToExcelSelected");
+        const auto again = SpreadsheetFixture::WrittenCells();
+        ASSERT_NE(SpreadsheetFixture::LastFile(), exported);
+        EXPECT_EQ(again, GridAsSheet(fresh.grid(), 2, 6 + sheetRows));
+        std::map<std::pair<int, int>, QString> below;
+        for (const auto& [at, text] : again)
+            if (at.first > 5)
+                below[{at.first - 5, at.second}] = text;
+        EXPECT_EQ(below, sheet);
+
+        fresh.Run("OnDrawClicked");
+        EXPECT_EQ(fresh.state.arbitraryCurveResults.chainageTexts, c.stakes);
+    }
+}
+
+// A cell beyond column i widens the used range but brings no row: the rows
+// after the last one with a value in a … i are not written.
+TEST_F(ArbitraryCurveExcel, RowsWithValuesOnlyBeyondColumnIAreNotWrittenAtTheEnd)
+{
+    SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
+    const struct {
+        int row, column;
+        const char* text;
+    } cells[] = {{1, 1, "K0+0"}, {3, 3, "5040"}, {5, 26, "a note"}, {30, 10, "beyond i"}};
+    for (const auto& cell : cells)
+        book.sheets[0].SetText(cell.row, cell.column, cell.text);
+    const QString path = spreadsheet.dir.filePath("notes.xlsx");
+    ASSERT_TRUE(WriteXlsx(book, path));
+    for (int r = 7; r <= 40; ++r)
+        f.Set(r, 2, "old");
+    ImportFrom(path);
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_EQ(Row(7), (QStringList{"K0+0", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(Row(8).join(QString()), "");
+    EXPECT_EQ(Row(9), (QStringList{"", "", "5040", "", "", "", "", "", ""}));
+    for (int r = 10; r <= 40; ++r)
+        EXPECT_EQ(f.Text(r, 2), "old") << "grid row " << r;
 }
 
 // A cancelled import leaves the grid as it was, and a cancelled export

@@ -76,6 +76,14 @@ TEST(ArbitraryCurveRows, OnlyTheRepeatedStartOfAnAppendedRunIsLeftOut)
           {"K-1+999.5", "1000", "1999.5"}},
          {"K0+0", "K0+20", "K-1+999.5"},
          5},
+        // A ramp's or a line's prefix ends in K or k; the number reader takes
+        // full-width digits and blanks around a coordinate.
+        {"prefixed chainages and typed number forms",
+         {{"K0＋100", "３０７０", " 3080.5 "}, {"AK0+000", "1000", "2000"}, {"AK0+140", "1000", "2140"},
+          {"ZK1+100", "1000", "3100"}, {"YK2+0.5", "1000", "4000.5"}, {"k0+040", "1000", "2040"},
+          {"0+100", "1000", "2100"}, {"AB0+100", "1000", "2100"}, {"AK+100", "1000", "2100"},
+          {"AK0+100", "1000", "2100m"}, {"AK0+100", "1e400", "2100"}},
+         {"K0＋100", "AK0+000", "AK0+140", "ZK1+100", "YK2+0.5", "k0+040"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +161,9 @@ TEST(ArbitraryCurveFigure, DrawsTheGatheredStakesWithTheirChainages)
     EXPECT_EQ(f.TextsOf().mid(0, 6), (QStringList{"K0+0", "K0+20", "K0+40", "K0+50", "K0+60", "K0+80"}));
 }
 
-TEST(ArbitraryCurveFigure, WithoutResultsDrawAndLabelWarn)
+// Nothing in row 7, or no stake among the rows (a sheet of template rows
+// imported): the draw warns and leaves the canvas as it was.
+TEST(ArbitraryCurveFigure, WithoutStakesDrawAndLabelWarn)
 {
     Fixture f;
     f.Run("OnDrawClicked");
@@ -162,6 +172,14 @@ TEST(ArbitraryCurveFigure, WithoutResultsDrawAndLabelWarn)
     EXPECT_EQ(f.ui.messages[0], (ShownMessage{"还没计算出数据，不能画图呀！！！", 0, "提示:无数据可画"}));
     EXPECT_EQ(f.ui.messages[1], (ShownMessage{"还没画图呢，不能标注呀！！！", 0, "提示:无图可标"}));
     EXPECT_EQ(f.ui.sounds, (QStringList{"AlertSound", "AlertSound"}));
+    EXPECT_TRUE(f.canvas.Calls().empty());
+
+    f.ui.messages.clear();
+    f.Row(7, "起点桩号", "终点桩号", "起点坐标X");
+    f.Row(8, "0", "60", "3000");
+    f.Run("OnDrawClicked");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0], (ShownMessage{"还没计算出数据，不能画图呀！！！", 0, "提示:无数据可画"}));
     EXPECT_TRUE(f.canvas.Calls().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/SheetView.h"
 #include "route/ChordOffsetWindow.h"
 #include "support/WindowFixture.h"
+#include "toolframe/FigureLayout.h"
 #include "QStringPrinting.h"
 #include "SheetSnapshot.h"
 
@@ -34,7 +35,7 @@ TEST(ChordOffset, TemplateAndFigure)
 
     auto* canvas = f.window->findChild<QWidget*>("画板1");
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->pos(), QPoint(550, 60));
+    EXPECT_EQ(canvas->x(), 550);
     auto* figure = canvas->findChild<QLabel*>("图片框1");
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->pixmap().size(), QSize(707, 517));
@@ -44,14 +45,15 @@ TEST(ChordOffset, TemplateAndFigure)
     EXPECT_EQ(button->pos(), QPoint(600, 30));
 }
 
-// The figure keeps its place; on a narrow screen it shrinks, aspect kept, to
-// end inside the grid's cells instead of running past the window.
+// The figure stands below the title row, where the window puts it; on a
+// narrow screen it shrinks, aspect kept, to end inside the grid's cells
+// instead of running past the window. Nothing of it covers the title.
 TEST(ChordOffset, FigureIsShownWholeOnEveryScreen)
 {
     const struct {
         QSize screen;
         bool fullSize;
-    } cases[] = {{{1920, 1080}, true}, {{1024, 768}, false}};
+    } cases[] = {{{1920, 1080}, true}, {{1366, 768}, true}, {{1024, 768}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen.width());
         Fixture f;
@@ -61,7 +63,13 @@ TEST(ChordOffset, FigureIsShownWholeOnEveryScreen)
         auto* canvas = f.window->findChild<QWidget*>("画板1");
         auto* figure = canvas->findChild<QLabel*>("图片框1");
         const QRect box = canvas->geometry();
-        EXPECT_EQ(box.topLeft(), QPoint(550, 60));
+        SheetView& view = *f.window->GridView();
+        const QRect title = view.visualRect(view.model()->index(0, 0));
+        const QRect titleInParent(view.viewport()->mapTo(canvas->parentWidget(), title.topLeft()), title.size());
+        EXPECT_EQ(title.width(), 10 * view.columnWidth(1)) << "the title spans columns 1-10";
+        EXPECT_FALSE(box.intersects(titleInParent));
+        EXPECT_EQ(box.left(), 550);
+        EXPECT_LE(box.top(), titleInParent.bottom() + 1 + 2 * FigureGap) << "just below the title row";
         EXPECT_EQ(figure->geometry(), QRect(QPoint(), box.size()));
         EXPECT_EQ(figure->pixmap().size(), QSize(707, 517));
         QWidget* viewport = f.window->GridView()->viewport();

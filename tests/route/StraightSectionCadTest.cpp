@@ -50,13 +50,7 @@ TEST_F(StraightSectionCadTest, WithoutResultsTheCommandsWarnAndDrawNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        f.ui.messages.clear();
-        f.ui.sounds.clear();
-        f.Run(c.command);
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_EQ(f.ui.messages[0].text, c.text);
-        EXPECT_EQ(f.ui.messages[0].caption, c.caption);
-        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+        RunWarned(c.command, c.text, c.caption);
         EXPECT_EQ(f.state.cadObjectSlots.application.IsEmpty(), !c.connects);
         EXPECT_FALSE(DrawingWritten());
     }

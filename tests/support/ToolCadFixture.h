@@ -27,6 +27,18 @@ protected:
         return texts;
     }
 
+    // Runs a command that shows one message after the alert sound.
+    void RunWarned(const char* command, const char* text, const char* caption)
+    {
+        f.ui.messages.clear();
+        f.ui.sounds.clear();
+        f.Run(command);
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0].text, text);
+        EXPECT_EQ(f.ui.messages[0].caption, caption);
+        EXPECT_EQ(f.ui.sounds, QStringList{"AlertSound"});
+    }
+
     WindowFixture<Window> f;
 };
 

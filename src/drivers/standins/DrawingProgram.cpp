@@ -62,11 +62,12 @@ std::optional<DxfPoint> PointArg(const AutomationVariant& v)
     return DxfPoint{c[0], c[1], c[2]};
 }
 
-// Vertices from a flat array of `dimensions` values per point; at least two.
+// Vertices from a flat array of `dimensions` values per point; at least one
+// (a table of one stake draws its polyline as a single point).
 std::optional<std::vector<DxfPoint>> VerticesArg(const AutomationVariant& v, size_t dimensions)
 {
     const std::vector<double>& c = v.ToDoubleArray();
-    if (c.size() < 2 * dimensions || c.size() % dimensions != 0 || !AllFinite(c))
+    if (c.empty() || c.size() % dimensions != 0 || !AllFinite(c))
         return std::nullopt;
     std::vector<DxfPoint> points;
     for (size_t i = 0; i < c.size(); i += dimensions)

@@ -169,10 +169,43 @@ AutomationVariant NoObject()
     return AutomationVariant(AutomationObject());
 }
 
+// A sheet's used range: the rows from its first to its last cell with a
+// value; an empty sheet's is row 1, as in the spreadsheet programs.
+class UsedRowsServer : public AutomationServer {
+public:
+    UsedRowsServer(int first, int count) : first_(first), count_(count) {}
+
+    AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override
+    {
+        if (!args.empty())
+            return AutomationServer::GetProperty(name, args);
+        if (AutomationNameIs(name, "Row"))
+            return first_;
+        if (AutomationNameIs(name, "Count"))
+            return count_;
+        if (AutomationNameIs(name, "Rows"))
+            return AutomationObject(std::make_shared<UsedRowsServer>(first_, count_));
+        return AutomationServer::GetProperty(name, args);
+    }
+
+    static AutomationVariant Of(const SpreadsheetSheet& sheet)
+    {
+        if (sheet.cells.empty())
+            return AutomationObject(std::make_shared<UsedRowsServer>(1, 1));
+        const int first = sheet.cells.begin()->first.first;
+        const int last = sheet.cells.rbegin()->first.first;
+        return AutomationObject(std::make_shared<UsedRowsServer>(first, last - first + 1));
+    }
+
+private:
+    int first_;
+    int count_;
+};
+
 // Workbook, sheets and sheet objects: nothing is asked of them but to exist,
 // and of a workbook the file it is shown in ("FullName", empty until written)
 // and Close(false), which drops it unsaved: its file, if it has one, keeps
-// what was last written.
+// what was last written; of a sheet its used range (of the active sheet).
 class SpreadsheetPartServer : public AutomationServer {
 public:
     SpreadsheetPartServer(std::shared_ptr<SpreadsheetInstance> instance, std::shared_ptr<WorkbookDocument> document)
@@ -184,6 +217,8 @@ public:
     {
         if (AutomationNameIs(name, "FullName") && args.empty())
             return document_->path;
+        if (AutomationNameIs(name, "UsedRange") && args.empty())
+            return UsedRange();
         return AutomationServer::GetProperty(name, args);
     }
 
@@ -198,6 +233,14 @@ public:
     }
 
 private:
+    // Of the active sheet, with what the user saved since.
+    AutomationVariant UsedRange()
+    {
+        const SpreadsheetSheet* sheet =
+            instance_->quit || !document_->Refresh() ? nullptr : document_->Sheet(document_->book.activeSheet);
+        return sheet ? UsedRowsServer::Of(*sheet) : NoObject();
+    }
+
     std::shared_ptr<SpreadsheetInstance> instance_;
     std::shared_ptr<WorkbookDocument> document_;
 };

@@ -17,6 +17,8 @@
 //     workbooks:   Add([template]), Open(path): the file's workbook, active
 //     workbook:    FullName: its file, empty until written; Close(false):
 //                  drops it unsaved
+//     sheet:       UsedRange -> range: Row, Rows.Count (the rows from the
+//                  first to the last cell with a value)
 //     cells:       Range(address) -> range: Value (get, set)
 
 #include "drivers/standins/SpreadsheetWorkbook.h"
