@@ -307,15 +307,25 @@ bool Fail(QString* why, const QString& text)
 }
 }  // namespace
 
-bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why, const GridFileProgress& progress)
+bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why, const GridFileProgress& progress,
+                  GridFileVersions* versions)
 {
     try {
         if (!FitsTheLoader(sheet))
             return Fail(why, TooLargeText());
-        FileReplacement file(path);
+        FileReplacement file(path, FileReplacement::FollowLinks, versions ? versions->expected : std::nullopt);
+        if (versions)
+            versions->refusal = file.Refusal();
+        if (!file.Ok())
+            return Fail(why, file.Why());
         JsonWriter out(&file);
         WriteDocument(out, sheet, progress);
-        if (!out.Finish() || !file.Commit())
+        const bool written = out.Finish() && file.Commit();
+        if (versions) {
+            versions->refusal = file.Refusal();
+            versions->written = file.Written();
+        }
+        if (!written)
             return Fail(why, file.Ok() ? TooLargeText() : file.Why());
         return true;
     } catch (const std::bad_alloc&) {

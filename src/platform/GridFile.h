@@ -2,10 +2,12 @@
 // The grid file: a whole sheet (cell texts, presentation values, merges and
 // sizes) as a versioned JSON document; see docs/grid-file.md.
 
+#include "platform/SafeFiles.h"
 #include "platform/SheetLimits.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Sheet;
 
@@ -14,16 +16,27 @@ class Sheet;
 // nothing or leaving the sheet unchanged.
 using GridFileProgress = std::function<bool(qint64 done)>;
 
+// A save's dealings with the version of the file it replaces: the one the
+// window knows (another there is refused; none given: any), then the one
+// the save left, or why the file there was refused.
+struct GridFileVersions {
+    std::optional<FileIdentity> expected;
+    FileIdentity written;
+    TargetRefusal refusal = TargetRefusal::None;
+};
+
 // Writes through a temporary file renamed over the target (FileReplacement),
 // so a failure leaves an existing file as it was. Refuses, writing nothing, a
 // target that is not a regular file and a sheet whose file the loader would
 // refuse. On failure `why` gets the reason in the user's words.
 bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why = nullptr,
-                  const GridFileProgress& progress = {});
+                  const GridFileProgress& progress = {}, GridFileVersions* versions = nullptr);
 // Reads and checks the whole file before touching the sheet; on any fault
 // (also a target that is not a regular file, or a sheet too large for the
 // memory there is) the sheet is left unchanged and false is returned.
-bool LoadGridFile(Sheet& sheet, const QString& path, const GridFileProgress& progress = {});
+// `version` gets the version of the file read.
+bool LoadGridFile(Sheet& sheet, const QString& path, const GridFileProgress& progress = {},
+                  FileIdentity* version = nullptr);
 
 namespace GridFileFormat {
 constexpr char Name[] = "lanhe-grid";

@@ -565,11 +565,12 @@ bool ReadSizes(std::string_view value, int count, Sheet& sheet, void (Sheet::*se
 // its own, as a device reports no size and a file may grow while it is read.
 using FileBytes = std::vector<char, LargeAllocator<char>>;
 
-bool ReadGridBytes(const QString& path, FileBytes& bytes)
+bool ReadGridBytes(const QString& path, FileBytes& bytes, FileIdentity& version)
 {
     const FileDescriptor fd = OpenRegularFile(path);
     struct stat st {};
     bool ok = fd.IsOpen() && ::fstat(fd.Get(), &st) == 0 && st.st_size <= GridFileLimits::MaxBytes;
+    version = FileIdentity::Of(st);
     qint64 size = 0;
     if (ok)
         bytes.resize(st.st_size + 1);
@@ -612,10 +613,11 @@ bool IsArray(std::string_view value)
     return value.starts_with('[');
 }
 
-bool LoadInto(Sheet& sheet, const QString& path, const GridFileProgress& progress)
+bool LoadInto(Sheet& sheet, const QString& path, const GridFileProgress& progress, FileIdentity* fileVersion)
 {
     FileBytes bytes;
-    if (!ReadGridBytes(path, bytes))
+    FileIdentity read;
+    if (!ReadGridBytes(path, bytes, read))
         return false;
     const auto file = std::make_shared<const FileTexts>(std::move(bytes));
     Values values;
@@ -647,16 +649,18 @@ bool LoadInto(Sheet& sheet, const QString& path, const GridFileProgress& progres
         !ReadSizes(values[ColumnWidths], cols, loaded, &Sheet::SetColumnWidth))
         return false;
     sheet.Assign(std::move(loaded));
+    if (fileVersion)
+        *fileVersion = read;
     return true;
 }
 }  // namespace
 
 // A valid file of a sheet too large for the memory there is counts as one
 // that cannot be opened.
-bool LoadGridFile(Sheet& sheet, const QString& path, const GridFileProgress& progress)
+bool LoadGridFile(Sheet& sheet, const QString& path, const GridFileProgress& progress, FileIdentity* version)
 {
     try {
-        return LoadInto(sheet, path, progress);
+        return LoadInto(sheet, path, progress, version);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -17,7 +17,8 @@ int ScriptedUi::Message(const QString& text, int code, const QString& caption)
         messageAnswers.pop_front();
         return answer;
     }
-    return code == MessageCode::YesNoCancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
+    const bool asks = code == MessageCode::YesNoCancel || code == MessageCode::OverwriteSaveAsCancel;
+    return asks ? MessageAnswer::Cancel : MessageAnswer::Ok;
 }
 
 bool ScriptedUi::ShowFileDialog(QWidget*, FileDialogSettings& settings)

@@ -1,7 +1,7 @@
 #pragma once
 // A Ui with scripted answers that records everything shown, for tests and
-// lanhe-script. Unscripted messages answer OK (Cancel for the Yes/No/Cancel
-// question, which loses nothing); unscripted file dialogs are cancelled.
+// lanhe-script. Unscripted messages answer OK (Cancel for the questions,
+// which loses nothing); unscripted file dialogs are cancelled.
 
 #include "platform/RecordingDevices.h"
 #include "platform/Ui.h"

@@ -18,30 +18,73 @@ GridFileProgress Reporting(ProgressSteps& steps)
     return [&steps](qint64 done) { return steps.Continue(static_cast<int>(done)); };
 }
 
-SaveOutcome Save(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSettings& dialog, QWidget* parent)
+bool AskForName(Ui& ui, FileDialogSettings& dialog, QWidget* parent, QString& target)
 {
-    QString target = file.currentFileName;
-    if (target.isEmpty()) {
-        dialog.title = QStringLiteral("请输入欲保存到的文件名：");
-        dialog.kind = 1;
-        if (!ui.ShowFileDialog(parent, dialog))
-            return SaveOutcome::Cancelled;
-        target = dialog.fileName;
-    }
+    dialog.title = QStringLiteral("请输入欲保存到的文件名：");
+    dialog.kind = 1;
+    if (!ui.ShowFileDialog(parent, dialog))
+        return false;
+    target = dialog.fileName;
+    return true;
+}
+
+// One write of the sheet, with its progress closed again before anything
+// is said about it.
+bool Write(const Sheet& sheet, const QString& target, Ui& ui, QWidget* parent, GridFileVersions& versions,
+           QString& why, bool& cancelled)
+{
     const std::unique_ptr<Progress> progress =
         ui.StartProgress(parent, QStringLiteral("正在保存文件…"), sheet.RowCount());
     ProgressSteps steps(*progress, 1);
-    QString why;
-    if (!SaveGridFile(sheet, target, &why, Reporting(steps))) {
-        if (steps.Cancelled())
+    const bool saved = SaveGridFile(sheet, target, &why, Reporting(steps), &versions);
+    cancelled = steps.Cancelled();
+    return saved;
+}
+
+// A file that another program changed since this window opened or saved it
+// is replaced only when the user says so; a file the user may not write is
+// refused, and another name asked for.
+SaveOutcome Save(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSettings& dialog, QWidget* parent)
+{
+    QString target = file.currentFileName;
+    GridFileVersions versions;
+    versions.expected = file.fileVersion;
+    if (target.isEmpty()) {
+        if (!AskForName(ui, dialog, parent, target))
+            return SaveOutcome::Cancelled;
+        versions.expected.reset();
+    }
+    while (true) {
+        QString why;
+        bool cancelled = false;
+        if (Write(sheet, target, ui, parent, versions, why, cancelled)) {
+            file.modified = 0;
+            file.SetFile(target, versions.written);
+            return SaveOutcome::Saved;
+        }
+        if (cancelled)
             return SaveOutcome::Cancelled;
         // The flag stays set: the changes are still not on disk.
-        ui.Message(QStringLiteral("保存文件失败！\n%1").arg(why), MessageCode::Error, QStringLiteral("错误"));
-        return SaveOutcome::Failed;
+        if (versions.refusal == TargetRefusal::ChangedOnDisk) {
+            const int answer = ui.Message(QStringLiteral("%1。\n要覆盖它，还是另存为其他文件？").arg(why),
+                                          MessageCode::OverwriteSaveAsCancel, QStringLiteral("询问"));
+            if (answer == MessageAnswer::Cancel ||
+                (answer == MessageAnswer::No && !AskForName(ui, dialog, parent, target)))
+                return SaveOutcome::Cancelled;
+            versions.expected.reset();
+            continue;
+        }
+        const bool otherName =
+            versions.refusal == TargetRefusal::ReadOnly || versions.refusal == TargetRefusal::OtherUsers;
+        ui.Message(QStringLiteral("保存文件失败！\n%1").arg(why) +
+                       (otherName ? QStringLiteral("\n请另存为其他文件名。") : QString()),
+                   MessageCode::Error, QStringLiteral("错误"));
+        if (!otherName)
+            return SaveOutcome::Failed;
+        if (!AskForName(ui, dialog, parent, target))
+            return SaveOutcome::Cancelled;
+        versions.expected.reset();
     }
-    file.modified = 0;
-    file.currentFileName = target;
-    return SaveOutcome::Saved;
 }
 }  // namespace
 
@@ -58,9 +101,10 @@ void LoadGridFileCommand(WindowFileState& file, Sheet& sheet, Ui& ui, QWidget* p
     const int bytes = static_cast<int>(std::min<qint64>(QFileInfo(name).size(), GridFileLimits::MaxBytes));
     const std::unique_ptr<Progress> progress = ui.StartProgress(parent, QStringLiteral("正在打开文件…"), bytes);
     ProgressSteps steps(*progress, 1);
-    if (LoadGridFile(sheet, name, Reporting(steps))) {
+    FileIdentity version;
+    if (LoadGridFile(sheet, name, Reporting(steps), &version)) {
         file.modified = 0;
-        file.currentFileName = name;
+        file.SetFile(name, version);
         return;
     }
     if (steps.Cancelled())

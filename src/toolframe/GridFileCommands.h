@@ -9,9 +9,9 @@ class QWidget;
 class Sheet;
 struct WindowFileState;
 
-// 1 when the user cancelled the save dialog or the save's progress,
-// otherwise 0 (also on failure). A cancelled save keeps the old file and the
-// changed flag.
+// 1 when the user cancelled the save dialog, the save's progress or the
+// question about a file changed on disk, otherwise 0 (also on failure). A
+// cancelled save keeps the old file and the changed flag.
 int SaveGridFileCommand(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSettings& dialog,
                         QWidget* parent);
 // A cancelled load leaves the grid, the flag and the name as they were.

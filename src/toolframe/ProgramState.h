@@ -5,6 +5,7 @@
 #include "control/TraverseWorkArrays.h"
 #include "drivers/CadDriver.h"
 #include "drivers/ExcelDriver.h"
+#include "platform/SafeFiles.h"
 #include "route/RouteLists.h"
 #include "toolframe/CanvasPlotState.h"
 #include "toolframe/DmsText.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Sheet;
@@ -20,10 +22,24 @@ class Sheet;
 // File state of one tool window; it outlives the window's openings.
 struct WindowFileState {
     QString currentFileName;
+    // The version of that file the window last opened or saved: a save that
+    // finds another there asks before it replaces it.
+    std::optional<FileIdentity> fileVersion;
     int modified = 0;
     // The sheet as the window left it when it closed, so that the launcher's
     // close check can still save it after the window is gone.
     std::shared_ptr<Sheet> keptSheet;
+
+    void SetFile(const QString& name, const FileIdentity& version)
+    {
+        currentFileName = name;
+        fileVersion = version;
+    }
+    void ForgetFile()
+    {
+        currentFileName.clear();
+        fileVersion.reset();
+    }
 };
 
 struct ProgramState {

@@ -78,7 +78,7 @@ ToolWindow::ToolWindow(WindowKind kind, ProgramState& state, Ui& ui, QWidget* pa
     fileDialog_.defaultExtension = Traits().fileDefaultExtension;
     // A fresh grid belongs to no file yet: its first save must not write
     // over the file of the last opening.
-    FileState().currentFileName.clear();
+    FileState().ForgetFile();
     BuildControls();
     BuildMenus();
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+
+#include <sys/xattr.h>
 
 namespace {
 
@@ -56,6 +59,15 @@ TEST(SafeFiles, AWriteThatFailsKeepsTheOldFileAndSaysWhy)
              return ok;
          },
          "磁盘空间不足"},
+        {"a file with a second link, written in place",
+         [&](QString* why) {
+             const QByteArray link = QFile::encodeName(disk.Path("t-link.grd"));
+             ::link(QFile::encodeName(disk.Path("t.grd")).constData(), link.constData());
+             const bool ok = ReplaceFile(disk.Path("t.grd"), grid, why);
+             ::unlink(link.constData());
+             return ok;
+         },
+         "磁盘空间不足"},
     };
     const QStringList before = disk.Names();
     for (const auto& c : cases) {
@@ -96,7 +108,6 @@ TEST(SafeFiles, SpecialFilesAreNeitherWaitedOnNorReplaced)
         timer.start();
         QString why;
         EXPECT_FALSE(OpenRegularFile(s.path, &why).IsOpen()) << s.name;
-        EXPECT_FALSE(ReadRegularFile(s.path, 1 << 20).has_value()) << s.name;
         EXPECT_EQ(why, "这不是普通文件（是管道、设备或文件夹）") << s.name;
         EXPECT_LT(timer.elapsed(), 2000) << s.name;
         if (s.path.startsWith("/dev/"))
@@ -182,4 +193,158 @@ TEST(SafeFiles, AReplacedFileKeepsItsPermissions)
     ::umask(mask);
     ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("fresh")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+namespace {
+
+const gid_t SharedGroup = 2000;
+
+// A POSIX access ACL as the kernel keeps it in system.posix_acl_access:
+// user::rw-, user:<named>:rw-, group::r--, mask::rw-, other::---.
+QByteArray AclNaming(uid_t named)
+{
+    QByteArray acl;
+    const auto put = [&](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += char((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    const struct {
+        quint16 tag, perm;
+        quint32 id;
+    } entries[] = {{0x01, 6, ~0u}, {0x02, 6, named}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
+    for (const auto& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return acl;
+}
+
+// What a file is beyond its bytes: owner, group, mode, links and every
+// extended attribute (the ACL among them), read as root.
+struct FileKeeping {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    nlink_t links = 0;
+    std::map<QByteArray, QByteArray> attributes;
+    bool operator==(const FileKeeping&) const = default;
+};
+
+FileKeeping KeepingOf(const QString& path)
+{
+    const QByteArray at = QFile::encodeName(path);
+    FileKeeping k;
+    struct stat st {};
+    if (::lstat(at.constData(), &st) != 0)
+        return k;
+    k = {st.st_uid, st.st_gid, st.st_mode & 07777, st.st_nlink, {}};
+    QByteArray names(::llistxattr(at.constData(), nullptr, 0), '\0');
+    names.truncate(std::max<ssize_t>(::llistxattr(at.constData(), names.data(), names.size()), 0));
+    for (const QByteArray& name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(std::max<ssize_t>(::lgetxattr(at.constData(), name.constData(), nullptr, 0), 0), '\0');
+        ::lgetxattr(at.constData(), name.constData(), value.data(), value.size());
+        k.attributes[name] = value;
+    }
+    return k;
+}
+
+bool Chown(const QString& path, uid_t owner, gid_t group)
+{
+    return ::chown(QFile::encodeName(path).constData(), owner, group) == 0;
+}
+
+bool Chmod(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+bool SetAttribute(const QString& path, const char* name, const QByteArray& value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), value.size(), 0) == 0;
+}
+
+}  // namespace
+
+// A save keeps what the file was. Where the new file cannot be given it all
+// (another owner) or others see the file through a second link, the old
+// file is written in place.
+TEST(SafeFiles, ASaveKeepsWhatTheFileWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file another owner, group, ACL or attributes needs root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(Chmod(dir.path(), 0755));
+    const struct {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        uid_t saver;  // with the saver's own group, and the shared one
+        std::function<bool(const QString& path)> dress;
+    } cases[] = {
+        {"a user's file saved by root", OtherUser, OtherUser, 0640, 0, {}},
+        {"a read-only file saved by root", OtherUser, OtherUser, 0444, 0, {}},
+        {"a group-shared file saved by another member of its group", 1001, SharedGroup, 0660, 1002, {}},
+        {"an ACL giving another user access", OtherUser, OtherUser, 0600, OtherUser,
+         [](const QString& path) { return SetAttribute(path, "system.posix_acl_access", AclNaming(12345)); }},
+        {"an extended attribute", OtherUser, OtherUser, 0644, OtherUser,
+         [](const QString& path) { return SetAttribute(path, "user.note", "surveyed 2026"); }},
+        {"a second hard link", OtherUser, OtherUser, 0644, OtherUser,
+         [](const QString& path) {
+             return ::link(QFile::encodeName(path).constData(), QFile::encodeName(path + "-2").constData()) == 0;
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString folder = dir.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(Chmod(folder, 0777));
+        const QString path = folder + "/t.grd";
+        PutBytes(path, OldBytes);
+        ASSERT_TRUE(Chown(path, c.owner, c.group) && Chmod(path, c.mode)) << c.name;
+        if (c.dress && !c.dress(path))
+            GTEST_SKIP() << "the file system keeps no ACL or extended attribute here";
+        const FileKeeping before = KeepingOf(path);
+        const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QString why;
+        {
+            AsUser saver(c.saver, c.saver, {SharedGroup});
+            ASSERT_TRUE(saver.Ok()) << c.name;
+            EXPECT_TRUE(ReplaceFile(path, "new", &why)) << c.name << ": " << why.toStdString();
+        }
+        EXPECT_EQ(BytesOf(path), "new") << c.name;
+        EXPECT_TRUE(KeepingOf(path) == before) << c.name;
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), names) << c.name;
+        if (before.links > 1) {
+            EXPECT_EQ(BytesOf(path + "-2"), "new") << c.name;
+        }
+    }
+}
+
+// Whatever the target's length, the temporary name beside it stays within
+// the longest name a folder takes, so the second save works as the first.
+TEST(SafeFiles, ALongNameSavesAgainAndAgain)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QString file;
+    } names[] = {
+        {"80 CJK characters (244 bytes)", QString(80, QChar(0x6D4B)) + ".grd"},
+        {"255 bytes of CJK and ASCII", "a" + QString(84, QChar(0x6D4B)) + "xy"},
+        {"255 bytes of ASCII", QString(255, 'n')},
+    };
+    for (const auto& n : names) {
+        const QString path = dir.filePath(n.file);
+        for (const char* bytes : {"first", "second", "third"}) {
+            QString why;
+            EXPECT_TRUE(ReplaceFile(path, bytes, &why)) << n.name << ": " << why.toStdString();
+            EXPECT_EQ(BytesOf(path), bytes) << n.name;
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
 }

@@ -11,8 +11,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
+#include <vector>
+
+#include <grp.h>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -142,3 +146,28 @@ inline void PutBytes(const QString& path, const QByteArray& bytes)
 
 // A user id nobody on the test machine logs in as.
 constexpr uid_t OtherUser = 54321;
+
+// Runs a scope as another user with the groups given, as only root may: the
+// kernel then checks every file operation as that user's.
+class AsUser {
+public:
+    AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups = {})
+    {
+        saved_.resize(std::max(::getgroups(0, nullptr), 0));
+        saved_.resize(std::max(::getgroups(int(saved_.size()), saved_.data()), 0));
+        ok_ = ::setgroups(groups.size(), groups.data()) == 0 && ::setegid(gid) == 0 && ::seteuid(uid) == 0;
+    }
+    ~AsUser()
+    {
+        ::seteuid(0);
+        ::setegid(0);
+        ::setgroups(saved_.size(), saved_.data());
+    }
+    AsUser(const AsUser&) = delete;
+    AsUser& operator=(const AsUser&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    std::vector<gid_t> saved_;
+    bool ok_ = false;
+};

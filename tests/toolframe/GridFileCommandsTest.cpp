@@ -1,11 +1,14 @@
 #include "control/ForwardCalcWindow.h"
 #include "platform/GridFile.h"
+#include "support/FileTraps.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 const ShownMessage AskToSave{"文件已经被修改，是否保存？", 35, "询问"};
@@ -236,4 +239,87 @@ TEST_F(FileCommands, CancelledSavesAndLoadsChangeNothing)
     f.window->RunCommand("OnOpenSelected");
     EXPECT_EQ(f.Text(rows, cols), "last");
     EXPECT_EQ(file().modified, 0);
+}
+
+// Before a save replaces the file the window opened it checks what is
+// there: the user's read-only file and another user's file in a shared
+// sticky folder are refused by name, and another name is asked for; a file
+// another program changed since is replaced only when the user says so.
+TEST_F(FileCommands, ASaveRefusesOrAsksBeforeItReplacesAFileItMustNot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's file, and a save as another user, need root";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const auto chown = [](uid_t owner, mode_t mode) {
+        return [=](const QString& path) {
+            const QByteArray at = QFile::encodeName(path);
+            ASSERT_EQ(::chown(at.constData(), owner, owner), 0);
+            ASSERT_EQ(::chmod(at.constData(), mode), 0);
+        };
+    };
+    const auto rewrite = [](const QString& path) { PutBytes(path, "another program's own version"); };
+    const QString changed = "文件 %1 在打开或上次保存之后已被其他程序修改。\n要覆盖它，还是另存为其他文件？";
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t saver;
+        std::function<void(const QString&)> meddle;  // after the window opened the file
+        ShownMessage told;                           // %1: the file
+        int answer;                                  // to the question, if one is asked
+        const char* otherName;                       // given in the save dialog; null: cancelled
+        bool replaced;
+    } cases[] = {
+        {"the user's read-only file", 0777, OtherUser, chown(OtherUser, 0444),
+         {"保存文件失败！\n文件 %1 是只读的\n请另存为其他文件名。", 16, "错误"}, 0, "b.grd", false},
+        {"a file planted in a sticky shared folder", 01777, 0, chown(12345, 0666),
+         {"保存文件失败！\n不能写入其他用户在共享文件夹中的文件 %1\n请另存为其他文件名。", 16, "错误"}, 0, nullptr,
+         false},
+        {"changed on disk, 取消", 0777, 0, rewrite, {changed, 51, "询问"}, MessageAnswer::Cancel, nullptr, false},
+        {"changed on disk, 覆盖", 0777, 0, rewrite, {changed, 51, "询问"}, MessageAnswer::Yes, nullptr, true},
+        {"changed on disk, 另存为", 0777, 0, rewrite, {changed, 51, "询问"}, MessageAnswer::No, "b.grd", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString folder = dir.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        const QString opened = folder + "/a.grd";
+        WindowFixture<ForwardCalcWindow> g;
+        g.Set(3, 1, "1000");
+        g.ui.AnswerNextFileDialog(opened);
+        g.Run("OnSaveSelected");
+        g.Open();
+        g.ui.AnswerNextFileDialog(opened);
+        g.Run("OnOpenSelected");
+        c.meddle(opened);
+        const QByteArray there = BytesOf(opened);
+
+        g.Set(4, 1, "ours");
+        g.ui.messages.clear();
+        g.ui.AnswerNextMessage(c.answer);
+        if (c.otherName)
+            g.ui.AnswerNextFileDialog(folder + "/" + c.otherName);
+        else
+            g.ui.CancelNextFileDialog();
+        {
+            AsUser saver(c.saver, c.saver);
+            ASSERT_TRUE(saver.Ok());
+            g.Run("OnSaveSelected");
+        }
+        ASSERT_FALSE(g.ui.messages.empty()) << c.name;
+        ShownMessage told = c.told;
+        told.text = told.text.arg(opened);
+        EXPECT_EQ(g.ui.messages.front(), told) << c.name;
+        const WindowFileState& state = g.state.FileState(WindowKind::ForwardCalc);
+        EXPECT_EQ(BytesOf(opened).contains("ours"), c.replaced) << c.name;
+        if (!c.replaced) {
+            EXPECT_EQ(BytesOf(opened), there) << c.name;
+        }
+        const QString savedTo = c.replaced ? opened : c.otherName ? folder + "/" + c.otherName : QString();
+        EXPECT_EQ(state.modified, savedTo.isEmpty() ? 1 : 0) << c.name;
+        EXPECT_EQ(state.currentFileName, savedTo.isEmpty() ? opened : savedTo) << c.name;
+        if (c.otherName) {
+            EXPECT_TRUE(BytesOf(savedTo).contains("ours")) << c.name;
+        }
+    }
 }
