@@ -74,11 +74,11 @@ qint64 ExportThroughWindow(FullWindow& full)
     SpreadsheetProgram::SetOutputFolder(Output().path());
     full.window.RunCommand(QStringLiteral("OnExportToExcelSelected"));
     SpreadsheetProgram::WritePendingWorkbooks();
-    const QStringList files = SpreadsheetProgram::WrittenFiles();
+    const QStringList files = WrittenStandinFiles();
     const qint64 size = files.isEmpty() ? -1 : QFileInfo(files.last()).size();
     for (const QString& file : files)
         QFile::remove(file);
-    SpreadsheetProgram::ForgetWrittenFiles();
+    ForgetWrittenStandinFiles();
     return size;
 }
 

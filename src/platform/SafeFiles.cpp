@@ -276,6 +276,17 @@ FileReplacement::FileReplacement(int folder, const QByteArray& name, mode_t mode
     file_ = Create(mode, temporaryName_);
 }
 
+FileReplacement::FileReplacement(NewFile, const QString& folder, mode_t mode)
+    : folder_(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)), name_("new"),
+      shown_(folder)
+{
+    if (!folder_.IsOpen()) {
+        Fail(errno);
+        return;
+    }
+    file_ = Create(mode, temporaryName_);
+}
+
 FileReplacement::~FileReplacement()
 {
     Cancel();
@@ -537,13 +548,7 @@ bool FileReplacement::Write(const char* data, qint64 size)
 // replaced), else a hidden one of our pattern (`name`).
 bool FileReplacement::Link(int file, QByteArray& name, bool asTarget)
 {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file);
-    const auto link = [&](const QByteArray& as) {
-        if (::linkat(AT_FDCWD, self.constData(), folder_.Get(), as.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        // Without /proc only a privileged process can name the file.
-        return errno == ENOENT && ::linkat(file, "", folder_.Get(), as.constData(), AT_EMPTY_PATH) == 0;
-    };
+    const auto link = [&](const QByteArray& as) { return LinkAs(file, as); };
     if (asTarget && link(name_)) {
         linkedAsTarget_ = true;
         return true;
@@ -558,6 +563,47 @@ bool FileReplacement::Link(int file, QByteArray& name, bool asTarget)
             return Fail(errno);
     }
     return Fail(EEXIST);
+}
+
+// A name in the folder for an open file, which fails (EEXIST) rather than
+// replace one.
+bool FileReplacement::LinkAs(int file, const QByteArray& as)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file);
+    if (::linkat(AT_FDCWD, self.constData(), folder_.Get(), as.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    // Without /proc only a privileged process can name the file.
+    return errno == ENOENT && ::linkat(file, "", folder_.Get(), as.constData(), AT_EMPTY_PATH) == 0;
+}
+
+bool FileReplacement::CommitNew(const QByteArray& name)
+{
+    if (done_ || !file_.IsOpen() || !Ok()) {
+        Cancel();
+        return false;
+    }
+    if (!synced_ && !Synced(file_.Get())) {
+        Fail(errno);
+        Cancel();
+        return false;
+    }
+    synced_ = true;
+    if (!LinkAs(file_.Get(), name)) {
+        const int error = errno;
+        if (error != EEXIST) {
+            Fail(error);
+            Cancel();
+        }
+        errno = error;
+        return false;
+    }
+    const bool closed = ::close(file_.Release()) == 0 || Fail(errno);
+    if (!closed)
+        ::unlinkat(folder_.Get(), name.constData(), 0);
+    else
+        SyncFolder();
+    Cancel();
+    return closed;
 }
 
 // The folder's entries on disk too: a save reported as done must not come

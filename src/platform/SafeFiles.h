@@ -85,6 +85,9 @@ public:
     enum Links { FollowLinks, ReplaceLink };
     explicit FileReplacement(const QString& path, Links links = FollowLinks,
                              const std::optional<FileIdentity>& expected = std::nullopt);
+    // A new file in the folder that has no name until CommitNew gives it one.
+    enum NewFile { NewFileIn };
+    FileReplacement(NewFile, const QString& folder, mode_t mode = 0666);
     // `name` inside an open folder; links are never followed there.
     FileReplacement(int folder, const QByteArray& name, mode_t mode);
     ~FileReplacement();
@@ -96,8 +99,14 @@ public:
     bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
     // Syncs and closes the temporary file and renames it over the target.
     bool Commit();
+    // The new file's complete content gets its name in the folder, never in
+    // place of another file: false with errno EEXIST when the name is taken
+    // (the file stays unnamed, ready for another name), or on failure (Why).
+    bool CommitNew(const QByteArray& name);
     // Gives up: the temporary file goes, the target stays as it was.
     void Cancel();
+    // The unnamed file, for a writer that opens it itself (/proc/self/fd/N).
+    int Descriptor() const { return file_.Get(); }
     bool Ok() const { return why_.isEmpty(); }
     // What went wrong, in the user's words; empty while all is well.
     const QString& Why() const { return why_; }
@@ -115,6 +124,7 @@ private:
     void DropTemporary();
     bool Restore();
     bool Link(int file, QByteArray& name, bool asTarget);
+    bool LinkAs(int file, const QByteArray& as);
     bool CommitReplacement();
     bool CommitInPlace();
     bool SyncFolder();
@@ -137,6 +147,7 @@ private:
     TargetRefusal refusal_ = TargetRefusal::None;
     bool linkedAsTarget_ = false;
     bool done_ = false;
+    bool synced_ = false;  // the new file is on disk; only a name is left to try
 };
 
 // One write of a whole file through a FileReplacement.

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSet>
 #include <limits>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -204,6 +205,9 @@ TEST(StandinFiles, NewFilesNeverShareANameOrTakeAnother)
     taken.write("someone else's");
     taken.close();
 
+    // The threads share the main heap: an arena of their own would stay
+    // behind as memory the address-space tests of this program cannot bound.
+    mallopt(M_ARENA_MAX, 1);
     std::vector<QString> named(16);
     std::vector<std::thread> copies;
     for (int k = 0; k < 16; ++k)

@@ -390,22 +390,32 @@ TEST_F(XlsxReaderTest, ReadsEveryRowASheetHoldsAndReportsProgress)
 
 // Reads the file in a child process whose address space is held to what it
 // has now and `headroom` more; the reason it was given, "read", or how it ended.
-std::string ReadUnderAddressLimit(const QString& path, qint64 headroom)
+qint64 AddressSpaceSize()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return "no status";
+        return -1;
     const QByteArray text = status.readAll();
     const qsizetype at = text.indexOf("VmSize:");
-    const qint64 size = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    if (at < 0)
+        return -1;
+    return text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().split(' ').value(0).toLongLong() * 1024;
+}
+
+std::string ReadUnderAddressLimit(const QString& path, qint64 headroom)
+{
     int ends[2];
-    if (at < 0 || pipe(ends) != 0)
+    if (pipe(ends) != 0)
         return "no pipe";
     const pid_t child = fork();
     if (child == 0) {
         ::close(ends[0]);
-        // The heap's free blocks are within the address space already.
-        const qint64 room = size + headroom - static_cast<qint64>(mallinfo2().fordblks);
+        // What earlier work left to the allocator goes back first, and large
+        // blocks are mapped as they are asked for, so that the headroom is
+        // what the read may take, however long this process has run.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+        const qint64 room = AddressSpaceSize() + headroom;
         const rlimit limit{static_cast<rlim_t>(room), static_cast<rlim_t>(room)};
         setrlimit(RLIMIT_AS, &limit);
         QString why;

@@ -94,10 +94,14 @@ QStringList MessageTexts(const ScriptResult& r)
 
 Cells WrittenSheet(const ScriptResult& r)
 {
-    const QJsonArray files = r.transcript["files"].toArray();
-    if (files.isEmpty())
+    // The last workbook of the files the session wrote (drawings among them).
+    QString last;
+    for (const QJsonValue& file : r.transcript["files"].toArray())
+        if (file.toString().endsWith(QStringLiteral(".xlsx")))
+            last = file.toString();
+    if (last.isEmpty())
         return {};
-    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(files.last().toString());
+    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(last);
     return book ? Cells(book->sheets[book->activeSheet].cells.begin(), book->sheets[book->activeSheet].cells.end())
                 : Cells();
 }

@@ -75,7 +75,7 @@ TEST_F(ArbitraryCurveCadTest, WithoutStakesTheCommandsWarnAndDrawNothing)
             EXPECT_TRUE(f.state.cadObjectSlots.application.IsEmpty());
         }
     }
-    EXPECT_TRUE(DrawingProgram::WrittenFiles().filter(folder.path()).isEmpty());
+    EXPECT_TRUE(WrittenStandinFiles().filter(folder.path()).isEmpty());
 }
 
 // The drawing connects once for the polyline and again before every point.

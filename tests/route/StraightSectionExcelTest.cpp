@@ -1,3 +1,4 @@
+#include "drivers/standins/Standins.h"
 #include "route/ExcelRowCopy.h"
 #include "route/StraightSectionWindow.h"
 #include "support/WindowFixture.h"
@@ -64,7 +65,7 @@ TEST_F(StraightSectionExcel, ACancelledCopyLeavesNoWorkbook)
     EXPECT_GT(whole.steps, copySteps + 1);
     EXPECT_EQ(whole.lastDone, whole.total);
     EXPECT_EQ(SpreadsheetFixture::WrittenCells(), GridAsSheet(f.grid(), 2, rows + 1));
-    SpreadsheetProgram::ForgetWrittenFiles();
+    ForgetWrittenStandinFiles();
 
     const struct {
         const char* phase;

@@ -2,6 +2,8 @@
 
 #include "platform/SafeFiles.h"
 
+#include <QRegularExpression>
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
