@@ -1,6 +1,7 @@
 #include "drivers/standins/xlsx/XlsxReader.h"
 #include "drivers/standins/xlsx/XlsxWriter.h"
 #include "support/TestData.h"
+#include "support/Sanitizers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -439,6 +440,8 @@ std::string ReadUnderAddressLimit(const QString& path, qint64 headroom)
 // running out of memory is a refusal like any other.
 TEST_F(XlsxReaderTest, HostileWorkbooksAreRefusedWithinALittleMemory)
 {
+    if (!AddressSpaceCanBeLimited)
+        GTEST_SKIP() << "the sanitizers cannot run in a limited address space";
     constexpr qint64 MiB = 1024 * 1024;
     const struct {
         const char* what;

@@ -3,6 +3,7 @@
 // child process with the limit; it must end normally, say what could not be
 // done and leave the files that were there as they were.
 #include "support/FileTraps.h"
+#include "support/Sanitizers.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSpaceCanBeLimited = false;  // the sanitizer's shadow needs terabytes
-#else
-constexpr bool AddressSpaceCanBeLimited = true;
-#endif
 
 struct Limit {
     int resource;  // RLIMIT_FSIZE: the bytes; RLIMIT_AS: the bytes above what the child had at its start

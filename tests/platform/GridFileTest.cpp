@@ -1,6 +1,7 @@
 #include "platform/GridFile.h"
 #include "platform/Sheet.h"
 #include "support/SheetFromBytes.h"
+#include "support/Sanitizers.h"
 
 #include <QDir>
 #include <QFile>
@@ -538,14 +539,6 @@ TEST(GridFile, AnySheetTheProgramCanHoldRoundTrips)
         ASSERT_TRUE(SameSheet(loaded, sheet)) << seed;
     }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LANHE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define LANHE_SANITIZED 1
-#endif
-#endif
 
 #ifndef LANHE_SANITIZED
 // Loads the file with the address space held to what the process holds now
