@@ -548,14 +548,13 @@ bool FileReplacement::Write(const char* data, qint64 size)
 // replaced), else a hidden one of our pattern (`name`).
 bool FileReplacement::Link(int file, QByteArray& name, bool asTarget)
 {
-    const auto link = [&](const QByteArray& as) { return LinkAs(file, as); };
-    if (asTarget && link(name_)) {
+    if (asTarget && LinkAs(file, name_)) {
         linkedAsTarget_ = true;
         return true;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray candidate = RandomName(name_);
-        if (link(candidate)) {
+        if (LinkAs(file, candidate)) {
             name = candidate;
             return true;
         }

@@ -3,7 +3,6 @@
 
 #include <initializer_list>
 
-
 // Whether every value is a finite number (no overflow to infinity, no NaN).
 bool AllFinite(std::initializer_list<double> values);
 

@@ -44,6 +44,10 @@ struct ScriptRun {
         file.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        // Qt's fallback runtime folder lies in TMPDIR: the watched folder
+        // holds only what the program writes there itself.
+        if (!environment.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scriptFolder.path());
         script.setProcessEnvironment(environment);
         script.setStandardOutputFile(QProcess::nullDevice());
         script.setStandardErrorFile(QProcess::nullDevice());
