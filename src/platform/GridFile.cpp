@@ -1,5 +1,6 @@
 #include "platform/GridFile.h"
 
+#include "platform/GridFilePasses.h"
 #include "platform/SafeFiles.h"
 #include "platform/Sheet.h"
 
@@ -193,28 +194,30 @@ struct SizeBounds {
     qint64 high = 4096;
 };
 
-SizeBounds Bounds(const Sheet& sheet)
+// False once the user has cancelled.
+bool Bounds(const Sheet& sheet, const GridFilePasses& passes, SizeBounds& b)
 {
-    SizeBounds b;
     b.high += 24LL * (sheet.RowCount() + sheet.ColumnCount()) + 48LL * sheet.Merges().size();
-    for (int r = 1; r <= sheet.RowCount(); ++r)
+    for (int r = 1; r <= sheet.RowCount(); ++r) {
+        if (r % GridFileLimits::RowsPerProgress == 0 && !passes.Tell(r, sheet.RowCount()))
+            return false;
         for (int c = 1; c <= sheet.ColumnCount(); ++c)
             if (const SheetCell cell = sheet.Cell(r, c); IsStored(cell)) {
                 b.low += 10 + cell.text.size();
                 b.high += 140 + 6LL * cell.text.size();
             }
-    return b;
+    }
+    return true;
 }
 
-void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& styles,
-                const GridFileProgress& progress)
+void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& styles, const GridFilePasses& passes)
 {
     QHash<QByteArray, int> styleIndex;
     int index = -1;
     out.Char('[');
     bool first = true;
     for (int r = 1; r <= sheet.RowCount() && out.Ok(); ++r) {
-        if (progress && r % GridFileLimits::RowsPerProgress == 0 && !progress(r))
+        if (r % GridFileLimits::RowsPerProgress == 0 && !passes.Tell(r, sheet.RowCount()))
             out.Stop();
         for (int c = 1; c <= sheet.ColumnCount(); ++c) {
             const SheetCell cell = sheet.Cell(r, c);
@@ -247,7 +250,7 @@ void WriteCells(JsonWriter& out, const Sheet& sheet, std::vector<CellStyle>& sty
     out.Char(']');
 }
 
-void WriteDocument(JsonWriter& out, const Sheet& sheet, const GridFileProgress& progress = {})
+void WriteDocument(JsonWriter& out, const Sheet& sheet, const GridFilePasses& passes)
 {
     out.Raw("{\"format\":");
     out.String(QString::fromLatin1(GridFileFormat::Name));
@@ -270,7 +273,7 @@ void WriteDocument(JsonWriter& out, const Sheet& sheet, const GridFileProgress& 
     // Cells before styles: the style table is only complete once every cell is written.
     out.Raw("],\"cells\":");
     std::vector<CellStyle> styles;
-    WriteCells(out, sheet, styles, progress);
+    WriteCells(out, sheet, styles, passes);
     out.Raw(",\"styles\":[");
     for (const CellStyle& s : styles) {
         if (&s != &styles.front())
@@ -280,17 +283,26 @@ void WriteDocument(JsonWriter& out, const Sheet& sheet, const GridFileProgress& 
     out.Raw("]}");
 }
 
+// A save's passes: the file's bounds, the count (only near the limit), the
+// writing, and last the commit, which syncs the file.
+constexpr int BoundsUntil = 100;
+constexpr int CountUntil = 350;
+constexpr int WritingUntil = 960;
+
 // Whether the loader could read the sheet's file back; only a sheet near the
-// limit is encoded (and only counted) to find out.
-bool FitsTheLoader(const Sheet& sheet)
+// limit is encoded (and only counted) to find out. False too once the user
+// has cancelled.
+bool FitsTheLoader(const Sheet& sheet, GridFilePasses& passes)
 {
-    const SizeBounds bounds = Bounds(sheet);
-    if (bounds.low > GridFileLimits::MaxBytes)
+    passes.Next(BoundsUntil);
+    SizeBounds bounds;
+    if (!Bounds(sheet, passes, bounds) || bounds.low > GridFileLimits::MaxBytes)
         return false;
     if (bounds.high <= GridFileLimits::MaxBytes)
         return true;
+    passes.Next(CountUntil);
     JsonWriter counter(nullptr);
-    WriteDocument(counter, sheet);
+    WriteDocument(counter, sheet, passes);
     return counter.Finish();
 }
 
@@ -311,7 +323,8 @@ bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why, const G
                   GridFileVersions* versions)
 {
     try {
-        if (!FitsTheLoader(sheet))
+        GridFilePasses passes(progress);
+        if (!FitsTheLoader(sheet, passes))
             return Fail(why, TooLargeText());
         FileReplacement file(path, FileReplacement::FollowLinks, versions ? versions->expected : std::nullopt);
         if (versions)
@@ -319,8 +332,11 @@ bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why, const G
         if (!file.Ok())
             return Fail(why, file.Why());
         JsonWriter out(&file);
-        WriteDocument(out, sheet, progress);
-        const bool written = out.Finish() && file.Commit();
+        passes.Next(WritingUntil);
+        WriteDocument(out, sheet, passes);
+        // The commit syncs the file, with nothing to count: its share is told first.
+        passes.Next(GridFileProgressTotal);
+        const bool written = out.Finish() && passes.Tell(0, 1) && file.Commit();
         if (versions) {
             versions->refusal = file.Refusal();
             versions->written = file.Written();

@@ -11,10 +11,11 @@
 
 class Sheet;
 
-// Told now and then how far a save or a load has gone: rows written, or
-// bytes of the file read. False stops the work, which then fails, writing
-// nothing or leaving the sheet unchanged.
+// Told now and then how far a save or a load has gone, in thousandths of
+// all its work (GridFileProgressTotal). False stops the work, which then
+// fails, writing nothing or leaving the sheet unchanged.
 using GridFileProgress = std::function<bool(qint64 done)>;
+constexpr int GridFileProgressTotal = 1000;
 
 // A save's dealings with the version of the file it replaces: the one the
 // window knows (another there is refused; none given: any), then the one

@@ -9,6 +9,7 @@
 // the last of duplicate keys winning, and numbers that overflow or underflow
 // to zero refused.
 #include "platform/GridFile.h"
+#include "platform/GridFilePasses.h"
 #include "platform/SafeFiles.h"
 
 #include "platform/Sheet.h"
@@ -412,16 +413,24 @@ int KeyIndex(std::string_view raw, bool escaped)
 }
 
 // Checks the whole document and finds the top-level values (for a key given
-// twice, the last).
-bool FindValues(std::string_view text, Values& values)
+// twice, the last). A top-level array is skipped an element at a time, so
+// the progress hears of the cell list.
+bool FindValues(std::string_view text, Values& values, const GridFilePasses& passes)
 {
     JsonCursor in(text);
     in.SkipByteOrderMark();
+    qint64 skipped = 0;
+    const auto skipElement = [&] {
+        if (++skipped % GridFileLimits::CellsPerProgress == 0 &&
+            !passes.Tell(in.Position() - text.data(), static_cast<qint64>(text.size())))
+            return false;
+        return in.SkipValue(2);
+    };
     const bool ok = in.Members([&](std::string_view key, bool escaped) {
         if (!in.SkipSpace())
             return false;
         const char* const start = in.Position();
-        if (!in.SkipValue(1))
+        if (!(in.Peek() == '[' ? in.Elements(skipElement) : in.SkipValue(1)))
             return false;
         if (const int k = KeyIndex(key, escaped); k < KeyCount)
             values[k] = std::string_view(start, in.Position() - start);
@@ -490,14 +499,15 @@ bool ReadStyles(std::string_view value, std::vector<CellStyle>& styles)
 // Fills cells (row by row, rows x cols) from the cell list, their texts left
 // in the file at offsets from start; a later entry for the same cell wins.
 bool ReadCells(std::string_view value, const char* start, int rows, int cols, const std::vector<CellStyle>& styles,
-               SheetCells& cells, const GridFileProgress& progress)
+               SheetCells& cells, const GridFilePasses& passes)
 {
     static_assert(GridFileLimits::MaxBytes <= UINT32_MAX, "offsets in the file fit a cell's text reference");
     JsonCursor in(value, Checked);
     const int lastStyle = static_cast<int>(styles.size()) - 1;
     qint64 read = 0;
     return in.Elements([&] {
-        if (progress && ++read % GridFileLimits::CellsPerProgress == 0 && !progress(in.Position() - start))
+        if (++read % GridFileLimits::CellsPerProgress == 0 &&
+            !passes.Tell(in.Position() - value.data(), static_cast<qint64>(value.size())))
             return false;
         int field = 0, r = 0, c = 0, s = 0;
         std::string_view text;
@@ -563,10 +573,13 @@ bool ReadSizes(std::string_view value, int count, Sheet& sheet, void (Sheet::*se
 // The bytes of a regular file of at most MaxBytes. Opened without blocking,
 // so a pipe with no writer cannot hang the program, and read with a bound of
 // its own, as a device reports no size and a file may grow while it is read.
+// Read a piece at a time for the progress; false too once the user has
+// cancelled.
 using FileBytes = std::vector<char, LargeAllocator<char>>;
 
-bool ReadGridBytes(const QString& path, FileBytes& bytes, FileIdentity& version)
+bool ReadGridBytes(const QString& path, FileBytes& bytes, FileIdentity& version, const GridFilePasses& passes)
 {
+    constexpr qint64 PieceBytes = 4 * 1024 * 1024;
     const FileDescriptor fd = OpenRegularFile(path);
     struct stat st {};
     bool ok = fd.IsOpen() && ::fstat(fd.Get(), &st) == 0 && st.st_size <= GridFileLimits::MaxBytes;
@@ -582,12 +595,16 @@ bool ReadGridBytes(const QString& path, FileBytes& bytes, FileIdentity& version)
             }
             bytes.resize(std::min(2 * size, GridFileLimits::MaxBytes + 1));
         }
-        const ssize_t got = ::read(fd.Get(), bytes.data() + size, bytes.size() - static_cast<size_t>(size));
+        const qint64 piece = std::min<qint64>(PieceBytes, static_cast<qint64>(bytes.size()) - size);
+        const ssize_t got = ::read(fd.Get(), bytes.data() + size, static_cast<size_t>(piece));
         if (got == 0)
             break;
         if (got < 0 && errno != EINTR)
             ok = false;
+        const qint64 before = size;
         size += std::max<ssize_t>(got, 0);
+        if (size / PieceBytes > before / PieceBytes && !passes.Tell(size, st.st_size))
+            ok = false;
     }
     bytes.resize(size);
     return ok;
@@ -613,15 +630,40 @@ bool IsArray(std::string_view value)
     return value.starts_with('[');
 }
 
+// A load's passes: reading the file, checking the whole document, making
+// the sheet's empty cells and filling them; the rest is little.
+constexpr int ReadingUntil = 200;
+constexpr int CheckingUntil = 410;
+constexpr int MakingUntil = 710;
+constexpr int CellsUntil = 960;
+
+// The empty cells of the sheet, made a part at a time: on a large sheet
+// that is the first touch of most of its memory. False once the user has
+// cancelled.
+bool MakeCells(SheetCells& cells, std::size_t count, const GridFilePasses& passes)
+{
+    constexpr std::size_t Part = 4 * GridFileLimits::CellsPerProgress;
+    cells.reserve(count);
+    while (cells.size() < count) {
+        cells.resize(std::min(count, cells.size() + Part));
+        if (!passes.Tell(static_cast<qint64>(cells.size()), static_cast<qint64>(count)))
+            return false;
+    }
+    return true;
+}
+
 bool LoadInto(Sheet& sheet, const QString& path, const GridFileProgress& progress, FileIdentity* fileVersion)
 {
+    GridFilePasses passes(progress);
     FileBytes bytes;
     FileIdentity read;
-    if (!ReadGridBytes(path, bytes, read))
+    passes.Next(ReadingUntil);
+    if (!ReadGridBytes(path, bytes, read, passes))
         return false;
     const auto file = std::make_shared<const FileTexts>(std::move(bytes));
     Values values;
-    if (!FindValues(file->Bytes(), values))
+    passes.Next(CheckingUntil);
+    if (!FindValues(file->Bytes(), values, passes))
         return false;
 
     QString format;
@@ -639,9 +681,13 @@ bool LoadInto(Sheet& sheet, const QString& path, const GridFileProgress& progres
             return false;
 
     std::vector<CellStyle> styles;
-    SheetCells cells(static_cast<size_t>(rows) * cols);
+    SheetCells cells;
+    passes.Next(MakingUntil);
+    if (!MakeCells(cells, static_cast<size_t>(rows) * cols, passes))
+        return false;
+    passes.Next(CellsUntil);
     if (!ReadStyles(values[Styles], styles) ||
-        !ReadCells(values[Cells], file->Bytes().data(), rows, cols, styles, cells, progress))
+        !ReadCells(values[Cells], file->Bytes().data(), rows, cols, styles, cells, passes))
         return false;
     Sheet loaded(rows, cols, std::move(cells), file);
     if (!ReadMerges(values[Merges], loaded) ||

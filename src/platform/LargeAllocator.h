@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -64,6 +65,14 @@ template <typename T> struct LargeAllocator {
             ::operator delete(p);
         else
             LargeMemory::Unmap(p, n * sizeof(T));
+    }
+    // A grown vector's new elements are default-initialised: a file's bytes
+    // are read into their buffer, which is not zeroed first (a class's own
+    // constructor still runs).
+    template <typename U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     template <typename U> bool operator==(const LargeAllocator<U>&) const { return true; }
 };

@@ -531,6 +531,7 @@ bool FileReplacement::Refuse(TargetRefusal refusal, const QString& what)
 
 bool FileReplacement::Write(const char* data, qint64 size)
 {
+    const qint64 before = bytesWritten_;
     while (Ok() && size > 0) {
         const ssize_t written = ::write(file_.Get(), data, static_cast<size_t>(size));
         if (written < 0 && errno == EINTR)
@@ -539,8 +540,21 @@ bool FileReplacement::Write(const char* data, qint64 size)
             return Fail(written < 0 ? errno : EIO);
         data += written;
         size -= written;
+        bytesWritten_ += written;
     }
+    WriteBehind(before);
     return Ok();
+}
+
+// What is written goes to the disk as the writing goes on, a piece at a
+// time: the sync of the commit has only the last piece left, and the disk's
+// time is spent while the writer's progress still moves. A failure here
+// shows again at that sync.
+void FileReplacement::WriteBehind(qint64 before)
+{
+    constexpr qint64 Piece = 16 * 1024 * 1024;
+    if (bytesWritten_ / Piece > before / Piece)
+        ::fdatasync(file_.Get());
 }
 
 // An unnamed file gets a name beside the target: the target's own when

@@ -128,6 +128,7 @@ private:
     bool CommitReplacement();
     bool CommitInPlace();
     bool SyncFolder();
+    void WriteBehind(qint64 before);
     bool Fail(int error);
     bool Fail(const QString& why);
     bool Refuse(TargetRefusal refusal, const QString& what);
@@ -143,6 +144,7 @@ private:
     std::optional<mode_t> mode_;  // given to the replacement last
     std::optional<FileIdentity> expected_;
     FileIdentity written_;
+    qint64 bytesWritten_ = 0;
     QString why_;
     TargetRefusal refusal_ = TargetRefusal::None;
     bool linkedAsTarget_ = false;

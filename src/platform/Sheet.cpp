@@ -309,6 +309,18 @@ bool Sheet::GrowTo(int rows)
     return true;
 }
 
+void Sheet::ReserveRows(int rows)
+{
+    rows = std::min(rows, MaxRowCount());
+    if (rows <= RowCount())
+        return;
+    const std::size_t cells = static_cast<size_t>(rows) * cols_;
+    cells_.reserve(cells);
+    rowHeights_.reserve(rows);
+    if (!mergeOf_.empty())
+        mergeOf_.reserve(cells);
+}
+
 void Sheet::SetText(int row, int col, QString text)
 {
     if (row < 1 || col < 1 || col > cols_)

@@ -168,6 +168,12 @@ public:
     // The most rows this sheet may have: SheetLimits::MaxRows, fewer for a
     // wide sheet (SheetLimits::MaxCells).
     int MaxRowCount() const;
+    // Grows the sheet to that many rows (new rows take the style of the last
+    // row); false, changing nothing, beyond MaxRowCount().
+    bool GrowTo(int rows);
+    // Takes the room for that many rows at once, so that growing to them a
+    // part at a time moves no cell.
+    void ReserveRows(int rows);
     // Inserts no more rows than MaxRowCount() leaves room for.
     void InsertRows(int atRow, int count);
     void ClearBlock(const SheetBlock& block);
@@ -250,7 +256,6 @@ private:
     void FlushTextChanges();
     void Take(Sheet&& other);
     void MoveMembersFrom(Sheet& other) noexcept;
-    bool GrowTo(int rows);
     // Notes for a live rollback, each made before its change.
     struct Journal;
     void NoteText(int index);

@@ -2,6 +2,7 @@
 #include "platform/Ui.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "route/ExcelRowCopy.h"
+#include "route/RunProgress.h"
 #include "toolframe/GridTemplate.h"
 #include "toolframe/ProgramState.h"
 
@@ -23,15 +24,13 @@ void WarnTooManyRows(Ui& ui, int capacity)
                MessageCode::Ok, QStringLiteral("错误"));
 }
 
-// The rows are all read before the grid is touched, so a cancel leaves it as
-// it was. The used range may reach below the columns read (a cell beyond
-// column i): rows without a value in a … i are dropped from the end, and
-// only a value below the grid's last row refuses the sheet.
-std::optional<std::vector<QStringList>> ReadSheetRows(ProgramState& state, Ui& ui, QWidget* window, int capacity)
+// The sheet rows 1 … last, all read before the grid is touched. The used
+// range may reach below the columns read (a cell beyond column i): rows
+// without a value in a … i are dropped from the end, and only a value below
+// the grid's last row refuses the sheet.
+std::optional<std::vector<QStringList>> ReadSheetRows(ProgramState& state, Ui& ui, ProgressSteps& steps, int last,
+                                                      int capacity)
 {
-    const int last = state.excelDriver.sheet.LastUsedRow(state.excelState);
-    const std::unique_ptr<Progress> progress = ui.StartProgress(window, QStringLiteral("正在从Execl输入数据…"), last);
-    ProgressSteps steps(*progress, ExcelRowsPerStep);
     ExcelRowReader sheetRows(state.excelDriver.cells, state.excelState, ui, ExcelRowColumns);
     std::vector<QStringList> rows;
     std::size_t filled = 0;
@@ -91,19 +90,27 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
         !OpenExcelWorkbook(state.excelDriver, state.excelState, UI(), dialog.fileName))
         return;
 
+    // One progress for reading the sheet's rows and writing them, half the
+    // bar each; a cancel while they are written puts the grid back.
     Sheet& grid = Grid();
+    const int last = state.excelDriver.sheet.LastUsedRow(state.excelState);
+    const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在从Execl输入数据…"), 2 * last);
+    ProgressSteps reading(*progress, ExcelRowsPerStep);
     const std::optional<std::vector<QStringList>> rows =
-        ReadSheetRows(state, UI(), this, grid.MaxRowCount() - FirstResultRow + 1);
+        ReadSheetRows(state, UI(), reading, last, grid.MaxRowCount() - FirstResultRow + 1);
     if (!rows)
         return;
     const Sheet::UpdateBatch batch(grid);
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     for (int c = 1; c <= ExcelRowColumns; ++c)
         grid.SetText(HeaderRow, c, QString::fromUtf8(ImportHeaders[c - 1]));
-    // The last row first, so that the grid grows once rather than a row at a time.
-    for (std::size_t k = rows->size(); k-- > 0;)
+    const auto write = [&](int k) {
         for (int c = 1; c <= ExcelRowColumns; ++c)
-            grid.SetText(FirstResultRow + static_cast<int>(k), c, (*rows)[k][c - 1]);
+            grid.SetText(FirstResultRow + k, c, (*rows)[k][c - 1]);
+    };
+    if (!WriteRowsInParts(grid, FirstResultRow, static_cast<int>(rows->size()), write,
+                          [&](int k) { return progress->Step(last + k); }))
+        UndoCommandChanges();
 }
 
 void ArbitraryCurveWindow::OnQuitExcelSelected()

@@ -328,8 +328,9 @@ void ArbitraryCurveWindow::OnComputeClicked()
         return;
     UI().PlaySound(Sound::Click);
     ResizeNodeArrays(State().arbitraryCurveNodeArrays, in.refinement);
-    // A row's texts take about as long as the stake's Simpson sum.
-    RunProgress progress(UI(), this, count + 2, 1);
+    // A row's texts take about three times the stake's Simpson sum, and
+    // writing them about twice.
+    RunProgress progress(UI(), this, count + 2, 3, 2);
     const std::vector<Stake> stakes = ComputeRun(in, count, firstRow, progress);
     if (stakes.empty())
         return;
@@ -358,9 +359,9 @@ void ArbitraryCurveWindow::OnComputeClicked()
     const Sheet::UpdateBatch batch(grid);
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     WriteHeaders(in);
-    // The last row first: the sheet grows to it at once, not row by row.
-    for (std::size_t i = rows.size(); i-- > 0;)
-        WriteStake(in, rows[i], firstRow + static_cast<int>(i));
+    if (!progress.WriteRows(grid, firstRow, static_cast<int>(rows.size()),
+                            [&](int i) { WriteStake(in, rows[i], firstRow + i); }))
+        return UndoCommandChanges();
     nextRow = firstRow - FirstResultRow + static_cast<int>(rows.size());
     // A stake repeating the row above closes the run as a blank row.
     const int last = FirstResultRow + nextRow - 1;

@@ -1,15 +1,21 @@
 #include "route/RunProgress.h"
 
+#include "platform/Sheet.h"
+
+#include <algorithm>
+
 namespace {
-// Stakes or rows between two steps of the progress.
+// Stakes or rows between two steps of the progress, and the rows the sheet
+// grows by at a time.
 constexpr int PerStep = 4096;
 }  // namespace
 
-RunProgress::RunProgress(Ui& ui, QWidget* window, int stakes, int rowWeight)
-    : progress_(ui.StartProgress(window, QStringLiteral("正在计算…"), stakes * (1 + rowWeight))),
+RunProgress::RunProgress(Ui& ui, QWidget* window, int stakes, int textWeight, int writeWeight)
+    : progress_(ui.StartProgress(window, QStringLiteral("正在计算…"), stakes * (1 + textWeight + writeWeight))),
       steps_(*progress_, PerStep),
       stakes_(stakes),
-      rowWeight_(rowWeight)
+      textWeight_(textWeight),
+      writeWeight_(writeWeight)
 {
 }
 
@@ -20,5 +26,27 @@ bool RunProgress::StakeDone(int k)
 
 bool RunProgress::RowDone(int k)
 {
-    return steps_.Continue(stakes_ + k * rowWeight_);
+    return steps_.Continue(stakes_ + k * textWeight_);
+}
+
+bool RunProgress::WriteRows(Sheet& grid, int firstRow, int count, const std::function<void(int)>& write)
+{
+    const int before = stakes_ * (1 + textWeight_);
+    return WriteRowsInParts(grid, firstRow, count, write,
+                            [&](int k) { return progress_->Step(before + k * writeWeight_); });
+}
+
+bool WriteRowsInParts(Sheet& grid, int firstRow, int count, const std::function<void(int)>& write,
+                      const std::function<bool(int)>& written)
+{
+    grid.ReserveRows(firstRow + count - 1);
+    for (int start = 0; start < count; start += PerStep) {
+        const int end = std::min(start + PerStep, count);
+        grid.GrowTo(firstRow + end - 1);
+        for (int i = start; i < end; ++i)
+            write(i);
+        if (!written(end))
+            return false;
+    }
+    return true;
 }

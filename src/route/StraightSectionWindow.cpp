@@ -130,8 +130,9 @@ void StraightSectionWindow::OnComputeClicked()
     UI().PlaySound(Sound::Click);
 
     std::vector<StraightStake> stakes(static_cast<std::size_t>(n) + 1);
-    // A row's nine number texts take about eight times a stake's few products.
-    RunProgress progress(UI(), this, n + 1, 8);
+    // A row's nine number texts take about eight times a stake's few
+    // products, and writing them about five.
+    RunProgress progress(UI(), this, n + 1, 8, 5);
     for (int i = 0; i <= n; ++i) {
         stakes[i] = StakeOf(in, i);
         if (!stakes[i].Writable()) {
@@ -153,28 +154,30 @@ void StraightSectionWindow::OnComputeClicked()
         if (!progress.RowDone(i + 1))
             return;
     }
-    for (int c = 1; c <= StakeColumns; ++c)
-        grid.SetText(4, c, QString::fromUtf8(StakeHeaders[c - 1]));
-
-    StraightStakeArrays& arrays = State().straightStakeArrays;
-    arrays.chainages.assign(stakes.size(), 0);
-    arrays.centreX.assign(stakes.size(), 0);
-    arrays.centreY.assign(stakes.size(), 0);
-    arrays.leftOffsets.assign(stakes.size(), in.l1);
-    arrays.rightOffsets.assign(stakes.size(), in.l2);
 
     const Sheet::UpdateBatch batch(grid);
-    // The last row first: the sheet grows to it at once, not row by row.
-    for (int i = n; i >= 0; --i) {
-        const StraightStake& k = stakes[i];
-        arrays.chainages[i] = k.chainage;
-        arrays.centreX[i] = k.x;
-        arrays.centreY[i] = k.y;
+    for (int c = 1; c <= StakeColumns; ++c)
+        grid.SetText(4, c, QString::fromUtf8(StakeHeaders[c - 1]));
+    const bool written = progress.WriteRows(grid, FirstStakeRow, n + 1, [&](int i) {
         for (int c = 1; c <= StakeColumns; ++c)
             grid.SetText(FirstStakeRow + i, c, std::move(texts[static_cast<std::size_t>(i) * StakeColumns + c - 1]));
-    }
+    });
+    if (!written)
+        return UndoCommandChanges();
     // What a longer earlier run wrote below the new table.
     const int below = FirstStakeRow + n + 1;
     if (below <= grid.RowCount())
         grid.ClearBlock({below, 1, grid.RowCount() - below + 1, 9});
+
+    StraightStakeArrays& arrays = State().straightStakeArrays;
+    arrays.chainages.resize(stakes.size());
+    arrays.centreX.resize(stakes.size());
+    arrays.centreY.resize(stakes.size());
+    for (std::size_t i = 0; i < stakes.size(); ++i) {
+        arrays.chainages[i] = stakes[i].chainage;
+        arrays.centreX[i] = stakes[i].x;
+        arrays.centreY[i] = stakes[i].y;
+    }
+    arrays.leftOffsets.assign(stakes.size(), in.l1);
+    arrays.rightOffsets.assign(stakes.size(), in.l2);
 }

@@ -4,9 +4,6 @@
 #include "platform/Sheet.h"
 #include "toolframe/ProgramState.h"
 
-#include <QFileInfo>
-
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,7 +31,7 @@ bool Write(const Sheet& sheet, const QString& target, Ui& ui, QWidget* parent, G
            QString& why, bool& cancelled)
 {
     const std::unique_ptr<Progress> progress =
-        ui.StartProgress(parent, QStringLiteral("正在保存文件…"), sheet.RowCount());
+        ui.StartProgress(parent, QStringLiteral("正在保存文件…"), GridFileProgressTotal);
     ProgressSteps steps(*progress, 1);
     const bool saved = SaveGridFile(sheet, target, &why, Reporting(steps), &versions);
     cancelled = steps.Cancelled();
@@ -97,9 +94,8 @@ int SaveGridFileCommand(WindowFileState& file, const Sheet& sheet, Ui& ui, FileD
 void LoadGridFileCommand(WindowFileState& file, Sheet& sheet, Ui& ui, QWidget* parent, const QString& name,
                          bool alertFirst)
 {
-    // The loader reads no file larger than an int counts.
-    const int bytes = static_cast<int>(std::min<qint64>(QFileInfo(name).size(), GridFileLimits::MaxBytes));
-    const std::unique_ptr<Progress> progress = ui.StartProgress(parent, QStringLiteral("正在打开文件…"), bytes);
+    const std::unique_ptr<Progress> progress =
+        ui.StartProgress(parent, QStringLiteral("正在打开文件…"), GridFileProgressTotal);
     ProgressSteps steps(*progress, 1);
     FileIdentity version;
     if (LoadGridFile(sheet, name, Reporting(steps), &version)) {

@@ -227,17 +227,24 @@ void ToolWindow::RunRestoringTheGrid(const std::function<void()>& handler)
 {
     const int modified = FileState().modified;
     std::optional<Sheet::Rollback> rollback;
+    const QScopedValueRollback<std::function<void()>> undo(undoCommand_, [&] {
+        if (rollback)
+            rollback->Restore();
+        FileState().modified = modified;
+    });
     RunWithinMemory(
         ui_,
         [&] {
             rollback.emplace(*sheet_);
             handler();
         },
-        [&] {
-            if (rollback)
-                rollback->Restore();
-            FileState().modified = modified;
-        });
+        undoCommand_);
+}
+
+void ToolWindow::UndoCommandChanges()
+{
+    if (undoCommand_)
+        undoCommand_();
 }
 
 bool ToolWindow::HasCommand(const QString& name) const

@@ -69,6 +69,9 @@ public:
     // typed; false when nothing is bound to the name or another command of
     // the window is still running.
     bool RunCommand(const QString& name);
+    // Puts the grid and its modified flag back as the running command found
+    // them: for work the user cancelled after it began writing.
+    void UndoCommandChanges();
     bool HasCommand(const QString& name) const;
     // The menu action at "heading/item", or null.
     QAction* MenuAction(const QString& path) const;
@@ -192,6 +195,8 @@ private:
     std::unique_ptr<VideoPlayer> player_;
     bool creating_ = false;
     bool commandRunning_ = false;
+    // While a command runs: what puts its changes back.
+    std::function<void()> undoCommand_;
 };
 
 // Spaced title text: "坐标正算" -> "坐 标 正 算".

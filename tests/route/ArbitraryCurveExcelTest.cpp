@@ -193,8 +193,9 @@ TEST_F(ArbitraryCurveExcel, CancelledImportsAndExportsChangeNothing)
     f.Run("OnExportToExcelSelected");
     EXPECT_EQ(SpreadsheetFixture::LastFile(), exported);
 
+    // Two steps while the sheet's rows are read, one while they are written.
     f.Set(8, 1, "typed");
-    for (const int step : {1, 2}) {
+    for (const int step : {1, 2, 3}) {
         const SheetSnapshot before(f.grid());
         f.ui.CancelNextProgressAt(step);
         ImportFrom(exported);

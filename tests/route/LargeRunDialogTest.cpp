@@ -1,18 +1,23 @@
 // The real progress dialog over the two computes that can fill a whole
 // sheet: past half a second it is up over the window, with a percentage
-// that moves on while the stakes are worked out and their rows written.
+// that moves on while the stakes are worked out and their rows written,
+// and its cancel puts the grid back even while the rows are written.
 #include "platform/Sheet.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "route/StraightSectionWindow.h"
+#include "SheetSnapshot.h"
 #include "support/RealProgressUi.h"
 #include "toolframe/ProgramState.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
+
+#include <malloc.h>
 
 namespace {
 struct Cell {
@@ -29,6 +34,8 @@ struct LargeRun {
 };
 }  // namespace
 
+// Each run twice: whole, the dialog looked at throughout; then cancelled
+// once the sheet has begun to grow, which puts the grid back.
 TEST(LargeRunDialog, ShowsAMovingPercentageUntilTheRowsAreWritten)
 {
     const LargeRun runs[] = {
@@ -52,24 +59,55 @@ TEST(LargeRunDialog, ShowsAMovingPercentageUntilTheRowsAreWritten)
         window->show();
         for (const Cell& c : run.inputs)
             window->Grid().SetText(c.row, c.col, QString::fromUtf8(c.text));
+        const Sheet& grid = window->Grid();
+        const int rowsBefore = grid.RowCount();
+        const SheetSnapshot before(grid);
+        const int modifiedBefore = window->FileState().modified;
 
-        ProgressWatch watch;
-        QElapsedTimer clock;
-        clock.start();
-        ASSERT_TRUE(window->RunCommand("OnComputeClicked"));
-        const qint64 took = clock.elapsed();
-        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
-        EXPECT_EQ(window->Grid().Text(run.lastStake.row, run.lastStake.col), run.lastStake.text);
+        {
+            ProgressWatch watch;
+            std::vector<int> rowsSeen;
+            watch.onSight = [&](QProgressDialog&) { rowsSeen.push_back(grid.RowCount()); };
+            QElapsedTimer clock;
+            clock.start();
+            ASSERT_TRUE(window->RunCommand("OnComputeClicked"));
+            const qint64 took = clock.elapsed();
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+            EXPECT_EQ(grid.Text(run.lastStake.row, run.lastStake.col), run.lastStake.text);
 
-        ASSERT_FALSE(watch.seen.empty()) << "no dialog in a run of " << took << " ms";
-        std::set<int> values;
-        for (const ProgressWatch::Sight& s : watch.seen) {
-            EXPECT_EQ(s.parent, window.get());
-            EXPECT_EQ(s.modality, Qt::WindowModal);
-            EXPECT_GT(s.maximum, 0);   // a percentage, not a busy bar
-            values.insert(s.value);
+            ASSERT_FALSE(watch.seen.empty()) << "no dialog in a run of " << took << " ms";
+            std::set<int> values;
+            for (const ProgressWatch::Sight& s : watch.seen) {
+                EXPECT_EQ(s.parent, window.get());
+                EXPECT_EQ(s.modality, Qt::WindowModal);
+                EXPECT_GT(s.maximum, 0);   // a percentage, not a busy bar
+                values.insert(s.value);
+            }
+            EXPECT_GE(values.size(), 2u) << "the percentage stood still";
+            EXPECT_TRUE(std::any_of(rowsSeen.begin(), rowsSeen.end(),
+                                    [&](int rows) { return rows > rowsBefore && rows < run.lastStake.row; }))
+                << "no dialog while the rows were written";
         }
-        EXPECT_GE(values.size(), 2u) << "the percentage stood still";
+
+        // The same run again on the grid as it was, cancelled part way
+        // through writing its rows.
+        window->Grid().Assign(before.before);
+        window->FileState().modified = modifiedBefore;
+        // The first run's memory handed back: this one has to take it anew
+        // too, and lasts as long.
+        malloc_trim(0);
+        ProgressWatch watch;
+        bool cancelled = false;
+        watch.onSight = [&](QProgressDialog& dialog) {
+            if (grid.RowCount() > rowsBefore && !dialog.wasCanceled()) {
+                dialog.cancel();
+                cancelled = true;
+            }
+        };
+        ASSERT_TRUE(window->RunCommand("OnComputeClicked"));
+        ASSERT_TRUE(cancelled) << "no dialog to cancel while the rows were written";
+        EXPECT_TRUE(before.Unchanged(grid));
+        EXPECT_EQ(window->FileState().modified, modifiedBefore);
         ReleaseProgramState(state);
     }
 }

@@ -267,8 +267,9 @@ TEST(StraightSection, ACancelledComputeLeavesTheGridAsItWas)
     f.Run("OnComputeClicked");
     const auto chainages = f.state.straightStakeArrays.chainages;
     Type(f, {"0", "0", "0°0′0″", "0", "10", "9000", "", ""});
-    // Two steps while the stakes are worked out, two while their rows' texts are made.
-    for (const int step : {1, 2, 3, 4}) {
+    // Seven steps in all: while the stakes are worked out, while their rows'
+    // texts are made and while the rows are written.
+    for (const int step : {1, 2, 3, 4, 5, 6, 7}) {
         const SheetSnapshot before(f.grid());
         f.ui.CancelNextProgressAt(step);
         f.Run("OnComputeClicked");
@@ -278,5 +279,6 @@ TEST(StraightSection, ACancelledComputeLeavesTheGridAsItWas)
     }
     f.Run("OnComputeClicked");
     EXPECT_FALSE(f.ui.progresses.back().cancelled);
+    EXPECT_EQ(f.ui.progresses.back().steps, 7);
     EXPECT_EQ(f.Text(9005, 1), "K90+000");
 }

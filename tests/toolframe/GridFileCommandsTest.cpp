@@ -181,7 +181,8 @@ TEST_F(FileCommands, AReopenedWindowAsksForANameAndLeavesTheLastJobAlone)
 // the grid its cells, the window its flag and name, and nothing is said.
 TEST_F(FileCommands, CancelledSavesAndLoadsChangeNothing)
 {
-    // Enough rows and cells that the save takes three steps and the load one.
+    // Enough rows and cells that the save's passes over the rows take three
+    // steps each and the load's over the cells one each.
     const int rows = 3 * GridFileLimits::RowsPerProgress, cols = 8;
     static_assert(3 * GridFileLimits::RowsPerProgress * 8 > GridFileLimits::CellsPerProgress);
     f.grid().InsertRows(f.grid().RowCount(), rows - f.grid().RowCount());
@@ -197,14 +198,16 @@ TEST_F(FileCommands, CancelledSavesAndLoadsChangeNothing)
     f.window->RunCommand("OnSaveSelected");
     ASSERT_EQ(file().modified, 0);
     ASSERT_FALSE(f.ui.progresses.back().cancelled);
-    ASSERT_GE(f.ui.progresses.back().steps, 2);
+    // The file's bounds, the writing and the commit.
+    const int saveSteps = f.ui.progresses.back().steps;
+    ASSERT_EQ(saveSteps, 7);
     QFile saved(path("big.grd"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray before = saved.readAll();
     saved.close();
 
     f.Set(4, 1, "changed");
-    for (const int step : {1, 2}) {
+    for (int step = 1; step <= saveSteps; ++step) {
         f.ui.CancelNextProgressAt(step);
         f.window->RunCommand("OnSaveSelected");
         EXPECT_TRUE(f.ui.progresses.back().cancelled) << step;
@@ -225,18 +228,23 @@ TEST_F(FileCommands, CancelledSavesAndLoadsChangeNothing)
     f.Set(3, 1, "typed");
     const SheetCell typed = f.grid().Cell(3, 1);
     const int rowsBefore = f.grid().RowCount();
-    f.ui.CancelNextProgressAt(1);
+    // Checking the document, making the cells and reading them.
+    const int loadSteps = 3;
+    for (int step = 1; step <= loadSteps; ++step) {
+        f.ui.CancelNextProgressAt(step);
+        f.ui.AnswerNextMessage(MessageAnswer::No);
+        f.ui.AnswerNextFileDialog(path("big.grd"));
+        f.window->RunCommand("OnOpenSelected");
+        EXPECT_TRUE(f.ui.progresses.back().cancelled) << step;
+        EXPECT_EQ(f.grid().Cell(3, 1), typed) << step;
+        EXPECT_EQ(f.grid().RowCount(), rowsBefore) << step;
+        EXPECT_EQ(file().modified, 1) << step;
+    }
+    EXPECT_EQ(f.ui.messages.size(), 1u + loadSteps);  // the open questions, no failure
     f.ui.AnswerNextMessage(MessageAnswer::No);
     f.ui.AnswerNextFileDialog(path("big.grd"));
     f.window->RunCommand("OnOpenSelected");
-    EXPECT_TRUE(f.ui.progresses.back().cancelled);
-    EXPECT_EQ(f.grid().Cell(3, 1), typed);
-    EXPECT_EQ(f.grid().RowCount(), rowsBefore);
-    EXPECT_EQ(file().modified, 1);
-    EXPECT_EQ(f.ui.messages.size(), 2u);  // the two open questions, no failure
-    f.ui.AnswerNextMessage(MessageAnswer::No);
-    f.ui.AnswerNextFileDialog(path("big.grd"));
-    f.window->RunCommand("OnOpenSelected");
+    EXPECT_EQ(f.ui.progresses.back().steps, loadSteps);
     EXPECT_EQ(f.Text(rows, cols), "last");
     EXPECT_EQ(file().modified, 0);
 }
