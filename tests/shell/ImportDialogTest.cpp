@@ -83,6 +83,8 @@ TEST(ImportDialog, AClickOnTheWindowWhileTheWorkbookIsReadDoesNothing)
 
     ASSERT_TRUE(clicked) << "no dialog came up";
     EXPECT_TRUE(overTheWindow);
+    for (const ProgressWatch::Sight& s : watch.seen)
+        EXPECT_GT(s.maximum, 0);   // a percentage, not a busy bar
     EXPECT_EQ(ui.sounds, soundsAtTheClick);   // the compute's click sound never came
     EXPECT_EQ(resultAfter, "");
     SetStandinMessages(nullptr);
