@@ -542,19 +542,19 @@ bool FileReplacement::Write(const char* data, qint64 size)
         size -= written;
         bytesWritten_ += written;
     }
-    WriteBehind(before);
+    SyncWrittenPieces(before);
     return Ok();
 }
 
 // What is written goes to the disk as the writing goes on, a piece at a
 // time: the sync of the commit has only the last piece left, and the disk's
-// time is spent while the writer's progress still moves. A failure here
-// shows again at that sync.
-void FileReplacement::WriteBehind(qint64 before)
+// time is spent while the writer's progress still moves. A failed sync
+// fails the write: the kernel reports a lost page to one sync only.
+void FileReplacement::SyncWrittenPieces(qint64 before)
 {
     constexpr qint64 Piece = 16 * 1024 * 1024;
-    if (bytesWritten_ / Piece > before / Piece)
-        ::fdatasync(file_.Get());
+    if (bytesWritten_ / Piece > before / Piece && !Synced(file_.Get()))
+        Fail(errno);
 }
 
 // An unnamed file gets a name beside the target: the target's own when

@@ -128,7 +128,7 @@ private:
     bool CommitReplacement();
     bool CommitInPlace();
     bool SyncFolder();
-    void WriteBehind(qint64 before);
+    void SyncWrittenPieces(qint64 before);
     bool Fail(int error);
     bool Fail(const QString& why);
     bool Refuse(TargetRefusal refusal, const QString& what);
