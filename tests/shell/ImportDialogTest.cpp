@@ -21,7 +21,7 @@
 namespace {
 // Enough cells that reading them takes well over half a second (one text
 // in all of them, which the writer stores once).
-constexpr int WorkbookRows = 40000;
+constexpr int WorkbookRows = 120000;
 
 ToolWindow* OpenToolWindowShown()
 {
