@@ -14,12 +14,15 @@ QString ProgramModulePath(const QString& executableFolder, const QString& fileNa
 
 // The named entry point of a module of the running program; nullptr, with a
 // warning, when the module or the entry cannot be found. Modules stay loaded.
-QFunctionPointer ProgramModuleEntry(const QString& fileName, const char* entry);
+// `outOfMemory`, when given, tells whether the module could not be mapped
+// for want of address space: a later try may then succeed.
+QFunctionPointer ProgramModuleEntry(const QString& fileName, const char* entry, bool* outOfMemory = nullptr);
 
 // What the module's entry point, a function without arguments, gives back;
 // nullptr when the module cannot be loaded.
-template <typename Interface> Interface* ProgramModuleInterface(const QString& fileName, const char* entry)
+template <typename Interface>
+Interface* ProgramModuleInterface(const QString& fileName, const char* entry, bool* outOfMemory = nullptr)
 {
-    const auto function = reinterpret_cast<Interface* (*)()>(ProgramModuleEntry(fileName, entry));
+    const auto function = reinterpret_cast<Interface* (*)()>(ProgramModuleEntry(fileName, entry, outOfMemory));
     return function ? function() : nullptr;
 }

@@ -3,6 +3,8 @@
 #include "drivers/standins/DrawingProgram.h"
 #include "drivers/standins/SpreadsheetProgram.h"
 #include "drivers/standins/Standins.h"
+#include "platform/GuardedApplication.h"
+#include "platform/PooledThreads.h"
 #include "platform/QtUi.h"
 #include "shell/MainWindow.h"
 #include "toolframe/ProgramState.h"
@@ -12,6 +14,8 @@
 #include <QIcon>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 int InitGlobals(ProgramState& state)
 {
@@ -55,12 +59,23 @@ void IgnoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+void StartImageThreads()
+{
+    if (StartPooledThreads())
+        return;
+    // A pooled thread that never started would hang the first large image
+    // and the exit.
+    std::fputs("内存不足，程序无法启动！\n", stderr);
+    std::_Exit(1);
+}
+
 int ProgramEntry(int argc, char** argv)
 {
     IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    StartImageThreads();
     QApplication::setApplicationName(QStringLiteral("lanhe"));
     SetApplicationFont();
     SetApplicationIcon();

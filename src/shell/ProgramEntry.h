@@ -17,3 +17,6 @@ void StartupRoutine();
 void SetApplicationFont();
 // Every window's icon: the program's, at each of its drawn sizes.
 void SetApplicationIcon();
+// Starts the threads Qt's image work waits for, or ends the program with a
+// word when they cannot be had.
+void StartImageThreads();

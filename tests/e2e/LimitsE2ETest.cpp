@@ -30,6 +30,7 @@ struct LimitedRun {
     int exitCode = -1;
     QJsonObject transcript;
     QString skipped;  // why the limit could not be set
+    QByteArray lastErrors;  // the end of what it wrote to its standard error
 
     QStringList Messages() const
     {
@@ -108,6 +109,7 @@ LimitedRun RunLimited(const QString& script, Limit limit, const QString& home)
     run.endedNormally = process.exitStatus() == QProcess::NormalExit;
     run.exitCode = process.exitCode();
     run.transcript = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    run.lastErrors = process.readAllStandardError().right(300);
     return run;
 }
 
@@ -187,5 +189,60 @@ TEST(LimitsE2E, ALimitIsAMessageAndNoFileIsLost)
         QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         names.removeAll("large.grd");
         EXPECT_EQ(names, (QStringList{"old.bmp", "old.grd"}));
+    }
+}
+
+// Each command of a tool window, run with little address space left: it is
+// done, or it says "内存不足…" and leaves the grid as it was; the program
+// never ends by a signal and never waits for ever.
+TEST(LimitsE2E, EveryCommandIsDoneOrSaysMemoryIsShort)
+{
+    if (!AddressSpaceCanBeLimited)
+        GTEST_SKIP() << "the sanitizers cannot run in a limited address space";
+    constexpr rlim_t MB = 1024 * 1024;
+    // Room for a thread's stack or not, for part of a command or all of it.
+    const rlim_t limits[] = {16 * MB, 48 * MB, 96 * MB};
+    const QString computed = StraightSection(20000) + "click 点此计算\n";
+    const QString notComputed = QStringLiteral("还没计算出数据，不能画图呀！！！");
+    const struct {
+        const char* name;
+        QString script;  // %1: the run's folder
+        QStringList afterShortage;  // what a command may say once an earlier one ran short
+    } commands[] = {
+        {"open", "open StraightSectionWindow\nclose\nopen CompositeCurveWindow\n", {}},
+        {"compute", StraightSection(20000) + "dump\nclick 点此计算\ndump\n", {}},
+        {"export", computed + "menu 输出到Execl/输出Execl\n", {}},
+        {"draw", computed + "click 画图按钮1\nclick 全屏\nmenu 画图/外部CAD画图\n", {notComputed}},
+        {"save", computed + "answer file %1/grid.grd\nmenu 文件/保存\n", {}},
+    };
+    // The message of a command that ran short, or of a write that names it as the cause.
+    const auto saysMemoryIsShort = [](const QString& text) {
+        return text.startsWith("内存不足") || text.endsWith("\n内存不足");
+    };
+    for (const rlim_t limit : limits) {
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(limit / MB) + " MB");
+            QTemporaryDir folder;
+            QString script = c.script;
+            const LimitedRun run = RunLimited(script.replace("%1", folder.path()), {RLIMIT_AS, limit}, folder.path());
+            if (!run.skipped.isEmpty())
+                GTEST_SKIP() << run.skipped.toStdString();
+            ASSERT_TRUE(run.endedNormally) << "ended by a signal or did not end: " << run.lastErrors.toStdString();
+            // The runner's own transcript may be what runs short.
+            const QString error = run.transcript["error"].toString();
+            if (!error.endsWith(": 内存不足")) {
+                EXPECT_EQ(run.exitCode, 0) << error.toStdString();
+            }
+            bool ranShort = false;
+            for (const QString& text : run.Messages()) {
+                ranShort = ranShort || saysMemoryIsShort(text);
+                EXPECT_TRUE(saysMemoryIsShort(text) || (ranShort && c.afterShortage.contains(text)))
+                    << text.toStdString();
+            }
+            const QJsonArray dumps = run.transcript["dumps"].toArray();
+            if (ranShort && dumps.size() == 2) {
+                EXPECT_EQ(dumps[0], dumps[1]);
+            }
+        }
     }
 }

@@ -24,6 +24,7 @@
 #include <QWheelEvent>
 #include <functional>
 #include <map>
+#include <new>
 
 struct ScriptRunner::Session {
     ScriptOptions options;
@@ -336,15 +337,22 @@ bool ScriptRunner::Run(const QString& script)
         const QString verb = words.takeFirst();
         const auto it = Actions().find(verb);
         QString error = it == Actions().end() ? QStringLiteral("unknown action: %1").arg(verb) : QString();
-        if (error.isEmpty()) {
-            // "set R C text": the text is the rest of the line as typed.
-            const int fixedWords = verb == QLatin1String("set") ? 3 : 1;
-            if (!KeepsTheMark(verb))
-                session_->mark = {};
-            error = it->second(*session_, words, RestAfter(trimmed, fixedWords));
+        // The program's commands say so themselves when memory runs short;
+        // what is left is the runner's own work, such as a dump.
+        try {
+            if (error.isEmpty()) {
+                // "set R C text": the text is the rest of the line as typed.
+                const int fixedWords = verb == QLatin1String("set") ? 3 : 1;
+                if (!KeepsTheMark(verb))
+                    session_->mark = {};
+                error = it->second(*session_, words, RestAfter(trimmed, fixedWords));
+            }
+            QApplication::processEvents();
+            SpreadsheetProgram::WritePendingWorkbooks();
+        } catch (const std::bad_alloc&) {
+            session_->dumps = {};
+            error = QStringLiteral("内存不足");
         }
-        QApplication::processEvents();
-        SpreadsheetProgram::WritePendingWorkbooks();
         if (!error.isEmpty()) {
             session_->error = QStringLiteral("line %1: %2").arg(i + 1).arg(error);
             return false;

@@ -3,6 +3,7 @@
 // prints the JSON transcript. Exit code 0, or 1 when a line failed.
 
 #include "ScriptRunner.h"
+#include "platform/GuardedApplication.h"
 #include "platform/QtUi.h"
 #include "shell/ProgramEntry.h"
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv)
     IgnoreFileSizeSignal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    StartImageThreads();
     QApplication::setApplicationName(QStringLiteral("lanhe"));
     SetApplicationFont();
     InstallQtTranslations();

@@ -3,19 +3,30 @@
 #include "platform/ProgramModule.h"
 #include "platform/SafeFiles.h"
 
+#include <cerrno>
+
 namespace {
-const XlsxModule* Loaded()
+// Tried again while it could not be mapped for want of memory; a module
+// that is missing stays missing.
+const XlsxModule* Loaded(bool* outOfMemory)
 {
-    static const XlsxModule* const module =
-        ProgramModuleInterface<const XlsxModule>(QStringLiteral(LANHE_XLSX_MODULE), LANHE_XLSX_ENTRY);
+    static const XlsxModule* module = nullptr;
+    static bool missing = false;
+    *outOfMemory = false;
+    if (!module && !missing) {
+        module = ProgramModuleInterface<const XlsxModule>(QStringLiteral(LANHE_XLSX_MODULE), LANHE_XLSX_ENTRY,
+                                                          outOfMemory);
+        missing = !module && !*outOfMemory;
+    }
     return module;
 }
 
 const XlsxModule* LoadedOrWhy(QString* why)
 {
-    const XlsxModule* module = Loaded();
+    bool outOfMemory = false;
+    const XlsxModule* module = Loaded(&outOfMemory);
     if (!module && why)
-        *why = QStringLiteral("读写工作簿文件的程序模块不可用");
+        *why = outOfMemory ? FileErrorText(ENOMEM) : QStringLiteral("读写工作簿文件的程序模块不可用");
     return module;
 }
 }  // namespace

@@ -1,0 +1,58 @@
+#include "platform/PooledThreads.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+
+namespace {
+
+// Enough for Qt's image parts, which keep their rows on the heap.
+constexpr uint PooledStackBytes = 1024 * 1024;
+
+int& ThreadsNotStarted()
+{
+    static int count = 0;
+    return count;
+}
+
+QtMessageHandler& PreviousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// QThread says so only in a warning, on the thread that started it.
+void CountThreadsNotStarted(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        ++ThreadsNotStarted();
+    if (PreviousHandler())
+        PreviousHandler()(type, context, text);
+}
+
+}  // namespace
+
+bool StartPooledThreads()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // A thread that expired would be started again when next needed.
+    pool->setExpiryTimeout(-1);
+    pool->setStackSize(PooledStackBytes);
+    const int count = pool->maxThreadCount();
+    // Each first task holds its thread until all are started, so the pool
+    // makes a new thread for every one.
+    QSemaphore go;
+    QSemaphore done;
+    ThreadsNotStarted() = 0;
+    PreviousHandler() = qInstallMessageHandler(CountThreadsNotStarted);
+    for (int i = 0; i < count; ++i)
+        pool->start([&go, &done] {
+            go.acquire();
+            done.release();
+        });
+    qInstallMessageHandler(PreviousHandler());
+    const int notStarted = ThreadsNotStarted();
+    go.release(count);
+    // The threads that started must be done with the semaphores first.
+    done.acquire(count - notStarted);
+    return notStarted == 0;
+}
