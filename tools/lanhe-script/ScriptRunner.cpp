@@ -361,6 +361,14 @@ bool ScriptRunner::Run(const QString& script)
     return true;
 }
 
+void ScriptRunner::DropDumps()
+{
+    session_->dumps = {};
+    session_->pictures = {};
+    if (session_->error.isEmpty())
+        session_->error = QStringLiteral("transcript: 内存不足");
+}
+
 QJsonObject ScriptRunner::Transcript() const
 {
     const Session& s = *session_;

@@ -22,6 +22,9 @@ public:
     // Runs every line; stops at the first error (see Transcript()["error"]).
     bool Run(const QString& script);
     QJsonObject Transcript() const;
+    // For a transcript too large for the memory left: drops its dumps and
+    // pictures and says why.
+    void DropDumps();
 
     struct Session;
 

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QTextStream>
 #include <cstdio>
+#include <new>
 
 int main(int argc, char** argv)
 {
@@ -56,7 +57,15 @@ int main(int argc, char** argv)
     const QString script = QString::fromUtf8(file.readAll());
 
     ScriptRunner runner(options);
-    const bool ok = runner.Run(script);
-    std::fputs(QJsonDocument(runner.Transcript()).toJson(QJsonDocument::Indented).constData(), stdout);
+    bool ok = runner.Run(script);
+    QByteArray transcript;
+    try {
+        transcript = QJsonDocument(runner.Transcript()).toJson(QJsonDocument::Indented);
+    } catch (const std::bad_alloc&) {
+        runner.DropDumps();
+        transcript = QJsonDocument(runner.Transcript()).toJson(QJsonDocument::Compact);
+        ok = false;
+    }
+    std::fputs(transcript.constData(), stdout);
     return ok ? 0 : 1;
 }
