@@ -4,12 +4,28 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <deque>
 #include <utility>
 #include <variant>
 
 namespace {
 const CellStyle PlainStyle;
+
+// The views that hear of new rows keep an item a row in their headers, and
+// Qt's item views crash where an allocation of theirs fails. So the room
+// they will want is asked for before they are told, and given back at once:
+// a growth that cannot have it fails here, before anything changed.
+void CheckRoomForViews(int rows)
+{
+    constexpr std::size_t BytesPerRow = 64;
+    constexpr std::size_t Headroom = 4 * 1024 * 1024;
+    void* volatile room = std::malloc(static_cast<std::size_t>(rows) * BytesPerRow + Headroom);
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
+}
 
 int Bounded(int value, int low, int high)
 {
@@ -296,6 +312,7 @@ bool Sheet::GrowTo(int rows)
     MakeRoom(rowHeights_, rows);
     if (!mergeOf_.empty())
         MakeRoom(mergeOf_, cells);
+    CheckRoomForViews(rows - old);
     NoteGrowth(old);
     beginInsertRows({}, old, rows - 1);
     cells_.resize(cells);
@@ -358,6 +375,7 @@ void Sheet::InsertRows(int atRow, int count)
     MakeRoom(rowHeights_, rowHeights_.size() + count);
     if (!merges_.isEmpty())
         MakeRoom(mergeOf_, cells_.size() + fresh.size());
+    CheckRoomForViews(count);
     NoteInsert(atRow, count);
     beginInsertRows({}, atRow - 1, atRow + count - 2);
     cells_.insert(cells_.begin() + Index(atRow, 1), fresh.begin(), fresh.end());
