@@ -17,10 +17,10 @@ namespace {
 // binary value fell on.
 double SecondsToTenth(double fraction, int minutes)
 {
-    const double raw = (fraction * 60 - minutes) * 60;
-    if (!std::isfinite(raw))
-        return 0;
-    const long long millionths = std::llround(raw * 1e6);
+    const double raw = (fraction * 60 - minutes) * 60;  // within [0, 60] for any number
+    if (!(raw >= 0 && raw <= 60))
+        return 0;  // no number, no angle
+    const auto millionths = static_cast<long long>(raw * 1e6 + 0.5);
     return static_cast<double>((millionths + 50000) / 100000) / 10;
 }
 }  // namespace
@@ -74,6 +74,8 @@ DmsParts SplitDmsMagnitude(double angle)
 
 double AzimuthWithinCircle(double azimuth)
 {
+    if (azimuth >= 0 && azimuth < 360)
+        return azimuth;
     const double within = azimuth - 360 * std::floor(azimuth / 360);
     // A tiny negative azimuth comes back as 360 itself.
     return within >= 360 ? 0 : within;
