@@ -256,28 +256,33 @@ TEST(WrittenDigits, TraverseResultsAreTheDocumentedStepsInDouble)
 }
 
 // The cases single precision wrote wrongly.
-TEST(WrittenDigits, ControlCasesSinglePrecisionGotWrong)
+TEST(WrittenDigits, InverseCasesSinglePrecisionGotWrong)
 {
+    const struct {
+        InversePoints points;
+        const char* azimuth;
+    } cases[] = {
+        {{1000, 1000, 1994.904, 899.044}, "354°12′21.1″"},  // 354°12′21.067″: 21″ in single precision
+        {{1000, 1000, 2000, 999.9999}, "0°0′0″"},           // 359°59′59.98″: 360°0′0″
+        {{1, 0, 1e9, -2e-7}, "0°0′0″"},                      // 360° itself in double
+    };
+    std::vector<InversePoints> rows;
+    for (const auto& c : cases)
+        rows.push_back(c.points);
     WindowFixture<InverseCalcWindow> f;
-    ExpectInverseRows(f, {
-                             // 354°12′21.067″: 21″ in single precision.
-                             {1000, 1000, 1994.904, 899.044},
-                             // 359°59′59.98″ and, in double, 360° itself: both 0°0′0″.
-                             {1000, 1000, 2000, 999.9999},
-                             {1, 0, 1e9, -2e-7},
-                         });
-    EXPECT_EQ(f.Text(3, 5), "354°12′21.1″");
-    EXPECT_EQ(f.Text(4, 5), "0°0′0″");
-    EXPECT_EQ(f.Text(5, 5), "0°0′0″");
+    ExpectInverseRows(f, rows);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(f.Text(InverseCalcWindow::FirstDataRow + static_cast<int>(i), 5), cases[i].azimuth);
+}
 
-    WindowFixture<TraverseAdjustmentWindow> t;
+TEST(WrittenDigits, TraverseAzimuthSinglePrecisionGotWrong)
+{
     // The worked example with A moved so that A→B is 354°12′21.067″.
     TraverseCase c{{{205.096, 1250.956}, {1200, 1150}, {1350, 2150}, {1500, 2300}},
                    {}, {254.961, 259.635, 277.338, 254.991}};
-    for (const char* angle : {"221°49′22.6″", "206°57′2.8″", "138°43′8.3″", "194°19′54.9″", "146°18′41.8″"}) {
-        const double degrees = ReferenceDmsValue(QString::fromUtf8(angle));
-        c.angles.push_back(std::llround(degrees * 36000));
-    }
-    ExpectTraverse(t, c);
-    EXPECT_EQ(t.Text(3, 5), "354°12′21.1″");
+    for (const char* angle : {"221°49′22.6″", "206°57′2.8″", "138°43′8.3″", "194°19′54.9″", "146°18′41.8″"})
+        c.angles.push_back(std::llround(ReferenceDmsValue(QString::fromUtf8(angle)) * 36000));
+    WindowFixture<TraverseAdjustmentWindow> f;
+    ExpectTraverse(f, c);
+    EXPECT_EQ(f.Text(3, 5), "354°12′21.1″");
 }

@@ -306,39 +306,46 @@ TEST(WrittenDigits, AlignmentStakesAreTheSimpsonSumsOfTheDocumentedSteps)
     }
 }
 
-// The cases single precision wrote wrongly, and an alignment turning more
-// than a full circle.
-TEST(WrittenDigits, CasesSinglePrecisionGotWrong)
+// The cases single precision wrote wrongly.
+TEST(WrittenDigits, ChordOffsetCasesSinglePrecisionGotWrong)
 {
-    {
-        WindowFixture<ChordOffsetWindow> f;
-        // h2 is 0.009375 (h0 0.0125000008): 0.00 in single precision.
-        ExpectChordOffsets(f, {"100000", "100", 4});
-        EXPECT_EQ(f.Text(5, 4), "h2=0.01");
-        // h0 is 0.2250127: 0.22 in single precision.
-        ExpectChordOffsets(f, {"2000", "60", 3});
-        EXPECT_EQ(f.Text(3, 4), "h0=0.23");
-        // h0 is 1.891125; the difference of the two roots in double gives 1.88.
-        f.Set(2, 2, "1e15");
-        f.Set(3, 2, "1.23e8");
-        f.Set(4, 2, "1");
-        f.Run("OnComputeClicked");
-        EXPECT_EQ(f.Text(3, 4), "h0=1.89");
+    const struct {
+        ChordOffsetCase input;
+        int row;
+        const char* offset;
+    } cases[] = {
+        {{"100000", "100", 4}, 5, "h2=0.01"},  // 0.009375: 0.00 in single precision
+        {{"100000", "100", 4}, 3, "h0=0.01"},  // 0.0125000008
+        {{"2000", "60", 3}, 3, "h0=0.23"},     // 0.2250127: 0.22
+    };
+    WindowFixture<ChordOffsetWindow> f;
+    for (const auto& c : cases) {
+        ExpectChordOffsets(f, c.input);
+        EXPECT_EQ(f.Text(c.row, 4), c.offset);
     }
-    {
-        WindowFixture<CircularCurveDeflectionWindow> f;
-        // The chord at K1+140 is 1100.0835347: 1100.083 in single precision.
-        ExpectCircularCurveRows(f, {"20", "1237", "1150", "0"});
-        EXPECT_EQ(f.Text(61, 1), "K1+140.000");
-        EXPECT_EQ(f.Text(61, 2), "1100.084");
-    }
-    {
-        WindowFixture<ArbitraryCurveWindow> f;
-        // A circle of radius 50 turns the tangent by 916.7° over 800 m.
-        ExpectAlignmentRows(f, {"0", "800", "1000", "1000", "3", "5", "5", "50", "50", "20", "30°0′0″", "右", "3"},
-                            30);
-        for (int row = ArbitraryCurveWindow::FirstResultRow; !f.Text(row, 1).isEmpty(); ++row)
-            EXPECT_LT(ReferenceDmsValue(f.Text(row, 8)), 360) << f.Text(row, 8).toStdString();
-        EXPECT_EQ(f.Text(47, 8), "226°43′56.9″");
-    }
+    // 1.891125, where the difference of the two roots in double gives 1.88.
+    f.Set(2, 2, "1e15");
+    f.Set(3, 2, "1.23e8");
+    f.Set(4, 2, "1");
+    f.Run("OnComputeClicked");
+    EXPECT_EQ(f.Text(3, 4), "h0=1.89");
+}
+
+TEST(WrittenDigits, CircularCurveChordSinglePrecisionGotWrong)
+{
+    WindowFixture<CircularCurveDeflectionWindow> f;
+    // The chord at K1+140 is 1100.0835347: 1100.083 in single precision.
+    ExpectCircularCurveRows(f, {"20", "1237", "1150", "0"});
+    EXPECT_EQ(f.Text(61, 1), "K1+140.000");
+    EXPECT_EQ(f.Text(61, 2), "1100.084");
+}
+
+TEST(WrittenDigits, AlignmentAzimuthsStayWithinTheCircle)
+{
+    WindowFixture<ArbitraryCurveWindow> f;
+    // A circle of radius 50 turns the tangent by 916.7° over 800 m.
+    ExpectAlignmentRows(f, {"0", "800", "1000", "1000", "3", "5", "5", "50", "50", "20", "30°0′0″", "右", "3"}, 30);
+    for (int row = ArbitraryCurveWindow::FirstResultRow; !f.Text(row, 1).isEmpty(); ++row)
+        EXPECT_LT(ReferenceDmsValue(f.Text(row, 8)), 360) << f.Text(row, 8).toStdString();
+    EXPECT_EQ(f.Text(47, 8), "226°43′56.9″");
 }
