@@ -40,8 +40,8 @@ QString DmsTextOf(const DmsParts& parts)
         if (p.degrees == 360)
             p.degrees = 0;
     }
-    // Built as one QString: result grids write one per row.
-    // The seconds carry at most one decimal in any angle text.
+    // Built as one QString: result grids write one per row. The seconds
+    // carry at most one decimal in any angle text.
     return GeneralChars(p.degrees).View() % DegreeMark % GeneralChars(static_cast<double>(p.minutes)).View() %
            MinuteMark % RoundedGeneralChars(p.seconds, 1).View() % SecondMark;
 }
