@@ -4,11 +4,12 @@
 
 #include <QColor>
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <deque>
+#include <new>
 #include <utility>
 #include <variant>
+
+#include <sys/mman.h>
 
 namespace {
 const CellStyle PlainStyle;
@@ -16,15 +17,17 @@ const CellStyle PlainStyle;
 // The views that hear of new rows keep an item a row in their headers, and
 // Qt's item views crash where an allocation of theirs fails. So the room
 // they will want is asked for before they are told, and given back at once:
-// a growth that cannot have it fails here, before anything changed.
+// a growth that cannot have it fails here, before anything changed. Mapped
+// directly, so that the heap's own tuning never sees it.
 void CheckRoomForViews(int rows)
 {
     constexpr std::size_t BytesPerRow = 64;
     constexpr std::size_t Headroom = 4 * 1024 * 1024;
-    void* volatile room = std::malloc(static_cast<std::size_t>(rows) * BytesPerRow + Headroom);
-    if (!room)
+    const std::size_t bytes = static_cast<std::size_t>(rows) * BytesPerRow + Headroom;
+    void* room = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
         throw std::bad_alloc();
-    std::free(room);
+    ::munmap(room, bytes);
 }
 
 int Bounded(int value, int low, int high)
