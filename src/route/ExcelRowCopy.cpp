@@ -97,15 +97,20 @@ bool ExportGridToExcel(ToolWindow& window)
     // One progress for the copy and the writing of its file, half the bar each.
     const std::unique_ptr<Progress> progress = ui.StartProgress(&window, QStringLiteral("正在输出到Execl…"), 2 * n);
     bool complete = false;
+    bool shortOfMemory = false;
     try {
         complete = CopyRows(window, n, *progress) &&
                    excel.workbook.Save(state.excelState,
                                        [&progress, n](int rows) { return progress->Step(n + std::min(rows, n)); });
     } catch (const std::bad_alloc&) {
-        WarnOutOfMemory(ui);
+        shortOfMemory = true;
     }
     if (!complete)
         excel.workbook.CloseUnsaved(state.excelState);
     excel.application.SetScreenUpdating(state.excelState, true);
+    // Told last: a message box that runs short too must not leave the
+    // workbook open with its updates off.
+    if (shortOfMemory)
+        WarnOutOfMemory(ui);
     return complete;
 }
