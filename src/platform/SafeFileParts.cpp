@@ -220,6 +220,7 @@ ResolvedTarget ResolveTarget(const QString& path, bool replaceLink)
 bool NewFile::Create(int folder, const QByteArray& near, mode_t mode)
 {
     Drop();
+    named_ = false;
     folder_ = folder;
     near_ = near;
     file_ = FileDescriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
@@ -252,7 +253,7 @@ bool NewFile::LinkAs(const QByteArray& as)
 bool NewFile::NameNew(const QByteArray& name)
 {
     if (hidden_.isEmpty())
-        return LinkAs(name);
+        return named_ = LinkAs(name);
     const bool renamed =
         ::syscall(SYS_renameat2, folder_, hidden_.constData(), folder_, name.constData(), RENAME_NOREPLACE) == 0;
     // FUSE and some network file systems refuse the flag (EINVAL, ENOSYS):
@@ -269,12 +270,12 @@ bool NewFile::NameNew(const QByteArray& name)
             return false;
     }
     hidden_.clear();
-    return true;
+    return named_ = true;
 }
 
 bool NewFile::Close()
 {
-    if (hidden_.isEmpty() && file_.IsOpen()) {
+    if (!named_ && hidden_.isEmpty() && file_.IsOpen()) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray candidate = RandomName(near_);
             if (LinkAs(candidate)) {
@@ -297,7 +298,7 @@ bool NewFile::NameReplacing(const QByteArray& name)
     if (::renameat(folder_, hidden_.constData(), folder_, name.constData()) != 0)
         return false;
     hidden_.clear();
-    return true;
+    return named_ = true;
 }
 
 void NewFile::Drop()

@@ -60,6 +60,7 @@ private:
     QByteArray near_;
     FileDescriptor file_;
     QByteArray hidden_;  // the file's hidden name, when it has one
+    bool named_ = false;
 };
 
 // Gives `to` the owner, group, ACL and other extended attributes of `from`

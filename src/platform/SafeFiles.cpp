@@ -145,6 +145,15 @@ bool Unchanged(int folder, const QByteArray& name, const std::optional<FileIdent
     return FileIdentity::Of(st) == *expected;
 }
 
+// A disk that refuses a name in a folder the user may write (FUSE's FAT
+// takes no name outside ASCII) says EPERM or EINVAL: the name is the cause.
+bool FailNaming(FileFailure& failure, int error, int folder, const QByteArray& name)
+{
+    if ((error == EPERM || error == EINVAL) && ::faccessat(folder, ".", W_OK, AT_EACCESS) == 0)
+        return failure.Fail(QStringLiteral("磁盘不接受文件名 %1").arg(QFile::decodeName(name)));
+    return failure.Fail(error);
+}
+
 // The copy of an unfinished in-place save goes once the file is saved whole.
 void RemoveUnfinishedCopies(int folder, const QByteArray& name, const struct stat& st)
 {
@@ -208,7 +217,7 @@ void FileReplacement::Start(const std::optional<FileIdentity>& expected)
     if (!exists || !S_ISREG(st.st_mode)) {
         targetIsNew_ = !exists;
         if (!file_->Create(folder_.Get(), name_, 0666))
-            failure_.Fail(errno);
+            FailNaming(failure_, errno, folder_.Get(), name_);
         return;
     }
     QString why;
@@ -300,7 +309,7 @@ bool FileReplacement::CommitReplacement()
     if (ok && targetIsNew_) {
         if (!file_->NameNew(name_))
             return errno == EEXIST ? failure_.Refuse(TargetRefusal::ChangedOnDisk, ChangedOnDiskText().arg(shown_))
-                                   : failure_.Fail(errno);
+                                   : FailNaming(failure_, errno, folder_.Get(), name_);
         if (!file_->Close()) {
             failure_.Fail(errno);
             ::unlinkat(folder_.Get(), name_.constData(), 0);
@@ -358,7 +367,7 @@ bool FileReplacement::CommitNew(const QByteArray& name)
     if (!file_->NameNew(name)) {
         const int error = errno;
         if (error != EEXIST) {
-            failure_.Fail(error);
+            FailNaming(failure_, error, folder_.Get(), name);
             Cancel();
         }
         errno = error;
