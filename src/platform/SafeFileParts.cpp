@@ -396,8 +396,11 @@ bool InPlaceWrite::MakeCopy(int old, const struct stat& st)
         if (!Unwritable(errno))
             return failure_.Fail(errno);
         const QString kept = KeptCopiesFolder();
-        QDir().mkpath(kept);
-        copyFolder_ = FileDescriptor(::open(QFile::encodeName(kept).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const QByteArray keptPath = QFile::encodeName(kept);
+        QDir().mkpath(UserDataFolder());
+        copyFolder_ = FileDescriptor();
+        if (::mkdir(keptPath.constData(), 0700) == 0 || errno == EEXIST)
+            copyFolder_ = FileDescriptor(::open(keptPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         copyName_ = CopyNameKept(name_, st);
         copyShown_ = kept + '/' + QFile::decodeName(copyName_);
         if (!copyFolder_.IsOpen() || !copy.Create(copyFolder_.Get(), copyName_, 0600))
