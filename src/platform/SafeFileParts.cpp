@@ -419,10 +419,39 @@ bool InPlaceWrite::MakeCopy(int old, const struct stat& st)
     return true;
 }
 
+// A copy that an unfinished save left holds the last whole version, which
+// the file itself may no longer be: it stays this save's copy.
+bool InPlaceWrite::KeepEarlierCopy(const struct stat& st)
+{
+    const QString folderShown = shown_.left(shown_.size() - QFile::decodeName(name_).size());
+    const struct {
+        FileDescriptor folder;
+        QByteArray name;
+        QString shown;
+    } places[] = {
+        {FileDescriptor(::fcntl(folder_, F_DUPFD_CLOEXEC, 0)), CopyNameBeside(name_), folderShown},
+        {FileDescriptor(::open(QFile::encodeName(KeptCopiesFolder()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+         CopyNameKept(name_, st), KeptCopiesFolder() + '/'},
+    };
+    for (const auto& place : places) {
+        if (!place.folder.IsOpen())
+            continue;
+        FileDescriptor copy = OpenRegularFileAt(place.folder.Get(), place.name.constData(), O_NOFOLLOW);
+        if (!copy.IsOpen())
+            continue;
+        copy_ = std::move(copy);
+        copyFolder_ = FileDescriptor(::fcntl(place.folder.Get(), F_DUPFD_CLOEXEC, 0));
+        copyName_ = place.name;
+        copyShown_ = place.shown + QFile::decodeName(place.name);
+        return earlier_ = true;
+    }
+    return false;
+}
+
 bool InPlaceWrite::Start(int old, const struct stat& st)
 {
     mode_ = st.st_mode & 07777;
-    if (!MakeCopy(old, st))
+    if (!KeepEarlierCopy(st) && !MakeCopy(old, st))
         return false;
     target_ = FileDescriptor(
         ::openat(folder_, name_.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -435,6 +464,9 @@ bool InPlaceWrite::Start(int old, const struct stat& st)
         failure_.Fail(errno);
     if (!failure_.Ok()) {
         target_ = FileDescriptor();
+        // Nothing was written: an earlier save's copy is still needed.
+        if (earlier_)
+            copyName_.clear();
         RemoveCopy();
         return false;
     }

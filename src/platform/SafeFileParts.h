@@ -81,7 +81,8 @@ bool SyncFolder(int folder);
 // when the new file cannot be given what it was, or when its folder takes
 // no new file. First a complete copy of it is made, synced and named where
 // the user can find it (beside it as NAME.保存前的副本, or in the settings
-// folder when its own folder is read-only); only then is the file emptied
+// folder when its own folder is read-only; one an unfinished save left is
+// kept as it is); only then is the file emptied
 // for the new bytes. Committing puts the old mode back last and removes the
 // copy; a failure or a cancel puts the old bytes back and then the mode,
 // and the copy stays, named in the message, only when that fails too.
@@ -97,6 +98,7 @@ public:
     std::optional<FileIdentity> Restore();
 
 private:
+    bool KeepEarlierCopy(const struct stat& st);
     bool MakeCopy(int old, const struct stat& st);
     void RemoveCopy();
 
@@ -110,6 +112,7 @@ private:
     FileDescriptor copyFolder_;  // where the copy is named
     QByteArray copyName_;
     QString copyShown_;
+    bool earlier_ = false;  // the copy an unfinished save left
 };
 
 // Where the complete copy of a file written in place lies: beside it, or in

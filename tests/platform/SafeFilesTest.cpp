@@ -486,3 +486,27 @@ TEST(SafeFiles, AFailedInPlaceSaveSaysWhatItLeft)
         EXPECT_EQ(BytesOf(path), OldBytes);
     }
 }
+
+// The copy an unfinished in-place save left holds the last whole version:
+// a save refused before it writes keeps it, a failed one puts it back in
+// the file (which may be damaged) and only then lets it go.
+TEST(SafeFiles, TheCopyAnUnfinishedSaveLeftIsKeptUntilTheFileIsWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.grd");
+    const QString copy = path + ".保存前的副本";
+    PutBytes(path, "damag");
+    PutBytes(copy, OldBytes);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + "-2").constData()), 0);
+    {
+        FileReplacement refused(path, FileReplacement::FollowLinks, FileIdentity{});
+        EXPECT_EQ(refused.Refusal(), TargetRefusal::ChangedOnDisk);
+    }
+    EXPECT_EQ(BytesOf(copy), OldBytes);
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(ReplaceFile(path, QByteArray(200, 'n'), nullptr));
+    }
+    EXPECT_EQ(BytesOf(path), OldBytes);
+    EXPECT_FALSE(QFile::exists(copy));
+}

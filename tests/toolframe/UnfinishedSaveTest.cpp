@@ -6,6 +6,7 @@
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 #include "support/FileTraps.h"
+#include "support/KillSeed.h"
 #include "toolframe/GridFileCommands.h"
 #include "toolframe/ProgramState.h"
 
@@ -107,10 +108,7 @@ TEST(UnfinishedSave, AKillAtAnyMomentOfAnInPlaceSaveLosesNoGrid)
     ASSERT_TRUE(SaveGridFile(next, path));
     const qint64 length = std::max<qint64>(clock.elapsed(), 1);
 
-    bool given = false;
-    const quint32 seed = qEnvironmentVariableIntValue("LANHE_KILL_SEED", &given);
-    const quint32 used = given ? seed : QRandomGenerator::global()->generate();
-    std::cout << "[   SEED   ] LANHE_KILL_SEED=" << used << std::endl;
+    const quint32 used = KillSeed();
     QRandomGenerator moments(used);
     for (int k = 0; k < 6; ++k) {
         ASSERT_TRUE(SaveGridFile(old, path));
