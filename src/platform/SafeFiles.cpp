@@ -175,7 +175,7 @@ FileReplacement::FileReplacement(const QString& path, Links links, const std::op
     folder_ = std::move(target.folder);
     name_ = target.name;
     shown_ = target.shown;
-    Start(expected);
+    Start();
 }
 
 FileReplacement::FileReplacement(int folder, const QByteArray& name, mode_t mode)
@@ -204,7 +204,7 @@ FileReplacement::~FileReplacement()
 // written: one the user may not write (as a program that opened it for
 // writing would be told), another user's in a shared sticky folder, one that
 // is no longer the version the caller knows.
-void FileReplacement::Start(const std::optional<FileIdentity>& expected)
+void FileReplacement::Start()
 {
     struct stat st {};
     const bool exists = ::fstatat(folder_.Get(), name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -229,7 +229,7 @@ void FileReplacement::Start(const std::optional<FileIdentity>& expected)
     else if (::faccessat(folder_.Get(), name_.constData(), W_OK, AT_EACCESS) != 0)
         errno == EACCES ? failure_.Refuse(TargetRefusal::ReadOnly, QStringLiteral("文件 %1 是只读的").arg(shown_))
                         : failure_.Fail(errno);
-    else if (expected && FileIdentity::Of(st) != *expected)
+    else if (expected_ && FileIdentity::Of(st) != *expected_)
         failure_.Refuse(TargetRefusal::ChangedOnDisk, ChangedOnDiskText().arg(shown_));
     if (failure_.Ok() && !old.IsOpen())
         failure_.Fail(why);

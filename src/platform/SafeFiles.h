@@ -142,7 +142,7 @@ public:
     FileIdentity Written() const { return result_.outcome == ReplacementResult::Written ? *result_.left : FileIdentity(); }
 
 private:
-    void Start(const std::optional<FileIdentity>& expected);
+    void Start();
     void StartInPlace(int old, const struct stat& st);
     bool CommitReplacement();
     bool Finish(ReplacementResult::Outcome outcome, const std::optional<FileIdentity>& left);
