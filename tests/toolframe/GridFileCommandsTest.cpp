@@ -1,5 +1,7 @@
 #include "control/ForwardCalcWindow.h"
 #include "platform/GridFile.h"
+#include "platform/ScriptedUi.h"
+#include "toolframe/GridFileCommands.h"
 #include "support/FileTraps.h"
 #include "support/SettingsFolder.h"
 #include "support/WindowFixture.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 const ShownMessage AskToSave{"文件已经被修改，是否保存？", 35, "询问"};
@@ -424,5 +428,56 @@ TEST_F(FileCommands, AFailedSaveInPlaceLeavesTheFileTheWindowsOwn)
         EXPECT_EQ(file().modified, 0);
         f.Set(6, 1, "");
         f.window->RunCommand("OnSaveSelected");
+    }
+}
+
+namespace {
+// Scripted answers, with another program's write at the first step of the
+// next long work.
+struct MeddledUi : ScriptedUi {
+    std::function<void()> meddle;
+    std::unique_ptr<Progress> StartProgress(QWidget* parent, const QString& text, int total) override
+    {
+        struct Meddled : Progress {
+            std::unique_ptr<Progress> inner;
+            std::function<void()> meddle;
+            bool Step(int done) override
+            {
+                if (meddle)
+                    std::exchange(meddle, nullptr)();
+                return inner->Step(done);
+            }
+        };
+        auto progress = std::make_unique<Meddled>();
+        progress->inner = ScriptedUi::StartProgress(parent, text, total);
+        progress->meddle = std::exchange(meddle, nullptr);
+        return progress;
+    }
+};
+}  // namespace
+
+// A file another program makes at the new file's name while the save runs
+// is never replaced unasked: the save asks as for a file changed on disk.
+TEST_F(FileCommands, AFileMadeAtTheNewNameMeanwhileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    for (const int answer : {MessageAnswer::Cancel, MessageAnswer::Yes}) {
+        SCOPED_TRACE(answer == MessageAnswer::Yes ? "覆盖" : "取消");
+        const QString target = path(answer == MessageAnswer::Yes ? "yes.grd" : "cancel.grd");
+        MeddledUi ui;
+        WindowFileState state;
+        Sheet sheet(60, 10);
+        sheet.SetText(3, 1, "ours");
+        state.modified = 1;
+        FileDialogSettings dialog;
+        ui.AnswerNextFileDialog(target);
+        ui.AnswerNextMessage(answer);
+        ui.meddle = [&] { PutBytes(target, "another program's"); };
+        SaveGridFileCommand(state, sheet, ui, dialog, nullptr);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], (ShownMessage{"文件 " + target + " 在打开或上次保存之后已被其他程序修改。\n要覆盖它，还是另存为其他文件？",
+                                                MessageCode::OverwriteSaveAsCancel, "询问"}));
+        EXPECT_EQ(BytesOf(target).contains("ours"), answer == MessageAnswer::Yes);
+        EXPECT_EQ(state.modified, answer == MessageAnswer::Yes ? 0 : 1);
+        EXPECT_EQ(state.currentFileName, answer == MessageAnswer::Yes ? target : QString());
     }
 }
