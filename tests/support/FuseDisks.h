@@ -3,15 +3,19 @@
 // loop device mounted through FUSE, and a FAT image mounted through FUSE.
 // They are made once per test program, on first use, and unmounted when it
 // ends; the loop device is let go as soon as the mount holds it, so the
-// kernel frees it with the mount whatever happens to the program.
+// kernel frees it with the mount. The disks of a test program that died
+// before it could unmount them are unmounted by the next one.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <memory>
+#include <QRegularExpression>
+
+#include <csignal>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -50,12 +54,14 @@ public:
 
 private:
     explicit FuseDisk(Kind kind)
+        : dir_(QDir::temp().filePath(QStringLiteral("lanhe-fuse-%1-XXXXXX").arg(::getpid())))
     {
         const bool exFat = kind == ExFat;
         if (::geteuid() != 0) {
             why_ = QStringLiteral("mounting a disk image needs root");
             return;
         }
+        UnmountLeftovers();
         const QString image = dir_.filePath(QStringLiteral("disk.img"));
         const QString make = exFat ? QStringLiteral("mkfs.exfat") : QStringLiteral("mkfs.vfat");
         const QString mounter = exFat ? QStringLiteral("mount.exfat-fuse") : QStringLiteral("fusefat");
@@ -85,6 +91,22 @@ private:
         mounted_ = Run(mounter, arguments);
         if (exFat)
             Run(QStringLiteral("losetup"), {QStringLiteral("-d"), device});
+    }
+
+    // Disks whose test program is gone: its process id is in the folder's name.
+    static void UnmountLeftovers()
+    {
+        QFile mounts(QStringLiteral("/proc/self/mounts"));
+        if (!mounts.open(QIODevice::ReadOnly))
+            return;
+        const QRegularExpression ours(QStringLiteral("^\\S+ (\\S*/lanhe-fuse-(\\d+)-\\w+/mounted) "));
+        for (const QByteArray& line : mounts.readAll().split('\n')) {
+            const QRegularExpressionMatch match = ours.match(QString::fromLocal8Bit(line));
+            if (match.hasMatch() && ::kill(match.captured(2).toInt(), 0) != 0 && errno == ESRCH) {
+                ::umount2(QFile::encodeName(match.captured(1)).constData(), MNT_DETACH);
+                QDir(QFileInfo(match.captured(1)).absolutePath()).removeRecursively();
+            }
+        }
     }
 
     bool Run(const QString& program, const QStringList& arguments)
