@@ -18,7 +18,8 @@ PACKAGES=(cmake g++ make pkg-config
 # The tests, benchmarks and the real readers the tests hand files to.
 TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils imagemagick librecad python3-ezdxf libreoffice-calc-nogui
-  desktop-file-utils libglib2.0-bin xclip openbox xdotool)
+  desktop-file-utils libglib2.0-bin xclip openbox xdotool
+  exfat-fuse exfatprogs fusefat dosfstools)
 # The sanitizer and fuzz builds.
 CHECK_PACKAGES=(clang libclang-rt-14-dev)
 

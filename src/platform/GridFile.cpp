@@ -337,9 +337,10 @@ bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why, const G
         // The commit syncs the file, with nothing to count: its share is told first.
         passes.Next(GridFileProgressTotal);
         const bool written = out.Finish() && passes.Tell(0, 1) && file.Commit();
+        file.Cancel();
         if (versions) {
             versions->refusal = file.Refusal();
-            versions->written = file.Written();
+            versions->result = file.Result();
         }
         if (!written)
             return Fail(why, file.Ok() ? TooLargeText() : file.Why());

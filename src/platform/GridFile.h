@@ -18,16 +18,17 @@ using GridFileProgress = std::function<bool(qint64 done)>;
 constexpr int GridFileProgressTotal = 1000;
 
 // A save's dealings with the version of the file it replaces: the one the
-// window knows (another there is refused; none given: any), then the one
-// the save left, or why the file there was refused.
+// window knows (another there is refused; none given: any), then what the
+// save did (the version written, or the one a failed save left), or why the
+// file there was refused.
 struct GridFileVersions {
     std::optional<FileIdentity> expected;
-    FileIdentity written;
+    ReplacementResult result;
     TargetRefusal refusal = TargetRefusal::None;
 };
 
-// Writes through a temporary file renamed over the target (FileReplacement),
-// so a failure leaves an existing file as it was. Refuses, writing nothing, a
+// Writes through a FileReplacement, so a failure or a cancel leaves an
+// existing file as it was. Refuses, writing nothing, a
 // target that is not a regular file and a sheet whose file the loader would
 // refuse. On failure `why` gets the reason in the user's words.
 bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why = nullptr,

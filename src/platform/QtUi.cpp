@@ -59,6 +59,13 @@ int QtUi::Message(const QString& text, int code, const QString& caption)
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
         box.setDefaultButton(QMessageBox::Cancel);
         break;
+    case MessageCode::OpenCopyKeepDamaged:
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("打开副本"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("保留损坏的文件"));
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
     default:
         box.setStandardButtons(QMessageBox::Ok);
     }

@@ -2,14 +2,17 @@
 // Every file the program reads or writes where someone else may have put
 // something of their own: a pipe or a device where a file is expected, a
 // link planted in a shared folder, a disk that fills up during a write.
-// Reads open without blocking and take regular files only; writes go to an
-// unnamed temporary file beside the target, every write, sync and close is
-// checked, and the target is replaced only when all of it succeeded.
+// Reads open without blocking and take regular files only; writes go to a
+// new file beside the target (or, where that cannot be, into the target
+// itself beside a complete copy), every write, sync and close is checked,
+// and the target is replaced only when all of it succeeded. The parts each
+// replacement is made of are in platform/SafeFileParts.h.
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -60,10 +63,33 @@ struct FileIdentity {
 // anything of it: the user may save under another name instead.
 enum class TargetRefusal {
     None,
-    ReadOnly,       // the user may not write it
+    ReadOnly,       // the user may not write it, or nothing can be written where it is
     OtherUsers,     // another user's file in a sticky folder everybody may write to
-    ChangedOnDisk,  // no longer the version the caller expected
+    ChangedOnDisk,  // no longer the version the caller expected, or made meanwhile
 };
+
+// What a replacement did to its target.
+struct ReplacementResult {
+    enum Outcome { Pending, Written, Cancelled, Failed };
+    Outcome outcome = Pending;
+    // The version the target has now: the one written, or the old one
+    // (put back, when it was written in place); none when no file is there.
+    std::optional<FileIdentity> left;
+};
+
+// A failure in the user's words, and the refusal it was, if any; the first
+// one said is kept.
+struct FileFailure {
+    QString why;
+    TargetRefusal refusal = TargetRefusal::None;
+    bool Ok() const { return why.isEmpty(); }
+    bool Fail(int error);
+    bool Fail(const QString& text);
+    bool Refuse(TargetRefusal refused, const QString& text);
+};
+
+class NewFile;
+class InPlaceWrite;
 
 // Replaces one file whole. The target's links are followed only where the
 // kernel's rule for shared folders would follow them (the link is the
@@ -74,20 +100,20 @@ enum class TargetRefusal {
 //
 // An existing file is refused when the user may not write it, when it is
 // another user's in a sticky shared folder (as the kernel's rule for such
-// files would), and, given `expected`, when it is no longer that version.
-// Otherwise the replacement keeps what the file was: owner, group, mode, ACL
-// and extended attributes. Where the new file cannot be given them (the
-// owner cannot be given back) or the file has other links, the old file is
-// written in place instead, with a complete copy of it kept beside it until
-// the write has succeeded; a failure puts the copy back.
+// files would), and, given `expected`, when it is no longer that version; a
+// file that appears at a new target's name meanwhile is never replaced
+// (ChangedOnDisk). Otherwise a new file takes the old one's place, keeping
+// what it was: owner, group, mode, ACL and extended attributes. Where the new
+// file cannot be given them, where the file has other links, or where its
+// folder takes no new file, the old file is written in place (InPlaceWrite).
 class FileReplacement {
 public:
     enum Links { FollowLinks, ReplaceLink };
     explicit FileReplacement(const QString& path, Links links = FollowLinks,
                              const std::optional<FileIdentity>& expected = std::nullopt);
     // A new file in the folder that has no name until CommitNew gives it one.
-    enum NewFile { NewFileIn };
-    FileReplacement(NewFile, const QString& folder, mode_t mode = 0666);
+    enum NewFileTag { NewFileIn };
+    FileReplacement(NewFileTag, const QString& folder, mode_t mode = 0666);
     // `name` inside an open folder; links are never followed there.
     FileReplacement(int folder, const QByteArray& name, mode_t mode);
     ~FileReplacement();
@@ -97,61 +123,50 @@ public:
     // False once anything failed; later writes do nothing.
     bool Write(const char* data, qint64 size);
     bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
-    // Syncs and closes the temporary file and renames it over the target.
+    // Syncs and closes the file and puts it in the target's place.
     bool Commit();
     // The new file's complete content gets its name in the folder, never in
     // place of another file: false with errno EEXIST when the name is taken
     // (the file stays unnamed, ready for another name), or on failure (Why).
     bool CommitNew(const QByteArray& name);
-    // Gives up: the temporary file goes, the target stays as it was.
+    // Gives up: a new file goes, the target is as it was.
     void Cancel();
-    // The unnamed file, for a writer that opens it itself (/proc/self/fd/N).
-    int Descriptor() const { return file_.Get(); }
-    bool Ok() const { return why_.isEmpty(); }
+    // The file being written, for a writer that opens it itself (/proc/self/fd/N).
+    int Descriptor() const;
+    bool Ok() const { return failure_.Ok(); }
     // What went wrong, in the user's words; empty while all is well.
-    const QString& Why() const { return why_; }
-    TargetRefusal Refusal() const { return refusal_; }
+    const QString& Why() const { return failure_.why; }
+    TargetRefusal Refusal() const { return failure_.refusal; }
+    const ReplacementResult& Result() const { return result_; }
     // The file as a successful Commit left it.
-    const FileIdentity& Written() const { return written_; }
+    FileIdentity Written() const { return result_.outcome == ReplacementResult::Written ? *result_.left : FileIdentity(); }
 
 private:
-    void Resolve(const QString& path, Links links);
-    void Check(const struct stat& st, const std::optional<FileIdentity>& expected);
-    bool Unchanged() const;
-    FileDescriptor Create(mode_t mode, QByteArray& name);
-    bool KeepAttributes(int old, const struct stat& st);
+    void Start();
     void StartInPlace(int old, const struct stat& st);
-    void DropTemporary();
-    bool Restore();
-    bool Link(int file, QByteArray& name, bool asTarget);
-    bool LinkAs(int file, const QByteArray& as);
     bool CommitReplacement();
-    bool CommitInPlace();
-    bool SyncFolder();
+    bool Finish(ReplacementResult::Outcome outcome, const std::optional<FileIdentity>& left);
     void SyncWrittenPieces(qint64 before);
-    bool Fail(int error);
-    bool Fail(const QString& why);
-    bool Refuse(TargetRefusal refusal, const QString& what);
 
     FileDescriptor folder_;
     QByteArray name_;
     QString shown_;  // the target as messages name it
-    FileDescriptor file_;
-    QByteArray temporaryName_;
-    // Writing in place: the complete copy of the old file, named beside it.
-    FileDescriptor copy_;
-    QByteArray copyName_;
-    std::optional<mode_t> mode_;  // given to the replacement last
+    std::unique_ptr<NewFile> file_;
+    std::unique_ptr<InPlaceWrite> inPlace_;
+    std::optional<mode_t> mode_;  // given to the new file last
     std::optional<FileIdentity> expected_;
-    FileIdentity written_;
+    std::optional<FileIdentity> old_;  // the target as it was found
+    std::optional<struct stat> oldStat_;
+    bool targetIsNew_ = false;  // nothing was at the target's name
     qint64 bytesWritten_ = 0;
-    QString why_;
-    TargetRefusal refusal_ = TargetRefusal::None;
-    bool linkedAsTarget_ = false;
-    bool done_ = false;
-    bool synced_ = false;  // the new file is on disk; only a name is left to try
+    FileFailure failure_;
+    ReplacementResult result_;
 };
 
 // One write of a whole file through a FileReplacement.
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* why,
                  FileReplacement::Links links = FileReplacement::FollowLinks);
+
+// The complete copy that an in-place save of the file left because it did
+// not finish (see docs/grid-file.md); empty when there is none.
+QString UnfinishedSaveCopy(const QString& path);

@@ -22,6 +22,8 @@ constexpr int Error = 16;         // error icon, OK
 constexpr int YesNoCancel = 35;   // question icon, Yes, No, Cancel
 // Warning icon with the buttons 覆盖 (answers Yes), 另存为 (No) and 取消 (Cancel).
 constexpr int OverwriteSaveAsCancel = 51;
+// Warning icon with the buttons 打开副本 (answers Yes) and 保留损坏的文件 (No).
+constexpr int OpenCopyKeepDamaged = 52;
 }  // namespace MessageCode
 
 namespace MessageAnswer {

@@ -1,13 +1,13 @@
 #include "shell/RippleLink.h"
 
+#include "platform/UserDataFolder.h"
+
 #include "platform/SafeFiles.h"
 #include "shell/ripple/RippleBytes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QtDebug>
 
 #include <cerrno>
@@ -101,11 +101,7 @@ RippleSurface SurfaceOf(QImage& image)
 
 QString RippleLink::UserDataFolder()
 {
-    // The base-directory rules ignore a relative XDG_DATA_HOME; taken as it
-    // is, it would name a folder under whatever the working folder is.
-    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString base = QDir::isAbsolutePath(generic) ? generic : QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(base + QLatin1Char('/') + QCoreApplication::applicationName());
+    return ::UserDataFolder();
 }
 
 QString RippleLink::PrivateFolder()

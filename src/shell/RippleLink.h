@@ -14,9 +14,7 @@ class RippleLink {
 public:
     static constexpr const char* FileName = "WaterDll.dll";
 
-    // The user's settings folder, the same for every user, root included:
-    // $XDG_DATA_HOME/lanhe, or ~/.local/share/lanhe when that is unset or
-    // relative (named by the application, so each test program has its own).
+    // The user's settings folder (platform/UserDataFolder.h).
     static QString UserDataFolder();
     // The per-user folder the launcher installs the library into.
     static QString PrivateFolder();

@@ -4,7 +4,13 @@
 #include "platform/Sheet.h"
 #include "toolframe/ProgramState.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -13,6 +19,14 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 GridFileProgress Reporting(ProgressSteps& steps)
 {
     return [&steps](qint64 done) { return steps.Continue(static_cast<int>(done)); };
+}
+
+std::optional<FileIdentity> CurrentVersion(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity::Of(st);
 }
 
 bool AskForName(Ui& ui, FileDialogSettings& dialog, QWidget* parent, QString& target)
@@ -38,6 +52,16 @@ bool Write(const Sheet& sheet, const QString& target, Ui& ui, QWidget* parent, G
     return saved;
 }
 
+// A failed or cancelled save that put the window's file back leaves it at a
+// new version of the same bytes: that one is the window's now, so only
+// another program's change is asked about.
+void KeepVersionLeft(WindowFileState& file, const QString& target, const GridFileVersions& versions)
+{
+    if (target == file.currentFileName && versions.expected && versions.expected == file.fileVersion &&
+        versions.result.left)
+        file.fileVersion = versions.result.left;
+}
+
 // A file that another program changed since this window opened or saved it
 // is replaced only when the user says so; a file the user may not write is
 // refused, and another name asked for.
@@ -56,9 +80,10 @@ SaveOutcome Save(WindowFileState& file, const Sheet& sheet, Ui& ui, FileDialogSe
         bool cancelled = false;
         if (Write(sheet, target, ui, parent, versions, why, cancelled)) {
             file.modified = 0;
-            file.SetFile(target, versions.written);
+            file.SetFile(target, *versions.result.left);
             return SaveOutcome::Saved;
         }
+        KeepVersionLeft(file, target, versions);
         if (cancelled)
             return SaveOutcome::Cancelled;
         // The flag stays set: the changes are still not on disk.
@@ -94,13 +119,23 @@ int SaveGridFileCommand(WindowFileState& file, const Sheet& sheet, Ui& ui, FileD
 void LoadGridFileCommand(WindowFileState& file, Sheet& sheet, Ui& ui, QWidget* parent, const QString& name,
                          bool alertFirst)
 {
+    const QString copy = UnfinishedSaveCopy(name);
+    const bool fromCopy = !copy.isEmpty() &&
+                          ui.Message(QStringLiteral("文件 %1 上次没有保存完，可能已经损坏。\n保存前的完整副本在 %2。\n"
+                                                    "要打开这个副本，还是保留损坏的文件？")
+                                         .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(copy)),
+                                     MessageCode::OpenCopyKeepDamaged, QStringLiteral("询问")) == MessageAnswer::Yes;
     const std::unique_ptr<Progress> progress =
         ui.StartProgress(parent, QStringLiteral("正在打开文件…"), GridFileProgressTotal);
     ProgressSteps steps(*progress, 1);
     FileIdentity version;
-    if (LoadGridFile(sheet, name, Reporting(steps), &version)) {
-        file.modified = 0;
+    if (LoadGridFile(sheet, fromCopy ? copy : name, Reporting(steps), &version)) {
+        // The copy's grid is not yet what the file holds: the next save
+        // writes it back over the damaged file, and removes the copy.
+        file.modified = fromCopy ? 1 : 0;
         file.SetFile(name, version);
+        if (fromCopy)
+            file.fileVersion = CurrentVersion(name);
         return;
     }
     if (steps.Cancelled())

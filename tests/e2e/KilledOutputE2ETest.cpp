@@ -1,6 +1,7 @@
 // The program killed at any moment of a large export or drawing: every
 // folder it writes to holds what it held before, or the finished file.
 #include "drivers/standins/xlsx/XlsxReader.h"
+#include "support/KillSeed.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -107,7 +108,7 @@ TEST(KilledOutputE2E, AKillAtAnyMomentLeavesNoPartialOrPlaceholderFile)
     EXPECT_EQ(Unfinished(whole.output.path()), "");
     EXPECT_EQ(Entries(whole.temporary.path()).join(" ").toStdString(), "");
 
-    const quint32 seed = QRandomGenerator::global()->generate();
+    const quint32 seed = KillSeed();
     QRandomGenerator moments(seed);
     for (int k = 0; k < 5; ++k) {
         ScriptRun killed;
@@ -117,7 +118,7 @@ TEST(KilledOutputE2E, AKillAtAnyMomentLeavesNoPartialOrPlaceholderFile)
         killed.script.kill();
         killed.script.waitForFinished();
         const std::string where = "killed after " + std::to_string(at) + " ms of " + std::to_string(length) +
-                                  " (seed " + std::to_string(seed) + ")";
+                                  " (LANHE_KILL_SEED=" + std::to_string(seed) + ")";
         EXPECT_EQ(Unfinished(killed.output.path()), "") << where;
         EXPECT_EQ(Entries(killed.temporary.path()).join(" ").toStdString(), "") << where;
         for (const QString& entry : Entries(killed.output.path()))

@@ -1,5 +1,6 @@
 #include "platform/SafeFiles.h"
 #include "support/FileTraps.h"
+#include "support/FuseDisks.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
 
 #include <sys/xattr.h>
@@ -299,15 +301,19 @@ TEST(SafeFiles, ASaveKeepsWhatTheFileWas)
          }},
     };
     int n = 0;
+    QStringList skipped;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString folder = dir.filePath(QString::number(++n));
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(Chmod(folder, 0777));
         const QString path = folder + "/t.grd";
         PutBytes(path, OldBytes);
         ASSERT_TRUE(Chown(path, c.owner, c.group) && Chmod(path, c.mode)) << c.name;
-        if (c.dress && !c.dress(path))
-            GTEST_SKIP() << "the file system keeps no ACL or extended attribute here";
+        if (c.dress && !c.dress(path)) {
+            skipped << QString("%1: the file system keeps no ACL or extended attribute here").arg(c.name);
+            continue;
+        }
         const FileKeeping before = KeepingOf(path);
         const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QString why;
@@ -323,6 +329,8 @@ TEST(SafeFiles, ASaveKeepsWhatTheFileWas)
             EXPECT_EQ(BytesOf(path + "-2"), "new") << c.name;
         }
     }
+    if (!skipped.isEmpty())
+        std::cout << "[  SKIPPED ROWS ] " << skipped.join("; ").toStdString() << std::endl;
 }
 
 // Whatever the target's length, the temporary name beside it stays within
@@ -347,4 +355,158 @@ TEST(SafeFiles, ALongNameSavesAgainAndAgain)
         }
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+}
+
+namespace {
+
+// A folder of each kind a new file is named in: one with unnamed files,
+// and USB-stick disks without them, where a rename must not replace.
+struct NamingFolder {
+    const char* name;
+    std::function<QString(QString& why)> make;
+};
+
+QString FuseFolder(FuseDisk::Kind kind, const char* name, QString& why)
+{
+    FuseDisk& disk = FuseDisk::Of(kind);
+    why = disk.Why();
+    return disk.Ready() ? disk.NewFolder(name) : QString();
+}
+
+}  // namespace
+
+// A file that appears at the new file's name while it is written is never
+// replaced: the replacement refuses it as changed on disk, and a new file
+// named by number goes on to the next free name.
+TEST(SafeFiles, ANameTakenMeanwhileIsNeverReplaced)
+{
+    QTemporaryDir local;
+    const NamingFolder folders[] = {
+        {"a folder with unnamed files", [&](QString&) { return local.path(); }},
+        {"exFAT through FUSE", [](QString& why) { return FuseFolder(FuseDisk::ExFat, "taken", why); }},
+        {"FAT through FUSE", [](QString& why) { return FuseFolder(FuseDisk::Fat, "taken", why); }},
+    };
+    QStringList skipped;
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.name);
+        QString why;
+        const QString folder = f.make(why);
+        if (folder.isEmpty()) {
+            skipped << QString("%1: %2").arg(f.name, why);
+            continue;
+        }
+        const QString path = folder + "/t.grd";
+        FileReplacement file(path);
+        ASSERT_TRUE(file.Write("ours")) << file.Why().toStdString();
+        PutBytes(path, OldBytes);
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.Refusal(), TargetRefusal::ChangedOnDisk);
+        EXPECT_EQ(file.Why(), "文件 " + path + " 在打开或上次保存之后已被其他程序修改");
+        EXPECT_EQ(file.Result().outcome, ReplacementResult::Failed);
+        EXPECT_EQ(BytesOf(path), OldBytes);
+
+        FileReplacement drawing(FileReplacement::NewFileIn, folder);
+        ASSERT_TRUE(drawing.Write("drawing")) << drawing.Why().toStdString();
+        PutBytes(folder + "/Drawing1.dxf", OldBytes);
+        EXPECT_FALSE(drawing.CommitNew("Drawing1.dxf"));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_TRUE(drawing.CommitNew("Drawing2.dxf")) << drawing.Why().toStdString();
+        EXPECT_EQ(BytesOf(folder + "/Drawing1.dxf"), OldBytes);
+        EXPECT_EQ(BytesOf(folder + "/Drawing2.dxf"), "drawing");
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"Drawing1.dxf", "Drawing2.dxf", "t.grd"}));
+    }
+    if (!skipped.isEmpty())
+        std::cout << "[  SKIPPED ROWS ] " << skipped.join("; ").toStdString() << std::endl;
+}
+
+// Writing a file in place keeps its set-user-ID and set-group-ID bits,
+// which the kernel clears at the first write: the old mode goes back last,
+// after a save and after a failed save's restore alike.
+TEST(SafeFiles, AFileWrittenInPlaceKeepsItsWholeMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a save as the file's owner who is not root needs root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(Chmod(dir.path(), 0777));
+    const struct {
+        const char* name;
+        mode_t mode;
+        qint64 bytes;  // what the save writes; past the limit fails
+        bool saved;
+    } cases[] = {
+        {"set-user-ID, saved", 04755, 100, true},
+        {"set-group-ID, saved", 02775, 100, true},
+        {"set-user-ID, a failed save put back", 04755, 5000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("tool");
+        PutBytes(path, OldBytes);
+        ASSERT_TRUE(Chown(path, OtherUser, OtherUser) && Chmod(path, c.mode));
+        // A second link: only the file itself can be written.
+        const QByteArray link = QFile::encodeName(dir.filePath("tool-link"));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), link.constData()), 0);
+        {
+            AsUser owner(OtherUser, OtherUser);
+            ASSERT_TRUE(owner.Ok());
+            FileSizeLimit limit(1000);
+            QString why;
+            EXPECT_EQ(ReplaceFile(path, QByteArray(c.bytes, 'n'), &why), c.saved) << why.toStdString();
+        }
+        EXPECT_EQ(BytesOf(path), c.saved ? QByteArray(c.bytes, 'n') : OldBytes);
+        EXPECT_EQ(KeepingOf(path).mode, c.mode);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"tool", "tool-link"}));
+        ::unlink(link.constData());
+    }
+}
+
+// A failed or cancelled in-place save says which version of the file it
+// left: the old bytes, put back.
+TEST(SafeFiles, AFailedInPlaceSaveSaysWhatItLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.grd");
+    PutBytes(path, OldBytes);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + "-2").constData()), 0);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "failed");
+        FileReplacement file(path);
+        {
+            FileSizeLimit limit(1000);
+            file.Write(QByteArray(cancel ? 10 : 5000, 'n'));
+            cancel ? file.Cancel() : void(file.Commit());
+        }
+        EXPECT_EQ(file.Result().outcome, cancel ? ReplacementResult::Cancelled : ReplacementResult::Failed);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        ASSERT_TRUE(file.Result().left);
+        EXPECT_EQ(*file.Result().left, FileIdentity::Of(st));
+        EXPECT_EQ(BytesOf(path), OldBytes);
+    }
+}
+
+// The copy an unfinished in-place save left holds the last whole version:
+// a save refused before it writes keeps it, a failed one puts it back in
+// the file (which may be damaged) and only then lets it go.
+TEST(SafeFiles, TheCopyAnUnfinishedSaveLeftIsKeptUntilTheFileIsWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.grd");
+    const QString copy = path + ".保存前的副本";
+    PutBytes(path, "damag");
+    PutBytes(copy, OldBytes);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + "-2").constData()), 0);
+    {
+        FileReplacement refused(path, FileReplacement::FollowLinks, FileIdentity{});
+        EXPECT_EQ(refused.Refusal(), TargetRefusal::ChangedOnDisk);
+    }
+    EXPECT_EQ(BytesOf(copy), OldBytes);
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(ReplaceFile(path, QByteArray(200, 'n'), nullptr));
+    }
+    EXPECT_EQ(BytesOf(path), OldBytes);
+    EXPECT_FALSE(QFile::exists(copy));
 }

@@ -4,12 +4,14 @@
 #include "drivers/standins/DrawingProgram.h"
 #include "drivers/standins/Standins.h"
 #include "drivers/standins/XlsxModule.h"
+#include "platform/GridFile.h"
 #include "platform/Pictures.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
 #include "shell/MainWindow.h"
 #include "shell/RippleLink.h"
 #include "support/FileTraps.h"
+#include "support/FuseDisks.h"
 #include "support/SettingsFolder.h"
 #include "support/WindowFixture.h"
 #include "toolframe/GridFileCommands.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 
@@ -329,4 +332,132 @@ TEST(SavedFiles, LinksAreFollowedOnlyWhereTheKernelWould)
     ASSERT_TRUE(QFile::link(victim, dir.filePath("marker/a")));
     EXPECT_TRUE(writers.Marker(dir.filePath("marker"), 2).written);
     EXPECT_EQ(BytesOf(victim), precious);
+}
+
+namespace {
+
+// The file a writer left is whole: the grid loads, the picture reads, the
+// drawing ends with its end-of-file marker, the workbook reads back.
+bool Whole(const QString& kind, const QString& path)
+{
+    if (kind == "grid file") {
+        Sheet sheet(1, 1);
+        return LoadGridFile(sheet, path) && sheet.Text(60, 8) == "2060.82";
+    }
+    if (kind == "picture")
+        return !ReadPicture(path, "BMP").isNull();
+    if (kind == "drawing")
+        return BytesOf(path).endsWith("EOF\r\n");
+    QString why;
+    const std::optional<SpreadsheetWorkbook> book = ReadWorkbookFile(path, &why);
+    return book && book->sheets[0].cells.rbegin()->first.first == 80;
+}
+
+// What each writer's second version names.
+const std::map<QString, QString> WrittenName = {
+    {"grid file", "t.grd"}, {"picture", "figure.bmp"}, {"drawing", "Drawing1.dxf"}, {"workbook", "工作簿1.xlsx"}};
+
+// Anything but the writers' own files: a temporary or a copy left behind.
+QStringList Leftovers(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const auto& [kind, name] : WrittenName)
+        names.removeAll(name);
+    return names;
+}
+
+}  // namespace
+
+// Each writer writes a new file and then writes it again on every kind of
+// disk it may meet: a USB stick's exFAT or FAT (no unnamed files, no hard
+// links, no modes), a small tmpfs, and a folder the user may not write
+// holding the user's own files. Each time the whole file is written and
+// nothing is left beside it.
+TEST(SavedFiles, EveryWriterWritesTheWholeFileOnEveryKindOfDisk)
+{
+    SmallDisk tmpfs(8 << 20);
+    QTemporaryDir plain;
+    const struct {
+        const char* name;
+        std::function<QString(QString& folder)> prepare;  // why the disk cannot be had here
+        bool readOnlyFolder;
+        const char* refusesName = "";  // the writer whose file's name the disk does not take
+    } disks[] = {
+        {"exFAT through FUSE",
+         [](QString& folder) {
+             FuseDisk& disk = FuseDisk::Of(FuseDisk::ExFat);
+             folder = disk.Ready() ? disk.NewFolder("writers") : QString();
+             return disk.Why();
+         },
+         false},
+        {"FAT through FUSE",
+         [](QString& folder) {
+             FuseDisk& disk = FuseDisk::Of(FuseDisk::Fat);
+             folder = disk.Ready() ? disk.NewFolder("writers") : QString();
+             return disk.Why();
+         },
+         false, "workbook"},
+        {"a small tmpfs",
+         [&](QString& folder) {
+             folder = tmpfs.Path("writers");
+             QDir().mkpath(folder);
+             return QString(tmpfs.Why());
+         },
+         false},
+        {"the user's files in a folder they may not write",
+         [&](QString& folder) {
+             folder = plain.filePath("read-only");
+             QDir().mkpath(folder);
+             ::chmod(QFile::encodeName(plain.path()).constData(), 0755);
+             return ::geteuid() == 0 ? QString() : QString("writing as another user needs root");
+         },
+         true},
+    };
+    QStringList skipped;
+    for (const auto& disk : disks) {
+        SCOPED_TRACE(disk.name);
+        QString folder;
+        const QString why = disk.prepare(folder);
+        if (folder.isEmpty() || !why.isEmpty()) {
+            skipped << QString("%1: %2").arg(disk.name, why);
+            continue;
+        }
+        Writers writers;
+        for (const FileKind& kind : Kinds)
+            if (WrittenName.count(kind.name)) {
+                const Outcome first = (writers.*kind.write)(folder, 1);
+                if (QString(kind.name) == disk.refusesName)
+                    EXPECT_EQ(first.said, "磁盘不接受文件名 " + WrittenName.at(kind.name));
+                else
+                    EXPECT_TRUE(first.written) << kind.name << ": " << first.said.toStdString();
+            }
+        // The user's own files stay theirs to write; their folder does not.
+        std::unique_ptr<SettingsFolderAt> settings;
+        std::unique_ptr<AsUser> user;
+        if (disk.readOnlyFolder) {
+            const QString home = plain.filePath("home");
+            QDir().mkpath(home);
+            ::chown(QFile::encodeName(home).constData(), OtherUser, OtherUser);
+            for (const QString& name : QDir(folder).entryList(QDir::Files))
+                ::chown(QFile::encodeName(folder + "/" + name).constData(), OtherUser, OtherUser);
+            ::chmod(QFile::encodeName(folder).constData(), 0555);
+            settings = std::make_unique<SettingsFolderAt>(QFile::encodeName(home), "lanhe-saved-files");
+            user = std::make_unique<AsUser>(OtherUser, OtherUser);
+            ASSERT_TRUE(user->Ok());
+        }
+        for (const FileKind& kind : Kinds) {
+            if (!WrittenName.count(kind.name) || QString(kind.name) == disk.refusesName)
+                continue;
+            const Outcome second = (writers.*kind.write)(folder, 2);
+            EXPECT_TRUE(second.written) << kind.name << ": " << second.said.toStdString();
+            EXPECT_TRUE(Whole(kind.name, folder + "/" + WrittenName.at(kind.name))) << kind.name;
+        }
+        user.reset();
+        EXPECT_EQ(Leftovers(folder).join(' ').toStdString(), "");
+        if (disk.readOnlyFolder) {
+            EXPECT_EQ(Leftovers(plain.filePath("home/lanhe-saved-files/保存前的副本")), QStringList());
+        }
+    }
+    if (!skipped.isEmpty())
+        std::cout << "[  SKIPPED ROWS ] " << skipped.join("; ").toStdString() << std::endl;
 }

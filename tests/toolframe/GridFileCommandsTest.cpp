@@ -1,6 +1,9 @@
 #include "control/ForwardCalcWindow.h"
 #include "platform/GridFile.h"
+#include "platform/ScriptedUi.h"
+#include "toolframe/GridFileCommands.h"
 #include "support/FileTraps.h"
+#include "support/SettingsFolder.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 const ShownMessage AskToSave{"文件已经被修改，是否保存？", 35, "询问"};
@@ -329,5 +334,150 @@ TEST_F(FileCommands, ASaveRefusesOrAsksBeforeItReplacesAFileItMustNot)
         if (c.otherName) {
             EXPECT_TRUE(BytesOf(savedTo).contains("ours")) << c.name;
         }
+    }
+}
+
+// The user's own file in a folder they may not write is written in place,
+// with the complete copy in their settings folder meanwhile. Where that
+// folder takes no copy either, the read-only folder is named and another
+// name asked for.
+TEST_F(FileCommands, TheUsersFileInAFolderTheyMayNotWriteIsSaved)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a save as another user needs root";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const struct {
+        const char* name;
+        mode_t settingsMode;
+        bool saved;
+    } cases[] = {
+        {"the copy in the settings folder", 0755, true},
+        {"a settings folder that takes no copy", 0555, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QString("folder%1").arg(++n));
+        const QString home = dir.filePath(QString("home%1").arg(n));
+        const QString opened = folder + "/f.grd";
+        ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(home + "/lanhe-read-only"));
+        WindowFixture<ForwardCalcWindow> g;
+        g.Set(3, 1, "1000");
+        g.ui.AnswerNextFileDialog(opened);
+        g.Run("OnSaveSelected");
+        for (const QString& path : {opened, home, home + "/lanhe-read-only"})
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), OtherUser, OtherUser), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(home + "/lanhe-read-only").constData(), c.settingsMode), 0);
+        const QByteArray there = BytesOf(opened);
+        g.Set(4, 1, "ours");
+        g.ui.CancelNextFileDialog();
+        {
+            SettingsFolderAt settings(QFile::encodeName(home), "lanhe-read-only");
+            AsUser user(OtherUser, OtherUser);
+            ASSERT_TRUE(user.Ok());
+            g.Run("OnSaveSelected");
+        }
+        const WindowFileState& state = g.state.FileState(WindowKind::ForwardCalc);
+        EXPECT_EQ(BytesOf(opened).contains("ours"), c.saved);
+        EXPECT_EQ(state.modified, c.saved ? 0 : 1);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"f.grd"});
+        EXPECT_EQ(QDir(home + "/lanhe-read-only/保存前的副本").entryList(QDir::Files | QDir::Hidden), QStringList());
+        if (c.saved) {
+            EXPECT_TRUE(g.ui.messages.empty());
+            continue;
+        }
+        EXPECT_EQ(BytesOf(opened), there);
+        ASSERT_EQ(g.ui.messages.size(), 1u);
+        const QString told = "保存文件失败！\n文件夹 " + folder + " 是只读的，保存前的副本也不能放入 " + home +
+                             "/lanhe-read-only/保存前的副本：权限被拒绝\n请另存为其他文件名。";
+        EXPECT_EQ(g.ui.messages[0].text.toStdString(), told.toStdString());
+        EXPECT_EQ(g.ui.fileDialogs.back().title, "请输入欲保存到的文件名：");
+    }
+}
+
+// A save written in place that fails or is cancelled puts the old bytes
+// back, which gives the file a new time: the window keeps that version as
+// its own, so the next save does not ask about another program's change.
+TEST_F(FileCommands, AFailedSaveInPlaceLeavesTheFileTheWindowsOwn)
+{
+    TypeExample();
+    f.ui.AnswerNextFileDialog(path("t.grd"));
+    f.window->RunCommand("OnSaveSelected");
+    ASSERT_EQ(::link(QFile::encodeName(path("t.grd")).constData(), QFile::encodeName(path("t-link.grd")).constData()),
+              0);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "failed");
+        const QByteArray before = BytesOf(path("t.grd"));
+        f.Set(5, 1, QString(cancel ? 4000 : 8000, 'x'));
+        f.ui.messages.clear();
+        if (cancel) {
+            f.ui.CancelNextProgressAt(f.ui.progresses.back().steps);
+            f.window->RunCommand("OnSaveSelected");
+        } else {
+            FileSizeLimit limit(before.size() + 100);
+            f.window->RunCommand("OnSaveSelected");
+        }
+        EXPECT_EQ(BytesOf(path("t.grd")), before);
+        EXPECT_EQ(f.ui.messages.size(), cancel ? 0u : 1u) << (f.ui.messages.empty() ? "" : f.ui.messages[0].text.toStdString());
+        f.ui.messages.clear();
+        f.Set(6, 1, "saved");
+        f.window->RunCommand("OnSaveSelected");
+        EXPECT_TRUE(f.ui.messages.empty()) << f.ui.messages.front().text.toStdString();
+        EXPECT_TRUE(BytesOf(path("t-link.grd")).contains("saved"));
+        EXPECT_EQ(file().modified, 0);
+        f.Set(6, 1, "");
+        f.window->RunCommand("OnSaveSelected");
+    }
+}
+
+namespace {
+// Scripted answers, with another program's write at the first step of the
+// next long work.
+struct MeddledUi : ScriptedUi {
+    std::function<void()> meddle;
+    std::unique_ptr<Progress> StartProgress(QWidget* parent, const QString& text, int total) override
+    {
+        struct Meddled : Progress {
+            std::unique_ptr<Progress> inner;
+            std::function<void()> meddle;
+            bool Step(int done) override
+            {
+                if (meddle)
+                    std::exchange(meddle, nullptr)();
+                return inner->Step(done);
+            }
+        };
+        auto progress = std::make_unique<Meddled>();
+        progress->inner = ScriptedUi::StartProgress(parent, text, total);
+        progress->meddle = std::exchange(meddle, nullptr);
+        return progress;
+    }
+};
+}  // namespace
+
+// A file another program makes at the new file's name while the save runs
+// is never replaced unasked: the save asks as for a file changed on disk.
+TEST_F(FileCommands, AFileMadeAtTheNewNameMeanwhileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    for (const int answer : {MessageAnswer::Cancel, MessageAnswer::Yes}) {
+        SCOPED_TRACE(answer == MessageAnswer::Yes ? "覆盖" : "取消");
+        const QString target = path(answer == MessageAnswer::Yes ? "yes.grd" : "cancel.grd");
+        MeddledUi ui;
+        WindowFileState state;
+        Sheet sheet(60, 10);
+        sheet.SetText(3, 1, "ours");
+        state.modified = 1;
+        FileDialogSettings dialog;
+        ui.AnswerNextFileDialog(target);
+        ui.AnswerNextMessage(answer);
+        ui.meddle = [&] { PutBytes(target, "another program's"); };
+        SaveGridFileCommand(state, sheet, ui, dialog, nullptr);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], (ShownMessage{"文件 " + target + " 在打开或上次保存之后已被其他程序修改。\n要覆盖它，还是另存为其他文件？",
+                                                MessageCode::OverwriteSaveAsCancel, "询问"}));
+        EXPECT_EQ(BytesOf(target).contains("ours"), answer == MessageAnswer::Yes);
+        EXPECT_EQ(state.modified, answer == MessageAnswer::Yes ? 0 : 1);
+        EXPECT_EQ(state.currentFileName, answer == MessageAnswer::Yes ? target : QString());
     }
 }
