@@ -31,7 +31,7 @@
 
 #include <algorithm>
 
-QtUi::QtUi() = default;
+QtUi::QtUi(int progressDelayMilliseconds) : progressDelay_(progressDelayMilliseconds) {}
 QtUi::~QtUi() = default;
 
 int QtUi::Message(const QString& text, int code, const QString& caption)
@@ -277,12 +277,16 @@ namespace {
 // cancel button is pressed there, and the blocked tool window takes no input.
 class DialogProgress : public Progress {
 public:
-    DialogProgress(QWidget* parent, const QString& text, int total)
+    DialogProgress(QWidget* parent, const QString& text, int total, int delay)
         : dialog_(text, QStringLiteral("取消"), 0, std::max(total, 0), parent)
     {
         dialog_.setWindowTitle(QStringLiteral("请稍候"));
         dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setMinimumDuration(ShowAfterMilliseconds);
+        // The last step handles a click pressed just before it: a reset
+        // there would forget that cancel while the result is committed.
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+        dialog_.setMinimumDuration(delay);
         dialog_.setValue(0);
     }
 
@@ -295,12 +299,11 @@ public:
     }
 
 private:
-    static constexpr int ShowAfterMilliseconds = 500;
     QProgressDialog dialog_;
 };
 }  // namespace
 
 std::unique_ptr<Progress> QtUi::StartProgress(QWidget* parent, const QString& text, int total)
 {
-    return std::make_unique<DialogProgress>(parent, text, total);
+    return std::make_unique<DialogProgress>(parent, text, total, progressDelay_);
 }

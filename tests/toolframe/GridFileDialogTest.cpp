@@ -1,6 +1,5 @@
-// The real progress dialog over saving and opening the grid file of a full
-// sheet: past half a second it is up over the window, with a percentage of
-// all the work that moves.
+// The real progress dialog over saving and opening a grid file: it is up
+// over the window, with a percentage of all the work that moves.
 #include "platform/GridFile.h"
 #include "platform/Sheet.h"
 #include "support/RealProgressUi.h"
@@ -16,10 +15,9 @@
 #include <set>
 
 namespace {
-// As many cells as a sheet holds, of texts so long that the file is near
-// the largest the loader reads: the longest save and open there can be.
-constexpr int Rows = SheetLimits::MaxRows;
-constexpr int Columns = static_cast<int>(SheetLimits::MaxCells / SheetLimits::MaxRows);
+// Enough rows that every pass reports more than once.
+constexpr int Rows = 20000;
+constexpr int Columns = 4;
 
 // One shared text a column.
 QString ColumnText(int col)
