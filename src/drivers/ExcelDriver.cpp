@@ -26,7 +26,7 @@ AutomationObject FetchFromApplication(ExcelState& state, Ui& ui, ExcelSlot slot,
     return state.Slot(slot);
 }
 
-// What the program calls while it saves: Step(rows written) answers
+// What the program calls while it saves: Step(thousandths written) answers
 // whether to go on.
 class SaveProgress : public AutomationServer {
 public:
@@ -97,7 +97,7 @@ AutomationObject ExcelWorkbookLink::GetActiveWorkbook(ExcelState& state, Ui& ui)
                                 QStringLiteral("工作簿对象没有取出！"));
 }
 
-bool ExcelWorkbookLink::Save(const ExcelState& state, std::function<bool(int rowsWritten)> progress) const
+bool ExcelWorkbookLink::Save(const ExcelState& state, std::function<bool(int thousandths)> progress) const
 {
     const AutomationObject sink(std::make_shared<SaveProgress>(std::move(progress)));
     return state.Slot(ExcelSlot::ActiveWorkbook).Call(QStringLiteral("Save"), {sink}).ToBool();

@@ -62,10 +62,10 @@ public:
 class ExcelWorkbookLink {
 public:
     AutomationObject GetActiveWorkbook(ExcelState& state, Ui& ui) const;
-    // Writes the active workbook's file now, telling the progress the rows
-    // written; false when it was not written (a false answer of the
+    // Writes the active workbook's file now, telling the progress how far it
+    // has come in thousandths; false when it was not written (a false answer of the
     // progress writes nothing).
-    bool Save(const ExcelState& state, std::function<bool(int rowsWritten)> progress) const;
+    bool Save(const ExcelState& state, std::function<bool(int thousandths)> progress) const;
     // Closes the active workbook without saving it (a copy the user cancelled).
     void CloseUnsaved(ExcelState& state) const;
 };

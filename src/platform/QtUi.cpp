@@ -294,7 +294,13 @@ public:
     {
         if (dialog_.wasCanceled())
             return false;
-        dialog_.setValue(dialog_.maximum() == 0 ? done : std::min(done, dialog_.maximum()));
+        const int value = dialog_.maximum() == 0 ? done : std::min(done, dialog_.maximum());
+        // The dialog lets events through only when its value moves; a long
+        // part whose figure stands still must not leave the cancel unheard.
+        if (value == dialog_.value() && dialog_.isVisible())
+            QCoreApplication::processEvents();
+        else
+            dialog_.setValue(value);
         return !dialog_.wasCanceled();
     }
 

@@ -71,8 +71,9 @@ TEST(LastStepCancel, WritesNothingAndLeavesTheGridAsItWas)
         SetStandinWindow(window.get());
         for (const Cell& c : run.inputs)
             window->Grid().SetText(c.row, c.col, QString::fromUtf8(c.text));
-        if (run.computeFirst)
+        if (run.computeFirst) {
             ASSERT_TRUE(window->RunCommand("OnComputeClicked"));
+        }
         const SheetSnapshot before(window->Grid());
         const int modifiedBefore = window->FileState().modified;
 

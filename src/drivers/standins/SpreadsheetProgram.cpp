@@ -145,8 +145,8 @@ bool WriteDocument(WorkbookDocument& document, const WorkbookWriteProgress& prog
         document.path.clear();
     const bool first = document.path.isEmpty();
     bool cancelled = false;
-    const WorkbookWriteProgress told = [&](qint64 rows) {
-        cancelled = progress && !progress(rows);
+    const WorkbookWriteProgress told = [&](int thousandths) {
+        cancelled = progress && !progress(thousandths);
         return !cancelled;
     };
     QString why;
@@ -264,13 +264,13 @@ public:
 
 private:
     // Save(progress): the file is written now, whatever the screen shows;
-    // progress.Step(rows written) answers whether to go on.
+    // progress.Step(thousandths written) answers whether to go on.
     bool Save(const AutomationObject& progress)
     {
         if (!document_->changed && !document_->path.isEmpty())
             return true;
-        return WriteDocument(*document_, [&progress](qint64 rows) {
-            return progress.Call(QStringLiteral("Step"), {static_cast<int>(rows)}).ToBool();
+        return WriteDocument(*document_, [&progress](int thousandths) {
+            return progress.Call(QStringLiteral("Step"), {thousandths}).ToBool();
         });
     }
 
