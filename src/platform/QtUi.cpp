@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 
 QtUi::QtUi(int progressDelayMilliseconds) : progressDelay_(progressDelayMilliseconds) {}
 QtUi::~QtUi() = default;
@@ -273,12 +275,19 @@ std::unique_ptr<VideoPlayer> QtUi::CreateVideoPlayer(QWidget* window)
 }
 
 namespace {
+// A progress dialog whose work shows it, when it has run long enough.
+class WorkProgressDialog : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+    using QProgressDialog::forceShow;
+};
+
 // Once shown, the modal dialog handles the events of its own setValue: the
 // cancel button is pressed there, and the blocked tool window takes no input.
 class DialogProgress : public Progress {
 public:
     DialogProgress(QWidget* parent, const QString& text, int total, int delay)
-        : dialog_(text, QStringLiteral("取消"), 0, std::max(total, 0), parent)
+        : dialog_(text, QStringLiteral("取消"), 0, std::max(total, 0), parent), delay_(delay)
     {
         dialog_.setWindowTitle(QStringLiteral("请稍候"));
         dialog_.setWindowModality(Qt::WindowModal);
@@ -286,14 +295,19 @@ public:
         // there would forget that cancel while the result is committed.
         dialog_.setAutoReset(false);
         dialog_.setAutoClose(false);
-        dialog_.setMinimumDuration(delay);
+        // Shown by the work's own steps only: the dialog's timer would show
+        // it from any event loop, over a message that ends the work.
+        dialog_.setMinimumDuration(std::numeric_limits<int>::max());
         dialog_.setValue(0);
+        clock_.start();
     }
 
     bool Step(int done) override
     {
         if (dialog_.wasCanceled())
             return false;
+        if (!dialog_.isVisible() && clock_.elapsed() >= delay_)
+            dialog_.forceShow();
         const int value = dialog_.maximum() == 0 ? done : std::min(done, dialog_.maximum());
         // The dialog lets events through only when its value moves; a long
         // part whose figure stands still must not leave the cancel unheard.
@@ -305,7 +319,9 @@ public:
     }
 
 private:
-    QProgressDialog dialog_;
+    WorkProgressDialog dialog_;
+    int delay_;
+    QElapsedTimer clock_;
 };
 }  // namespace
 

@@ -463,6 +463,10 @@ bool WriteBook(const SpreadsheetWorkbook& workbook, int file, QString* why, cons
         return Fail(why, WorkbookReadCancelled());
     if (!problem.isEmpty())
         return Fail(why, WhyShort(folder, 2 * sheetBytes));
+    // On disk before the last word, so that naming it takes no time in which
+    // a cancel would go unheard.
+    if (fdatasync(file) != 0)
+        return Fail(why, FileErrorText(errno));
     return progress.Finished() || Fail(why, WorkbookReadCancelled());
 }
 
