@@ -40,6 +40,8 @@ TEST(ExportLimits, WritesTheWholeWorkbookOrSaysWhyAndLeavesNothing)
         {"64 KB left on the target", Place::Target, 64 * 1024, RLIM_INFINITY, "磁盘空间不足"},
         {"files of at most 50 KB: the workbook itself", std::nullopt, 0, 50'000, "文件超过了允许的大小"},
         {"files of at most 600 KB: the rows", std::nullopt, 0, 600'000, "文件超过了允许的大小"},
+        {"files of at most 1,005,000 bytes: the sheet as the close makes it", std::nullopt, 0, 1'005'000,
+         "文件超过了允许的大小"},
         {"files of at most 20 MB", std::nullopt, 0, 20'000'000, nullptr},
     };
     for (const Shortage& s : shortages) {
