@@ -26,11 +26,11 @@ AutomationObject FetchFromApplication(ExcelState& state, Ui& ui, ExcelSlot slot,
     return state.Slot(slot);
 }
 
-// What the program calls while it saves: Step(rows written) answers
-// whether to go on.
-class SaveProgress : public AutomationServer {
+// What the program calls while it saves or opens a file: Step(thousandths
+// done) answers whether to go on.
+class FileProgress : public AutomationServer {
 public:
-    explicit SaveProgress(std::function<bool(int)> step) : step_(std::move(step)) {}
+    explicit FileProgress(std::function<bool(int)> step) : step_(std::move(step)) {}
 
     AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
     {
@@ -85,10 +85,16 @@ void ExcelWorkbooksLink::AddWorkbook(ExcelState& state, std::optional<int> count
     state.Slot(ExcelSlot::Workbooks).Call(QStringLiteral("Add"), {count.value_or(1)});
 }
 
-bool ExcelWorkbooksLink::OpenWorkbook(ExcelState& state, const QString& path) const
+bool ExcelWorkbooksLink::OpenWorkbook(ExcelState& state, const QString& path,
+                                      std::function<bool(int thousandths)> progress) const
 {
     const AutomationObject& workbooks = state.Slot(ExcelSlot::Workbooks);
-    return !workbooks.IsEmpty() && !workbooks.Call(QStringLiteral("Open"), {path}).IsError();
+    if (workbooks.IsEmpty())
+        return false;
+    if (!progress)
+        return !workbooks.Call(QStringLiteral("Open"), {path}).IsError();
+    const AutomationObject sink(std::make_shared<FileProgress>(std::move(progress)));
+    return !workbooks.Call(QStringLiteral("Open"), {path, sink}).IsError();
 }
 
 AutomationObject ExcelWorkbookLink::GetActiveWorkbook(ExcelState& state, Ui& ui) const
@@ -97,9 +103,9 @@ AutomationObject ExcelWorkbookLink::GetActiveWorkbook(ExcelState& state, Ui& ui)
                                 QStringLiteral("工作簿对象没有取出！"));
 }
 
-bool ExcelWorkbookLink::Save(const ExcelState& state, std::function<bool(int rowsWritten)> progress) const
+bool ExcelWorkbookLink::Save(const ExcelState& state, std::function<bool(int thousandths)> progress) const
 {
-    const AutomationObject sink(std::make_shared<SaveProgress>(std::move(progress)));
+    const AutomationObject sink(std::make_shared<FileProgress>(std::move(progress)));
     return state.Slot(ExcelSlot::ActiveWorkbook).Call(QStringLiteral("Save"), {sink}).ToBool();
 }
 
@@ -182,11 +188,13 @@ void StartExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui)
     driver.cells.GetCells(state, ui);
 }
 
-bool OpenExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui, const QString& path)
+bool OpenExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui, const QString& path,
+                       std::function<bool(int thousandths)> progress)
 {
     if (state.Slot(ExcelSlot::Application).IsEmpty() && driver.application.Start(state, ui).IsEmpty())
         return false;
-    if (driver.workbooks.GetWorkbooks(state, ui).IsEmpty() || !driver.workbooks.OpenWorkbook(state, path))
+    if (driver.workbooks.GetWorkbooks(state, ui).IsEmpty() ||
+        !driver.workbooks.OpenWorkbook(state, path, std::move(progress)))
         return false;
     driver.workbook.GetActiveWorkbook(state, ui);
     driver.sheets.GetSheets(state, ui);

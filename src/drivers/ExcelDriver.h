@@ -55,17 +55,20 @@ public:
     AutomationObject GetWorkbooks(ExcelState& state, Ui& ui) const;
     void AddWorkbook(ExcelState& state, std::optional<int> count = std::nullopt) const;
     // Opens a workbook file in the program, which makes it the active one;
-    // false when the program refused it (it says why itself).
-    bool OpenWorkbook(ExcelState& state, const QString& path) const;
+    // false when the program refused it (it says why itself). Given a
+    // progress, the program tells it how far the reading has come in
+    // thousandths instead of showing its own; a false answer ends it.
+    bool OpenWorkbook(ExcelState& state, const QString& path,
+                      std::function<bool(int thousandths)> progress = {}) const;
 };
 
 class ExcelWorkbookLink {
 public:
     AutomationObject GetActiveWorkbook(ExcelState& state, Ui& ui) const;
-    // Writes the active workbook's file now, telling the progress the rows
-    // written; false when it was not written (a false answer of the
+    // Writes the active workbook's file now, telling the progress how far it
+    // has come in thousandths; false when it was not written (a false answer of the
     // progress writes nothing).
-    bool Save(const ExcelState& state, std::function<bool(int rowsWritten)> progress) const;
+    bool Save(const ExcelState& state, std::function<bool(int thousandths)> progress) const;
     // Closes the active workbook without saving it (a copy the user cancelled).
     void CloseUnsaved(ExcelState& state) const;
 };
@@ -134,5 +137,6 @@ void StartExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui);
 // Opens a workbook file in the instance the state holds (starting one when
 // it holds none); afterwards the Cells slot refers to the cells of the
 // file's active sheet. False when no instance could be reached or the file
-// was refused.
-bool OpenExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui, const QString& path);
+// was refused, or its reading cancelled through the progress.
+bool OpenExcelWorkbook(const ExcelDriver& driver, ExcelState& state, Ui& ui, const QString& path,
+                       std::function<bool(int thousandths)> progress = {});

@@ -334,9 +334,11 @@ bool SaveGridFile(const Sheet& sheet, const QString& path, QString* why, const G
         JsonWriter out(&file);
         passes.Next(WritingUntil);
         WriteDocument(out, sheet, passes);
-        // The commit syncs the file, with nothing to count: its share is told first.
+        // The commit syncs what is left of the file (it syncs as it writes),
+        // with nothing to count: the bar's end is told first, the last word
+        // before the file is replaced.
         passes.Next(GridFileProgressTotal);
-        const bool written = out.Finish() && passes.Tell(0, 1) && file.Commit();
+        const bool written = out.Finish() && passes.Tell(1, 1) && file.Commit();
         file.Cancel();
         if (versions) {
             versions->refusal = file.Refusal();

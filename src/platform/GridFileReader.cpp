@@ -694,6 +694,10 @@ bool LoadInto(Sheet& sheet, const QString& path, const GridFileProgress& progres
         !ReadSizes(values[RowHeights], rows, loaded, &Sheet::SetRowHeight) ||
         !ReadSizes(values[ColumnWidths], cols, loaded, &Sheet::SetColumnWidth))
         return false;
+    // The bar's end, the last word before the grid is replaced.
+    passes.Next(GridFileProgressTotal);
+    if (!passes.Tell(1, 1))
+        return false;
     sheet.Assign(std::move(loaded));
     if (fileVersion)
         *fileVersion = read;

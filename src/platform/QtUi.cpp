@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,8 +31,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 
-QtUi::QtUi() = default;
+QtUi::QtUi(int progressDelayMilliseconds) : progressDelay_(progressDelayMilliseconds) {}
 QtUi::~QtUi() = default;
 
 int QtUi::Message(const QString& text, int code, const QString& caption)
@@ -280,34 +282,57 @@ std::unique_ptr<VideoPlayer> QtUi::CreateVideoPlayer(QWidget* window)
 }
 
 namespace {
+// A progress dialog whose work shows it, when it has run long enough.
+class WorkProgressDialog : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+    using QProgressDialog::forceShow;
+};
+
 // Once shown, the modal dialog handles the events of its own setValue: the
 // cancel button is pressed there, and the blocked tool window takes no input.
 class DialogProgress : public Progress {
 public:
-    DialogProgress(QWidget* parent, const QString& text, int total)
-        : dialog_(text, QStringLiteral("取消"), 0, std::max(total, 0), parent)
+    DialogProgress(QWidget* parent, const QString& text, int total, int delay)
+        : dialog_(text, QStringLiteral("取消"), 0, std::max(total, 0), parent), delay_(delay)
     {
         dialog_.setWindowTitle(QStringLiteral("请稍候"));
         dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setMinimumDuration(ShowAfterMilliseconds);
+        // The last step handles a click pressed just before it: a reset
+        // there would forget that cancel while the result is committed.
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+        // Shown by the work's own steps only: the dialog's timer would show
+        // it from any event loop, over a message that ends the work.
+        dialog_.setMinimumDuration(std::numeric_limits<int>::max());
         dialog_.setValue(0);
+        clock_.start();
     }
 
     bool Step(int done) override
     {
         if (dialog_.wasCanceled())
             return false;
-        dialog_.setValue(dialog_.maximum() == 0 ? done : std::min(done, dialog_.maximum()));
+        if (!dialog_.isVisible() && clock_.elapsed() >= delay_)
+            dialog_.forceShow();
+        const int value = dialog_.maximum() == 0 ? done : std::min(done, dialog_.maximum());
+        // The dialog lets events through only when its value moves; a long
+        // part whose figure stands still must not leave the cancel unheard.
+        if (value == dialog_.value() && dialog_.isVisible())
+            QCoreApplication::processEvents();
+        else
+            dialog_.setValue(value);
         return !dialog_.wasCanceled();
     }
 
 private:
-    static constexpr int ShowAfterMilliseconds = 500;
-    QProgressDialog dialog_;
+    WorkProgressDialog dialog_;
+    int delay_;
+    QElapsedTimer clock_;
 };
 }  // namespace
 
 std::unique_ptr<Progress> QtUi::StartProgress(QWidget* parent, const QString& text, int total)
 {
-    return std::make_unique<DialogProgress>(parent, text, total);
+    return std::make_unique<DialogProgress>(parent, text, total, progressDelay_);
 }

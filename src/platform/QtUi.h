@@ -9,7 +9,9 @@ class SoundOutput;
 
 class QtUi : public Ui {
 public:
-    QtUi();
+    // Progress dialogs show once work has run this long; tests may show them at once.
+    static constexpr int DefaultProgressDelay = 500;
+    explicit QtUi(int progressDelayMilliseconds = DefaultProgressDelay);
     ~QtUi() override;
 
     int Message(const QString& text, int code, const QString& caption) override;
@@ -27,10 +29,13 @@ public:
     bool PrintSheet(QWidget* parent, const Sheet& sheet) override;
     void PreviewSheet(QWidget* parent, const Sheet& sheet) override;
     std::unique_ptr<VideoPlayer> CreateVideoPlayer(QWidget* window) override;
-    // A window-modal QProgressDialog, shown once the work has run half a second.
+    // A window-modal QProgressDialog, shown once the work has run the delay.
+    // A cancel stays a cancel to the end: reaching the last step neither
+    // resets nor closes it.
     std::unique_ptr<Progress> StartProgress(QWidget* parent, const QString& text, int total) override;
 
 private:
+    int progressDelay_;
     std::unique_ptr<PagePrinter> printer_;
     std::unique_ptr<SoundOutput> sound_;
     QString lastFolder_;   // of the last confirmed file dialog, any window's

@@ -16,6 +16,28 @@ namespace {
 const char* const ImportHeaders[ExcelRowColumns] = {"里程桩号",   "中桩坐标X",   "中桩坐标Y",
                                                     "左边桩坐标X", "左边桩坐标Y", "右边桩坐标X",
                                                     "右边桩坐标Y", "中心点方位角", "线  型"};
+// The import's progress in three parts of equal share: the workbook file
+// read, the sheet's rows read, and written. A part of `count` steps shows
+// its done steps within its share; its last ends the share, so the last
+// part's last step ends the bar.
+constexpr int ImportParts = 3;
+constexpr int ImportPartSteps = 1000;
+
+class ImportPart : public Progress {
+public:
+    ImportPart(Progress& whole, int part, int count) : whole_(whole), part_(part), count_(std::max(count, 1)) {}
+    bool Step(int done) override
+    {
+        const qint64 within = static_cast<qint64>(ImportPartSteps) * std::clamp(done, 0, count_) / count_;
+        return whole_.Step(part_ * ImportPartSteps + static_cast<int>(within));
+    }
+
+private:
+    Progress& whole_;
+    int part_;
+    int count_;
+};
+
 // A sheet whose rows do not all fit below row 6 is not read in part.
 void WarnTooManyRows(Ui& ui, int capacity)
 {
@@ -86,16 +108,22 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
     dialog.filter = QStringLiteral("Execl工作簿(*.xlsx)|*.xlsx");
     dialog.fileName = exportedWorkbook_.Get(QStringLiteral("FullName")).ToText();
     dialog.initialFolder = dialog.fileName.isEmpty() ? QString() : QFileInfo(dialog.fileName).absolutePath();
-    if (!UI().ShowFileDialog(this, dialog) ||
-        !OpenExcelWorkbook(state.excelDriver, state.excelState, UI(), dialog.fileName))
+    if (!UI().ShowFileDialog(this, dialog))
         return;
 
-    // One progress for reading the sheet's rows and writing them, half the
-    // bar each; a cancel while they are written puts the grid back.
+    // One progress over the whole import: the workbook file read, its
+    // sheet's rows read and written, a third of the bar each; a cancel while
+    // they are written puts the grid back.
+    const std::unique_ptr<Progress> progress =
+        UI().StartProgress(this, QStringLiteral("正在从Execl输入数据…"), ImportParts * ImportPartSteps);
+    ImportPart file(*progress, 0, ImportPartSteps);
+    if (!OpenExcelWorkbook(state.excelDriver, state.excelState, UI(), dialog.fileName,
+                           [&file](int thousandths) { return file.Step(thousandths); }))
+        return;
     Sheet& grid = Grid();
     const int last = state.excelDriver.sheet.LastUsedRow(state.excelState);
-    const std::unique_ptr<Progress> progress = UI().StartProgress(this, QStringLiteral("正在从Execl输入数据…"), 2 * last);
-    ProgressSteps reading(*progress, ExcelRowsPerStep);
+    ImportPart sheetRows(*progress, 1, last);
+    ProgressSteps reading(sheetRows, ExcelRowsPerStep);
     const std::optional<std::vector<QStringList>> rows =
         ReadSheetRows(state, UI(), reading, last, grid.MaxRowCount() - FirstResultRow + 1);
     if (!rows)
@@ -108,8 +136,9 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
         for (int c = 1; c <= ExcelRowColumns; ++c)
             grid.SetText(FirstResultRow + k, c, (*rows)[k][c - 1]);
     };
+    ImportPart written(*progress, 2, static_cast<int>(rows->size()));
     if (!WriteRowsInParts(grid, FirstResultRow, static_cast<int>(rows->size()), write,
-                          [&](int k) { return progress->Step(last + k); }))
+                          [&](int k) { return written.Step(k); }))
         UndoCommandChanges();
 }
 

@@ -101,7 +101,9 @@ bool ExportGridToExcel(ToolWindow& window)
     try {
         complete = CopyRows(window, n, *progress) &&
                    excel.workbook.Save(state.excelState,
-                                       [&progress, n](int rows) { return progress->Step(n + std::min(rows, n)); });
+                                       [&progress, n](int thousandths) {
+                                           return progress->Step(n + static_cast<int>(qint64(n) * thousandths / 1000));
+                                       });
     } catch (const std::bad_alloc&) {
         shortOfMemory = true;
     }

@@ -32,8 +32,12 @@ bool RunProgress::RowDone(int k)
 bool RunProgress::WriteRows(Sheet& grid, int firstRow, int count, const std::function<void(int)>& write)
 {
     const int before = stakes_ * (1 + textWeight_);
-    return WriteRowsInParts(grid, firstRow, count, write,
-                            [&](int k) { return progress_->Step(before + k * writeWeight_); });
+    // The last part ends the bar, whatever the run's stakes came to: a
+    // cancel pressed then is the one the dialog shows at its end.
+    const int total = stakes_ * (1 + textWeight_ + writeWeight_);
+    return WriteRowsInParts(grid, firstRow, count, write, [&](int k) {
+        return progress_->Step(k == count ? total : before + k * writeWeight_);
+    });
 }
 
 bool WriteRowsInParts(Sheet& grid, int firstRow, int count, const std::function<void(int)>& write,

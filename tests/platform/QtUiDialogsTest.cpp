@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -124,4 +125,23 @@ TEST_F(QtDialogs, ProgressShowsAfterHalfASecondAndItsCancelStopsTheWork)
         EXPECT_FALSE(progress->Step(40));
     }
     EXPECT_FALSE(window.findChild<QProgressDialog*>());
+}
+
+// A message that ends short work runs its own event loop past the delay:
+// the progress stays hidden, or it would cover the message.
+TEST_F(QtDialogs, ProgressIsNeverShownOverAMessageThatEndsTheWork)
+{
+    QWidget window;
+    window.show();
+    const std::unique_ptr<Progress> progress = ui.StartProgress(&window, "正在输出到Execl…", 100);
+    EXPECT_TRUE(progress->Step(10));
+    bool progressUp = true;
+    WhenUp<QMessageBox>([&](QMessageBox& box) {
+        QTimer::singleShot(QtUi::DefaultProgressDelay + 100, &box, [&] {
+            progressUp = window.findChild<QProgressDialog*>()->isVisible();
+            box.accept();
+        });
+    });
+    ui.Message("工作簿文件写入失败！", MessageCode::Error, "错误");
+    EXPECT_FALSE(progressUp);
 }

@@ -211,7 +211,7 @@ TEST_F(ArbitraryCurveExcel, CancelledImportsAndExportsChangeNothing)
 
 // Reading a large workbook shows the program's progress; cancelled, the
 // import reads nothing, says nothing and leaves the grid as it was.
-TEST_F(ArbitraryCurveExcel, ACancelledWorkbookReadLeavesTheGrid)
+TEST_F(ArbitraryCurveExcel, OneProgressCoversTheImportAndACancelInItsReadLeavesTheGrid)
 {
     SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
     for (int r = 1; r <= 5000; ++r)
@@ -221,11 +221,22 @@ TEST_F(ArbitraryCurveExcel, ACancelledWorkbookReadLeavesTheGrid)
     const SheetSnapshot before(f.grid());
     f.ui.CancelNextProgressAt(1);
     ImportFrom(path);
-    ASSERT_FALSE(f.ui.progresses.empty());
-    EXPECT_EQ(f.ui.progresses.front().text, "正在读入工作簿…");
+    ASSERT_EQ(f.ui.progresses.size(), 1u);
+    EXPECT_EQ(f.ui.progresses.front().text, "正在从Execl输入数据…");
     EXPECT_TRUE(f.ui.progresses.front().cancelled);
     EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_TRUE(before.Unchanged(f.grid()));
+
+    // Uncancelled, the one progress goes through the file's reading, the
+    // rows' reading and their writing to its end.
+    ImportFrom(path);
+    ASSERT_EQ(f.ui.progresses.size(), 2u);
+    const ShownProgress& whole = f.ui.progresses.back();
+    EXPECT_EQ(whole.text, "正在从Execl输入数据…");
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_GT(whole.steps, 3);
+    EXPECT_EQ(whole.lastDone, whole.total);
+    EXPECT_EQ(f.Text(7 + 4999, 1), "5000");
 }
 
 // What the user saved over the shown workbook comes back; a file that cannot

@@ -1,7 +1,7 @@
 // The real progress dialog over the two computes that can fill a whole
-// sheet: past half a second it is up over the window, with a percentage
-// that moves on while the stakes are worked out and their rows written,
-// and its cancel puts the grid back even while the rows are written.
+// sheet: it is up over the window, with a percentage that moves on while
+// the stakes are worked out and their rows written, and its cancel puts the
+// grid back even while the rows are written.
 #include "platform/Sheet.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "route/StraightSectionWindow.h"
@@ -17,7 +17,6 @@
 #include <memory>
 #include <set>
 
-#include <malloc.h>
 
 namespace {
 struct Cell {
@@ -41,14 +40,14 @@ TEST(LargeRunDialog, ShowsAMovingPercentageUntilTheRowsAreWritten)
     const LargeRun runs[] = {
         {"StraightSectionWindow",
          [](ProgramState& s, Ui& u) { return std::make_unique<StraightSectionWindow>(s, u); },
-         {{3, 2, "1000"}, {3, 3, "2000"}, {3, 4, "90°0′0″"}, {3, 5, "0"}, {3, 6, "1"}, {3, 7, "290000"},
+         {{3, 2, "1000"}, {3, 3, "2000"}, {3, 4, "90°0′0″"}, {3, 5, "0"}, {3, 6, "1"}, {3, 7, "20000"},
           {3, 8, "5"}, {3, 9, "6"}},
-         {290005, 1, "K290+000"}},
+         {20005, 1, "K20+000"}},
         {"ArbitraryCurveWindow",
          [](ProgramState& s, Ui& u) { return std::make_unique<ArbitraryCurveWindow>(s, u); },
-         {{3, 1, "0"}, {3, 2, "290000"}, {3, 3, "3000"}, {3, 4, "5000"}, {3, 5, "3"}, {3, 6, "5"}, {3, 7, "6"},
+         {{3, 1, "0"}, {3, 2, "20000"}, {3, 3, "3000"}, {3, 4, "5000"}, {3, 5, "3"}, {3, 6, "5"}, {3, 7, "6"},
           {5, 3, "1"}, {5, 4, "30°0′0″"}},
-         {290007, 1, "K290+0"}},
+         {20007, 1, "K20+0"}},
     };
     for (const LargeRun& run : runs) {
         SCOPED_TRACE(run.window);
@@ -93,9 +92,6 @@ TEST(LargeRunDialog, ShowsAMovingPercentageUntilTheRowsAreWritten)
         // through writing its rows.
         window->Grid().Assign(before.before);
         window->FileState().modified = modifiedBefore;
-        // The first run's memory handed back: this one has to take it anew
-        // too, and lasts as long.
-        malloc_trim(0);
         ProgressWatch watch;
         bool cancelled = false;
         watch.onSight = [&](QProgressDialog& dialog) {

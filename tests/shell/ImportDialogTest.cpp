@@ -19,9 +19,9 @@
 #include <tuple>
 
 namespace {
-// Enough cells that reading them takes well over half a second (one text
-// in all of them, which the writer stores once).
-constexpr int WorkbookRows = 120000;
+// Enough cells that their reading reports more than once (one text in all
+// of them, which the writer stores once).
+constexpr int WorkbookRows = 20000;
 
 ToolWindow* OpenToolWindowShown()
 {

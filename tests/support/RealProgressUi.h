@@ -1,8 +1,9 @@
 #pragma once
-// The program's own Ui with its real progress dialogs, the rest answered as
-// a script would (messages, file dialogs and sounds recorded, nothing
-// waits), and a watch that looks at every progress dialog shown while long
-// work runs: its timer fires whenever the dialog lets events through.
+// The program's own Ui with its real progress dialogs, shown from the first
+// step on, the rest answered as a script would (messages, file dialogs and
+// sounds recorded, nothing waits), and a watch that looks at every progress
+// dialog shown while long work runs: its timer fires whenever the dialog
+// lets events through, however fast the work goes.
 
 #include "platform/QtUi.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 struct RealProgressUi : QtUi {
+    RealProgressUi() : QtUi(0) {}
     int Message(const QString& text, int, const QString&) override
     {
         messages << text;
@@ -53,7 +55,7 @@ struct ProgressWatch {
                         onSight(*dialog);
                 }
         });
-        timer.start(10);
+        timer.start(0);
     }
 
     // Called at every look at a shown dialog.

@@ -233,8 +233,9 @@ TEST_F(FileCommands, CancelledSavesAndLoadsChangeNothing)
     f.Set(3, 1, "typed");
     const SheetCell typed = f.grid().Cell(3, 1);
     const int rowsBefore = f.grid().RowCount();
-    // Checking the document, making the cells and reading them.
-    const int loadSteps = 3;
+    // Checking the document, making the cells, reading them and the end,
+    // just before the grid is replaced.
+    const int loadSteps = 4;
     for (int step = 1; step <= loadSteps; ++step) {
         f.ui.CancelNextProgressAt(step);
         f.ui.AnswerNextMessage(MessageAnswer::No);

@@ -1,6 +1,5 @@
-// The real progress dialog over saving and opening the grid file of a full
-// sheet: past half a second it is up over the window, with a percentage of
-// all the work that moves.
+// The real progress dialog over saving and opening a grid file: it is up
+// over the window, with a percentage of all the work that moves.
 #include "platform/GridFile.h"
 #include "platform/Sheet.h"
 #include "support/RealProgressUi.h"
@@ -16,10 +15,9 @@
 #include <set>
 
 namespace {
-// As many cells as a sheet holds, of texts so long that the file is near
-// the largest the loader reads: the longest save and open there can be.
-constexpr int Rows = SheetLimits::MaxRows;
-constexpr int Columns = static_cast<int>(SheetLimits::MaxCells / SheetLimits::MaxRows);
+// Enough rows that every pass reports more than once.
+constexpr int Rows = 20000;
+constexpr int Columns = 4;
 
 // One shared text a column.
 QString ColumnText(int col)
@@ -75,4 +73,53 @@ TEST(GridFileDialog, ASaveAndAnOpenOfAFullSheetShowAMovingPercentage)
     }
     EXPECT_EQ(loaded.RowCount(), Rows);
     EXPECT_EQ(loaded.Text(Rows, Columns), ColumnText(Columns));
+}
+
+// A cancel at the last step, the bar at its end: the save leaves the old
+// file and the unsaved flag, the open leaves the grid as it was.
+TEST(GridFileDialog, ACancelAtTheLastStepWritesAndLoadsNothing)
+{
+    RealProgressUi ui;
+    QWidget window;
+    window.show();
+    Sheet sheet(Rows, Columns);
+    for (int r = 1; r <= Rows; ++r)
+        sheet.SetText(r, 1, ColumnText(1));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.grd"));
+    QString why;
+    ASSERT_TRUE(SaveGridFile(Sheet(2, 2), path, &why));
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = before.readAll();
+    before.close();
+
+    WindowFileState file;
+    file.modified = 1;
+    FileDialogSettings dialog;
+    ui.fileAnswer = path;
+    ProgressWatch watch;
+    bool cancelled = false;
+    watch.onSight = [&](QProgressDialog& shown) {
+        if (shown.value() == shown.maximum() && !cancelled) {
+            shown.cancel();
+            cancelled = true;
+        }
+    };
+    SaveGridFileCommand(file, sheet, ui, dialog, &window);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(file.modified, 1);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_EQ(before.readAll(), oldBytes);
+    before.close();
+
+    ASSERT_TRUE(SaveGridFile(sheet, path, &why));
+    Sheet loaded(3, 3);
+    loaded.SetText(1, 1, QStringLiteral("原有"));
+    cancelled = false;
+    LoadGridFileCommand(file, loaded, ui, &window, path, false);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(loaded.RowCount(), 3);
+    EXPECT_EQ(loaded.Text(1, 1), QStringLiteral("原有"));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
 }

@@ -37,9 +37,14 @@ struct FileStamp {
 };
 
 // A large workbook takes a while to read: the program shows its progress,
-// and a cancel ends the reading as if the file had not been opened.
-std::optional<SpreadsheetWorkbook> ReadBook(const QString& path, QString* why)
+// or tells the caller's, and a cancel ends the reading as if the file had
+// not been opened.
+std::optional<SpreadsheetWorkbook> ReadBook(const QString& path, QString* why, const AutomationObject& told = {})
 {
+    if (!told.IsEmpty())
+        return ReadWorkbookFile(path, why, [&told](int done) {
+            return told.Call(QStringLiteral("Step"), {done}).ToBool();
+        });
     constexpr int Thousandths = 1000;
     const std::unique_ptr<Progress> progress = StartStandinProgress(QStringLiteral("正在读入工作簿…"), Thousandths);
     if (!progress)
@@ -145,8 +150,8 @@ bool WriteDocument(WorkbookDocument& document, const WorkbookWriteProgress& prog
         document.path.clear();
     const bool first = document.path.isEmpty();
     bool cancelled = false;
-    const WorkbookWriteProgress told = [&](qint64 rows) {
-        cancelled = progress && !progress(rows);
+    const WorkbookWriteProgress told = [&](int thousandths) {
+        cancelled = progress && !progress(thousandths);
         return !cancelled;
     };
     QString why;
@@ -264,13 +269,13 @@ public:
 
 private:
     // Save(progress): the file is written now, whatever the screen shows;
-    // progress.Step(rows written) answers whether to go on.
+    // progress.Step(thousandths written) answers whether to go on.
     bool Save(const AutomationObject& progress)
     {
         if (!document_->changed && !document_->path.isEmpty())
             return true;
-        return WriteDocument(*document_, [&progress](qint64 rows) {
-            return progress.Call(QStringLiteral("Step"), {static_cast<int>(rows)}).ToBool();
+        return WriteDocument(*document_, [&progress](int thousandths) {
+            return progress.Call(QStringLiteral("Step"), {thousandths}).ToBool();
         });
     }
 
@@ -379,7 +384,9 @@ public:
 
     // Add's argument names a template; every template gives one empty sheet
     // here. Open(path) reads a workbook file and makes it the active one; a
-    // file it refuses is named to the user with the reason.
+    // file it refuses is named to the user with the reason. Open(path,
+    // progress) tells the reading to progress.Step(thousandths read), which
+    // answers whether to go on, and shows no progress of its own.
     AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
     {
         if (instance_->quit)
@@ -387,7 +394,10 @@ public:
         if (AutomationNameIs(name, "Add") && args.size() <= 1)
             return Activate(std::make_shared<WorkbookDocument>());
         if (AutomationNameIs(name, "Open") && args.size() == 1 && args[0].TypeCode() == VariantTypeCode::Text)
-            return Open(args[0].ToText());
+            return Open(args[0].ToText(), {});
+        if (AutomationNameIs(name, "Open") && args.size() == 2 && args[0].TypeCode() == VariantTypeCode::Text &&
+            args[1].IsObject())
+            return Open(args[0].ToText(), args[1].ToObject());
         return AutomationServer::CallMethod(name, args);
     }
 
@@ -399,10 +409,10 @@ private:
         return AutomationObject(std::make_shared<SpreadsheetPartServer>(instance_, std::move(document)));
     }
 
-    AutomationVariant Open(const QString& path)
+    AutomationVariant Open(const QString& path, const AutomationObject& progress)
     {
         QString why;
-        std::optional<SpreadsheetWorkbook> book = ReadBook(path, &why);
+        std::optional<SpreadsheetWorkbook> book = ReadBook(path, &why, progress);
         if (!book) {
             ReportRefused(path, why);
             return AutomationVariant::Error();

@@ -58,10 +58,11 @@ struct SpreadsheetWorkbook {
 // each time that moves; a false answer ends the reading.
 using WorkbookReadProgress = std::function<bool(int thousandths)>;
 
-// Told the rows written so far while a workbook file is written, every
-// thousand rows and once more when the file is complete; a false answer
-// ends the writing.
-using WorkbookWriteProgress = std::function<bool(qint64 rowsWritten)>;
+// Told how far the writing of a workbook file has come, in thousandths of
+// all of it (its rows, the compressing and the check of the written file),
+// now and then and at 1000 once the file is complete, before it is named;
+// a false answer ends the writing.
+using WorkbookWriteProgress = std::function<bool(int thousandths)>;
 
 // The reason given when a reading or a writing was ended through its
 // progress callback.
