@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Ui.h"
+#include "toolframe/FigureProgress.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
@@ -22,21 +23,29 @@ bool CadSketch::Reachable()
 // The entity each writer returns is a temporary: it is released at once.
 void CadSketch::Line(const CadPoint& from, const CadPoint& to)
 {
+    if (!Counted())
+        return;
     state_.cadDriver.modelSpace.AddLine(ui_, from, to);
 }
 
 void CadSketch::Circle(const CadPoint& centre, double radius)
 {
+    if (!Counted())
+        return;
     state_.cadDriver.modelSpace.AddCircle(ui_, CadPointVariant(centre), radius);
 }
 
 void CadSketch::Arc(const CadPoint& centre, double radius, double startDegrees, double endDegrees)
 {
+    if (!Counted())
+        return;
     state_.cadDriver.modelSpace.AddArc(ui_, centre, radius, startDegrees * Pi / 180, endDegrees * Pi / 180);
 }
 
 void CadSketch::Polyline(const std::vector<CadPoint>& points)
 {
+    if (!Counted())
+        return;
     state_.cadDriver.modelSpace.AddPolyline(ui_, points);
 }
 
@@ -47,12 +56,26 @@ void CadSketch::Text(const QString& text, const CadPoint& at)
 
 void CadSketch::Text(const QString& text, const CadPoint& at, double height)
 {
+    if (!Counted())
+        return;
     state_.cadDriver.modelSpace.AddText(ui_, text, at, height);
 }
 
 void CadSketch::ZoomExtents()
 {
+    if (Cancelled())
+        return;
     state_.cadDriver.application.ZoomExtents();
+}
+
+bool CadSketch::Cancelled() const
+{
+    return progress_ && progress_->Cancelled();
+}
+
+bool CadSketch::Counted()
+{
+    return !progress_ || progress_->Continue();
 }
 
 double CadSketch::TextHeight() const

@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+class FigureProgress;
 class ToolWindow;
 class Ui;
 struct ProgramState;
@@ -35,13 +36,22 @@ public:
     // At DrawingTextHeight, or at the height given.
     void Text(const QString& text, const CadPoint& at);
     void Text(const QString& text, const CadPoint& at, double height);
+    // Writes the drawing; nothing once cancelled.
     void ZoomExtents();
 
     double TextHeight() const;
 
+    // Counts each entity added as a unit of a long drawing's progress; once
+    // the user cancels, nothing more is added and nothing is written.
+    void CountOn(FigureProgress& progress) { progress_ = &progress; }
+    bool Cancelled() const;
+
 private:
+    bool Counted();
+
     ProgramState& state_;
     Ui& ui_;
+    FigureProgress* progress_ = nullptr;
 };
 
 // "北" at (x - 5, y + 2).

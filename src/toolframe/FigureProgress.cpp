@@ -1,0 +1,48 @@
+#include "toolframe/FigureProgress.h"
+
+#include "toolframe/ToolWindow.h"
+
+#include <algorithm>
+
+namespace {
+// Units between two steps of the progress: a step costs far more than a line.
+constexpr int PerStep = 4096;
+}  // namespace
+
+FigureProgress::FigureProgress(ToolWindow& window, const QString& text, int total)
+    : progress_(window.UI().StartProgress(&window, text, std::max(total, 1))),
+      steps_(*progress_, PerStep),
+      total_(std::max(total, 1))
+{
+}
+
+bool FigureProgress::Continue()
+{
+    // A figure may draw a few more things than it counted on (the background grid).
+    done_ = std::min(done_ + 1, total_);
+    return steps_.Continue(done_);
+}
+
+void ProgressCanvas::Line(int x1, int y1, int x2, int y2)
+{
+    if (progress_.Continue())
+        canvas_.Line(x1, y1, x2, y2);
+}
+
+void ProgressCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (progress_.Continue())
+        canvas_.Ellipse(x1, y1, x2, y2);
+}
+
+void ProgressCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (progress_.Continue())
+        canvas_.Rectangle(x1, y1, x2, y2);
+}
+
+void ProgressCanvas::Text(int x, int y, const QString& text)
+{
+    if (progress_.Continue())
+        canvas_.Text(x, y, text);
+}
