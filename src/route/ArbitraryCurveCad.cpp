@@ -49,9 +49,8 @@ void ArbitraryCurveWindow::OnExternalCadSelected()
     QStringList& texts = State().arbitraryCurveResults.chainageTexts;
     texts = std::move(gathered->chainageTexts);
     const int n = static_cast<int>(points.size());
-    FigureProgress progress(*this, QStringLiteral("正在输出到CAD…"), 1 + n * DrawingUnitsPerStake);
     CadSketch cad(*this);
-    cad.CountOn(progress);
+    const FigureProgress& progress = cad.ShowProgress(QStringLiteral("正在输出到CAD…"), 1 + n * DrawingUnitsPerStake);
     cad.Connect();
     cad.Polyline(points);
     for (int i = 1; i <= n && !progress.Cancelled(); ++i) {
@@ -71,9 +70,9 @@ void ArbitraryCurveWindow::OnCadLabelCoordinatesSelected()
     }
     UI().PlaySound(Sound::Click);
     const std::vector<CadPoint> points = CadPointsOf(gathered->points);
-    FigureProgress progress(*this, QStringLiteral("正在标注坐标…"), static_cast<int>(points.size()) * LabelUnitsPerStake);
     CadSketch cad(*this);
-    cad.CountOn(progress);
+    const FigureProgress& progress =
+        cad.ShowProgress(QStringLiteral("正在标注坐标…"), static_cast<int>(points.size()) * LabelUnitsPerStake);
     cad.Connect();
     for (size_t i = 0; i < points.size() && !progress.Cancelled(); ++i)
         CoordinateTexts(cad, points[i]);

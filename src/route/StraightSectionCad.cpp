@@ -53,8 +53,7 @@ void StraightSectionWindow::OnExternalCadSelected()
     }
     const int end = EndOfStakes(grid);
     UI().PlaySound(Sound::Click);
-    FigureProgress progress(*this, QStringLiteral("正在输出到CAD…"), (end - FirstStakeRow) * DrawingUnitsPerStake);
-    cad.CountOn(progress);
+    FigureProgress& progress = cad.ShowProgress(QStringLiteral("正在输出到CAD…"), (end - FirstStakeRow) * DrawingUnitsPerStake);
     std::vector<CadPoint> points;
     for (int r = FirstStakeRow; r < end; ++r) {
         points.push_back(StakePoint(grid, r));
@@ -82,8 +81,7 @@ void StraightSectionWindow::OnCadLabelCoordinatesSelected()
     if (!cad.Reachable())
         return;
     const int end = EndOfStakes(grid);
-    FigureProgress progress(*this, QStringLiteral("正在标注坐标…"), (end - FirstStakeRow) * LabelUnitsPerStake);
-    cad.CountOn(progress);
+    FigureProgress& progress = cad.ShowProgress(QStringLiteral("正在标注坐标…"), (end - FirstStakeRow) * LabelUnitsPerStake);
     // A stake on the easting 0 is a stake like any other.
     for (int r = FirstStakeRow; r < end && progress.Continue(); ++r)
         if (!grid.Text(r, 3).isEmpty())

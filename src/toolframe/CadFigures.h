@@ -6,6 +6,7 @@
 #include "drivers/CadDriver.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class FigureProgress;
@@ -21,6 +22,10 @@ constexpr double StakeCircleRadius = 0.5;
 class CadSketch {
 public:
     explicit CadSketch(ToolWindow& window);
+    // A cancelled sketch takes back what it added.
+    ~CadSketch();
+    CadSketch(const CadSketch&) = delete;
+    CadSketch& operator=(const CadSketch&) = delete;
 
     // Connects to or starts the drawing program into slot 0 and makes sure
     // its model space can be reached.
@@ -41,17 +46,22 @@ public:
 
     double TextHeight() const;
 
-    // Counts each entity added as a unit of a long drawing's progress; once
-    // the user cancels, nothing more is added and nothing is written.
-    void CountOn(FigureProgress& progress) { progress_ = &progress; }
+    // Starts a long drawing's progress, of which each entity added is a
+    // unit; once the user cancels, the entities this sketch added are
+    // deleted again, nothing more is added and nothing is written.
+    FigureProgress& ShowProgress(const QString& text, int total);
     bool Cancelled() const;
 
 private:
     bool Counted();
+    // Notes an entity the drawing program took.
+    void Added(const AutomationObject& entity);
 
+    ToolWindow& window_;
     ProgramState& state_;
     Ui& ui_;
-    FigureProgress* progress_ = nullptr;
+    std::unique_ptr<FigureProgress> progress_;
+    int added_ = 0;
 };
 
 // "北" at (x - 5, y + 2).

@@ -16,9 +16,16 @@ FigureProgress::FigureProgress(ToolWindow& window, const QString& text, int tota
 {
 }
 
+FigureProgress::~FigureProgress()
+{
+    if (!Cancelled())
+        progress_->Step(total_);
+}
+
 bool FigureProgress::Continue()
 {
-    // A figure may draw a few more things than it counted on (the background grid).
+    // A figure may draw a few more things than it counted on (the background
+    // grid), or fewer (a command's own last steps are counted on its total).
     done_ = std::min(done_ + 1, total_);
     return steps_.Continue(done_);
 }

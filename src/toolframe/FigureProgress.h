@@ -15,6 +15,8 @@ class ToolWindow;
 class FigureProgress {
 public:
     FigureProgress(ToolWindow& window, const QString& text, int total);
+    // Work that ends uncancelled ends at its total.
+    ~FigureProgress();
     // One more unit done; false once the user has cancelled.
     bool Continue();
     bool Cancelled() const { return steps_.Cancelled(); }
