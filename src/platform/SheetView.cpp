@@ -73,26 +73,23 @@ Cell DataEdge(const Sheet& sheet, Cell from, int dRow, int dCol)
     return at;
 }
 
+// Whether any of count cells from a cell on, a step (dRow, dCol) apart, holds data.
+bool AnyUsed(const Sheet& sheet, Cell from, int dRow, int dCol, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (Used(sheet, from.row + i * dRow, from.col + i * dCol))
+            return true;
+    return false;
+}
+
 // Ctrl+End's cell: the last row and the last column that hold data.
 Cell LastUsedCell(const Sheet& sheet)
 {
-    const auto rowUsed = [&](int r) {
-        for (int c = 1; c <= sheet.ColumnCount(); ++c)
-            if (Used(sheet, r, c))
-                return true;
-        return false;
-    };
     int row = sheet.RowCount();
-    while (row > 1 && !rowUsed(row))
+    while (row > 1 && !AnyUsed(sheet, {row, 1}, 0, 1, sheet.ColumnCount()))
         --row;
-    const auto columnUsed = [&](int c) {
-        for (int r = 1; r <= row; ++r)
-            if (Used(sheet, r, c))
-                return true;
-        return false;
-    };
     int col = sheet.ColumnCount();
-    while (col > 1 && !columnUsed(col))
+    while (col > 1 && !AnyUsed(sheet, {1, col}, 1, 0, row))
         --col;
     return {row, col};
 }
