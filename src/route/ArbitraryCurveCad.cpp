@@ -50,7 +50,8 @@ void ArbitraryCurveWindow::OnExternalCadSelected()
     texts = std::move(gathered->chainageTexts);
     const int n = static_cast<int>(points.size());
     CadSketch cad(*this);
-    const FigureProgress& progress = cad.ShowProgress(QStringLiteral("正在输出到CAD…"), 1 + n * DrawingUnitsPerStake);
+    const FigureProgress& progress =
+        cad.ShowProgress(QStringLiteral("正在输出到CAD…"), 1 + n * DrawingUnitsPerStake);
     cad.Connect();
     cad.Polyline(points);
     for (int i = 1; i <= n && !progress.Cancelled(); ++i) {

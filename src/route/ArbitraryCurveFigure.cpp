@@ -34,7 +34,8 @@ void ArbitraryCurveWindow::OnDrawClicked()
     results.points = std::move(gathered->points);
     results.chainageTexts = std::move(gathered->chainageTexts);
     UI().PlaySound(Sound::Click);
-    FigureProgress progress(*this, QStringLiteral("正在画图…"), static_cast<int>(results.points.size()) * DrawUnitsPerStake);
+    const int n = static_cast<int>(results.points.size());
+    FigureProgress progress(*this, QStringLiteral("正在画图…"), n * DrawUnitsPerStake);
     CanvasControl()->Clear();
     CanvasPlotState& plot = State().plot;
     plot.inputHorizontal.clear();
@@ -43,7 +44,7 @@ void ArbitraryCurveWindow::OnDrawClicked()
         plot.inputHorizontal.push_back(static_cast<float>(p.east));
         plot.inputVertical.push_back(static_cast<float>(p.north));
     }
-    PlotPointsUnder(progress, plot.inputHorizontal, plot.inputVertical, static_cast<int>(plot.inputHorizontal.size()));
+    PlotPointsUnder(progress, plot.inputHorizontal, plot.inputVertical, n);
 }
 
 // The last plot may be another window's figure with more points than the

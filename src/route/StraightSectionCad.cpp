@@ -53,7 +53,8 @@ void StraightSectionWindow::OnExternalCadSelected()
     }
     const int end = EndOfStakes(grid);
     UI().PlaySound(Sound::Click);
-    FigureProgress& progress = cad.ShowProgress(QStringLiteral("正在输出到CAD…"), (end - FirstStakeRow) * DrawingUnitsPerStake);
+    FigureProgress& progress =
+        cad.ShowProgress(QStringLiteral("正在输出到CAD…"), (end - FirstStakeRow) * DrawingUnitsPerStake);
     std::vector<CadPoint> points;
     for (int r = FirstStakeRow; r < end; ++r) {
         points.push_back(StakePoint(grid, r));
@@ -81,7 +82,8 @@ void StraightSectionWindow::OnCadLabelCoordinatesSelected()
     if (!cad.Reachable())
         return;
     const int end = EndOfStakes(grid);
-    FigureProgress& progress = cad.ShowProgress(QStringLiteral("正在标注坐标…"), (end - FirstStakeRow) * LabelUnitsPerStake);
+    FigureProgress& progress =
+        cad.ShowProgress(QStringLiteral("正在标注坐标…"), (end - FirstStakeRow) * LabelUnitsPerStake);
     // A stake on the easting 0 is a stake like any other.
     for (int r = FirstStakeRow; r < end && progress.Continue(); ++r)
         if (!grid.Text(r, 3).isEmpty())

@@ -242,7 +242,8 @@ void ToolWindow::PlotPointsOn(Canvas& canvas, std::vector<float>& horizontal, st
 void ToolWindow::ForgetFigure()
 {
     CanvasPlotState& plot = state_.plot;
-    for (std::vector<float>* list : {&plot.horizontalList, &plot.verticalList, &plot.horizontalCopy, &plot.verticalCopy})
+    for (std::vector<float>* list :
+         {&plot.horizontalList, &plot.verticalList, &plot.horizontalCopy, &plot.verticalCopy})
         list->clear();
     plot.lastPicture.clear();
     if (Canvas* canvas = CanvasControl()) {
