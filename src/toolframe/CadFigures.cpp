@@ -6,11 +6,13 @@
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
+#include <exception>
+
 CadSketch::CadSketch(ToolWindow& window) : window_(window), state_(window.State()), ui_(window.UI()) {}
 
 CadSketch::~CadSketch()
 {
-    if (Cancelled() && added_ > 0)
+    if (Cancelled() && added_ > 0 && std::uncaught_exceptions() == 0)
         state_.cadDriver.modelSpace.DeleteLast(ui_, added_);
 }
 

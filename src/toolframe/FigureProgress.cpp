@@ -3,6 +3,7 @@
 #include "toolframe/ToolWindow.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 // Units between two steps of the progress: a step costs far more than a line.
@@ -18,7 +19,9 @@ FigureProgress::FigureProgress(ToolWindow& window, const QString& text, int tota
 
 FigureProgress::~FigureProgress()
 {
-    if (!Cancelled())
+    // Not while a failure (out of memory) unwinds the command: the step
+    // lets events through and may allocate.
+    if (!Cancelled() && std::uncaught_exceptions() == 0)
         progress_->Step(total_);
 }
 
