@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -219,6 +220,24 @@ AutomationObject CadModelSpaceWriter::AddText(Ui& ui, const QString& text, std::
     if (space.IsEmpty())
         return AutomationObject();
     return space.Call("AddText", {text, at, height}).ToObject();
+}
+
+void CadModelSpaceWriter::DeleteLast(Ui& ui, int count) const
+{
+    const AutomationObject space = Resolve(ui, std::nullopt);
+    if (space.IsEmpty())
+        return;
+    bool ok = false;
+    const int entities = space.Get("Count").ToInt(&ok);
+    if (!ok)
+        return;
+    for (int i = entities - 1; i >= std::max(entities - count, 0); --i) {
+        AutomationObject entity = space.Call("Item", {i}).ToObject();
+        if (entity.IsEmpty())
+            return;
+        entity.Call("Delete");
+        entity.Release();
+    }
 }
 
 // --- CadUtilityLink ---------------------------------------------------------

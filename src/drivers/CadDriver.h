@@ -66,6 +66,9 @@ public:
                             double endAngle, std::optional<AutomationObject> modelSpace = std::nullopt) const;
     AutomationObject AddText(Ui& ui, const QString& text, std::optional<CadPoint> point, double height,
                              std::optional<AutomationObject> modelSpace = std::nullopt) const;
+    // Deletes the last count entities of the active drawing's model space,
+    // last first: how a drawing cancelled part way takes back what it added.
+    void DeleteLast(Ui& ui, int count) const;
 
 private:
     // The given model space, or the active drawing's when none was given.

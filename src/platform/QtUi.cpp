@@ -13,6 +13,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -24,6 +26,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolTip>
@@ -36,6 +39,27 @@
 QtUi::QtUi(int progressDelayMilliseconds) : progressDelay_(progressDelayMilliseconds) {}
 QtUi::~QtUi() = default;
 
+namespace {
+// The box sizes itself to its text and leaves its title only a little room,
+// measured in the application's font; the window manager draws the title
+// bolder and beside its own buttons, so a short text cut a long title. A
+// spacer in the box's layout keeps it as wide as the whole title needs.
+void KeepTitleWhole(QMessageBox& box, const QString& caption)
+{
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    // Room for the frame's icon and its three buttons, each about a title bar's height.
+    const int frameButtons = 5 * (metrics.height() + 8);
+    const int width = metrics.horizontalAdvance(caption) + frameButtons;
+    auto* layout = qobject_cast<QGridLayout*>(box.layout());
+    if (!layout)
+        return;
+    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), layout->rowCount(), 0, 1,
+                    layout->columnCount());
+}
+}  // namespace
+
 int QtUi::Message(const QString& text, int code, const QString& caption)
 {
     QMessageBox box(QApplication::activeWindow());
@@ -47,6 +71,10 @@ int QtUi::Message(const QString& text, int code, const QString& caption)
         break;
     case MessageCode::Error:
         box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageCode::Information:
+        box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case MessageCode::YesNoCancel:
@@ -71,6 +99,7 @@ int QtUi::Message(const QString& text, int code, const QString& caption)
     default:
         box.setStandardButtons(QMessageBox::Ok);
     }
+    KeepTitleWhole(box, caption);
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

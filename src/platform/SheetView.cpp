@@ -21,6 +21,79 @@ bool IsEnter(const QKeyEvent& key)
            (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+bool IsMovementKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A cell holds data when it has text, or lies in a merge whose first cell has.
+bool Used(const Sheet& sheet, int row, int col)
+{
+    if (const SheetBlock* m = sheet.MergeAt(row, col)) {
+        row = m->row;
+        col = m->col;
+    }
+    return !sheet.TextStart(row, col, 1).isEmpty();
+}
+
+struct Cell {
+    int row, col;
+};
+
+// Where Ctrl+arrow goes from a cell: along a run of filled cells to its last
+// one; from an empty cell or the end of a run, across empty cells to the
+// next filled one; else to the sheet's edge.
+Cell DataEdge(const Sheet& sheet, Cell from, int dRow, int dCol)
+{
+    // A merge is left from its far side.
+    if (const SheetBlock* m = sheet.MergeAt(from.row, from.col))
+        from = {dRow > 0 ? m->lastRow() : m->row, dCol > 0 ? m->lastCol() : m->col};
+    const auto inside = [&](Cell c) {
+        return c.row >= 1 && c.row <= sheet.RowCount() && c.col >= 1 && c.col <= sheet.ColumnCount();
+    };
+    const auto next = [&](Cell c) { return Cell{c.row + dRow, c.col + dCol}; };
+    if (!inside(next(from)))
+        return from;
+    const bool inRun = Used(sheet, from.row, from.col) && Used(sheet, next(from).row, next(from).col);
+    Cell at = next(from);
+    while (inside(next(at)) && (inRun ? Used(sheet, next(at).row, next(at).col) : !Used(sheet, at.row, at.col)))
+        at = next(at);
+    return at;
+}
+
+// Whether any of count cells from a cell on, a step (dRow, dCol) apart, holds data.
+bool AnyUsed(const Sheet& sheet, Cell from, int dRow, int dCol, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (Used(sheet, from.row + i * dRow, from.col + i * dCol))
+            return true;
+    return false;
+}
+
+// Ctrl+End's cell: the last row and the last column that hold data.
+Cell LastUsedCell(const Sheet& sheet)
+{
+    int row = sheet.RowCount();
+    while (row > 1 && !AnyUsed(sheet, {row, 1}, 0, 1, sheet.ColumnCount()))
+        --row;
+    int col = sheet.ColumnCount();
+    while (col > 1 && !AnyUsed(sheet, {1, col}, 1, 0, row))
+        --col;
+    return {row, col};
+}
+
 // Draws each cell (or merged block) from the sheet's presentation values;
 // only the visible cells are ever painted, whatever the row count.
 class SheetCellDelegate : public QStyledItemDelegate {
@@ -40,7 +113,18 @@ public:
             shade.setAlpha(70);
             painter->fillRect(option.rect, shade);
         }
+        // The current cell is framed, as a spreadsheet marks where typing goes.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (view && view->currentIndex() == index) {
+            painter->save();
+            painter->setPen(QPen(option.palette.highlight().color().darker(150), CurrentFrameWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
     }
+
+    static constexpr int CurrentFrameWidth = 2;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -124,6 +208,49 @@ void SheetView::scrollTo(const QModelIndex& index, ScrollHint hint)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + std::min(below, std::max(0, cell.top())));
 }
 
+QModelIndex SheetView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!(modifiers & Qt::ControlModifier) || !current.isValid())
+        return QTableView::moveCursor(action, modifiers);
+    const Cell from{current.row() + 1, current.column() + 1};
+    Cell to;
+    switch (action) {
+    case MoveUp: to = DataEdge(*sheet_, from, -1, 0); break;
+    case MoveDown: to = DataEdge(*sheet_, from, 1, 0); break;
+    case MoveLeft: to = DataEdge(*sheet_, from, 0, -1); break;
+    case MoveRight: to = DataEdge(*sheet_, from, 0, 1); break;
+    case MoveHome: to = {1, 1}; break;
+    case MoveEnd: to = LastUsedCell(*sheet_); break;
+    default: return QTableView::moveCursor(action, modifiers);
+    }
+    return MergeStart(to.row, to.col);
+}
+
+// The index that stands for a cell: the first cell of its merge, if any.
+QModelIndex SheetView::MergeStart(int row, int col) const
+{
+    if (const SheetBlock* m = sheet_->MergeAt(row, col)) {
+        row = m->row;
+        col = m->col;
+    }
+    return model()->index(row - 1, col - 1);
+}
+
+QItemSelectionModel::SelectionFlags SheetView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Ctrl with a movement key jumps; the selection still goes with the
+    // cursor (or, with Shift, extends), never left behind.
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier) && IsMovementKey(key->key())) {
+            const QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
+            return QTableView::selectionCommand(index, &plain);
+        }
+    }
+    return QTableView::selectionCommand(index, event);
+}
+
 void SheetView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
@@ -194,15 +321,16 @@ int SheetView::VisibleViewportHeight() const
 
 void SheetView::SyncSelection()
 {
-    const QModelIndexList picked = selectionModel()->selectedIndexes();
+    // The ranges, not every index: Shift+Ctrl+End may select a whole table.
+    const QItemSelection picked = selectionModel()->selection();
     if (picked.isEmpty())
         return;
-    int top = picked.first().row(), bottom = top, left = picked.first().column(), right = left;
-    for (const QModelIndex& i : picked) {
-        top = std::min(top, i.row());
-        bottom = std::max(bottom, i.row());
-        left = std::min(left, i.column());
-        right = std::max(right, i.column());
+    int top = picked.first().top(), bottom = top, left = picked.first().left(), right = left;
+    for (const QItemSelectionRange& range : picked) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
     }
     sheet_->SetSelection({top + 1, left + 1, bottom - top + 1, right - left + 1});
 }

@@ -2,7 +2,10 @@
 // The grid control ("表格1"): shows a Sheet with its presentation values and
 // edits cells in place. Its right press is handed to the window. Enter ends
 // an edit and moves to the cell below, Tab to the right; Delete empties the
-// selected cells.
+// selected cells. The keys move as a spreadsheet's do: the selection goes with
+// the cursor (Shift extends it), Ctrl+arrow to the edge of the data block,
+// Ctrl+Home to the first cell, Ctrl+End to the last used one, and the current
+// cell is framed, so what is typed, deleted or pasted lands where it shows.
 // The tool windows place it reaching below their lower edge, so the vertical
 // range is stretched by that hidden height to let every row reach the visible part.
 
@@ -25,6 +28,9 @@ signals:
     void RightPressed(QPoint globalPosition);
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -40,6 +46,7 @@ private:
     };
 
     void MoveToCellBelow();
+    QModelIndex MergeStart(int row, int col) const;
     void SyncSelection();
     void SyncSpans();
     void SyncSpansIfScrolled();

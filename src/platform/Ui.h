@@ -19,6 +19,7 @@ namespace MessageCode {
 constexpr int Ok = 0;             // OK, no icon
 constexpr int OkCancel = 1;       // OK and Cancel
 constexpr int Error = 16;         // error icon, OK
+constexpr int Information = 64;   // information icon, OK
 constexpr int YesNoCancel = 35;   // question icon, Yes, No, Cancel
 // Warning icon with the buttons 覆盖 (answers Yes), 另存为 (No) and 取消 (Cancel).
 constexpr int OverwriteSaveAsCancel = 51;

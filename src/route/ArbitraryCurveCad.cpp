@@ -7,6 +7,7 @@
 #include "route/ArbitraryCurveRows.h"
 #include "toolframe/CadFigures.h"
 #include "toolframe/CanvasFigure.h"
+#include "toolframe/FigureProgress.h"
 #include "toolframe/ProgramState.h"
 
 namespace {
@@ -22,6 +23,11 @@ std::vector<CadPoint> CadPointsOf(const std::vector<ArbitraryCurvePoint>& points
 
 // "北" stands four times as high as the other texts.
 const StakeLineTexts AlignmentStakeTexts{QStringLiteral("起点处： "), QStringLiteral("终点处： "), 4};
+
+// A stake's circle and its chainage (the polyline is one more unit).
+constexpr int DrawingUnitsPerStake = 2;
+// Its two coordinate texts.
+constexpr int LabelUnitsPerStake = 2;
 
 }  // namespace
 
@@ -42,11 +48,13 @@ void ArbitraryCurveWindow::OnExternalCadSelected()
     const std::vector<CadPoint> points = CadPointsOf(gathered->points);
     QStringList& texts = State().arbitraryCurveResults.chainageTexts;
     texts = std::move(gathered->chainageTexts);
+    const int n = static_cast<int>(points.size());
     CadSketch cad(*this);
+    const FigureProgress& progress =
+        cad.ShowProgress(QStringLiteral("正在输出到CAD…"), 1 + n * DrawingUnitsPerStake);
     cad.Connect();
     cad.Polyline(points);
-    const int n = static_cast<int>(points.size());
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n && !progress.Cancelled(); ++i) {
         cad.Connect();
         cad.Circle(points[i - 1], StakeCircleRadius);
         StakeTexts(cad, i, n, points[i - 1], texts[i - 1], AlignmentStakeTexts);
@@ -64,8 +72,10 @@ void ArbitraryCurveWindow::OnCadLabelCoordinatesSelected()
     UI().PlaySound(Sound::Click);
     const std::vector<CadPoint> points = CadPointsOf(gathered->points);
     CadSketch cad(*this);
+    const FigureProgress& progress =
+        cad.ShowProgress(QStringLiteral("正在标注坐标…"), static_cast<int>(points.size()) * LabelUnitsPerStake);
     cad.Connect();
-    for (const CadPoint& p : points)
-        CoordinateTexts(cad, p);
+    for (size_t i = 0; i < points.size() && !progress.Cancelled(); ++i)
+        CoordinateTexts(cad, points[i]);
     cad.ZoomExtents();
 }

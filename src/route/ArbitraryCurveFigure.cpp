@@ -7,7 +7,15 @@
 #include "platform/Sheet.h"
 #include "route/ArbitraryCurveRows.h"
 #include "toolframe/CanvasFigure.h"
+#include "toolframe/FigureProgress.h"
 #include "toolframe/ProgramState.h"
+
+namespace {
+// A stake's segment, its circle and its chainage.
+constexpr int DrawUnitsPerStake = 3;
+// Its two coordinate texts.
+constexpr int LabelUnitsPerStake = 2;
+}  // namespace
 
 void ArbitraryCurveWindow::BindFigureCommands()
 {
@@ -26,6 +34,8 @@ void ArbitraryCurveWindow::OnDrawClicked()
     results.points = std::move(gathered->points);
     results.chainageTexts = std::move(gathered->chainageTexts);
     UI().PlaySound(Sound::Click);
+    const int n = static_cast<int>(results.points.size());
+    FigureProgress progress(*this, QStringLiteral("正在画图…"), n * DrawUnitsPerStake);
     CanvasControl()->Clear();
     CanvasPlotState& plot = State().plot;
     plot.inputHorizontal.clear();
@@ -34,7 +44,7 @@ void ArbitraryCurveWindow::OnDrawClicked()
         plot.inputHorizontal.push_back(static_cast<float>(p.east));
         plot.inputVertical.push_back(static_cast<float>(p.north));
     }
-    PlotPoints(plot.inputHorizontal, plot.inputVertical, static_cast<int>(plot.inputHorizontal.size()));
+    PlotPointsUnder(progress, plot.inputHorizontal, plot.inputVertical, n);
 }
 
 // The last plot may be another window's figure with more points than the
@@ -47,12 +57,15 @@ void ArbitraryCurveWindow::OnLabelCoordinatesClicked()
     }
     const CanvasPlotState& plot = State().plot;
     const std::vector<ArbitraryCurvePoint>& points = State().arbitraryCurveResults.points;
-    Canvas& canvas = *CanvasControl();
-    const double height = canvas.Height();
     const size_t n = std::min({plot.horizontalCopy.size(), plot.verticalCopy.size(), points.size()});
-    for (size_t i = 0; i < n; ++i) {
+    FigureProgress progress(*this, QStringLiteral("正在标注坐标…"), static_cast<int>(n) * LabelUnitsPerStake);
+    ProgressCanvas canvas(*CanvasControl(), progress);
+    const double height = canvas.Height();
+    for (size_t i = 0; i < n && !progress.Cancelled(); ++i) {
         const ScreenPoint at{plot.horizontalCopy[i], height - plot.verticalCopy[i]};
         TextAt(canvas, at, 5, 3, QStringLiteral("X=") + GeneralText(points[i].north));
         TextAt(canvas, at, 5, 16, QStringLiteral("Y=") + GeneralText(points[i].east));
     }
+    if (progress.Cancelled())
+        ForgetFigure();
 }

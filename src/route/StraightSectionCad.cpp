@@ -6,6 +6,7 @@
 #include "platform/Sheet.h"
 #include "toolframe/CadFigures.h"
 #include "toolframe/CanvasFigure.h"
+#include "toolframe/FigureProgress.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ CadPoint StakePoint(const Sheet& grid, int row)
 
 const StakeLineTexts StraightStakeTexts{QStringLiteral("起点处： "), QStringLiteral("终点处： "), 1};
 
+// A stake's row read, its circle, its line and its text.
+constexpr int DrawingUnitsPerStake = 4;
+// Its row read and its two coordinate texts.
+constexpr int LabelUnitsPerStake = 3;
+
 }  // namespace
 
 void StraightSectionWindow::BindCadCommands()
@@ -47,9 +53,14 @@ void StraightSectionWindow::OnExternalCadSelected()
     }
     const int end = EndOfStakes(grid);
     UI().PlaySound(Sound::Click);
+    FigureProgress& progress =
+        cad.ShowProgress(QStringLiteral("正在输出到CAD…"), (end - FirstStakeRow) * DrawingUnitsPerStake);
     std::vector<CadPoint> points;
-    for (int r = FirstStakeRow; r < end; ++r)
+    for (int r = FirstStakeRow; r < end; ++r) {
         points.push_back(StakePoint(grid, r));
+        if (!progress.Continue())
+            return;
+    }
     StakeChain(cad, points);
     const int n = static_cast<int>(points.size());
     for (int k = 1; k <= n; ++k)
@@ -71,8 +82,10 @@ void StraightSectionWindow::OnCadLabelCoordinatesSelected()
     if (!cad.Reachable())
         return;
     const int end = EndOfStakes(grid);
+    FigureProgress& progress =
+        cad.ShowProgress(QStringLiteral("正在标注坐标…"), (end - FirstStakeRow) * LabelUnitsPerStake);
     // A stake on the easting 0 is a stake like any other.
-    for (int r = FirstStakeRow; r < end; ++r)
+    for (int r = FirstStakeRow; r < end && progress.Continue(); ++r)
         if (!grid.Text(r, 3).isEmpty())
             CoordinateTexts(cad, StakePoint(grid, r));
     cad.ZoomExtents();

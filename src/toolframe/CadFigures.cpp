@@ -2,10 +2,19 @@
 
 #include "platform/Numbers.h"
 #include "platform/Ui.h"
+#include "toolframe/FigureProgress.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
-CadSketch::CadSketch(ToolWindow& window) : state_(window.State()), ui_(window.UI()) {}
+#include <exception>
+
+CadSketch::CadSketch(ToolWindow& window) : window_(window), state_(window.State()), ui_(window.UI()) {}
+
+CadSketch::~CadSketch()
+{
+    if (Cancelled() && added_ > 0 && std::uncaught_exceptions() == 0)
+        state_.cadDriver.modelSpace.DeleteLast(ui_, added_);
+}
 
 void CadSketch::Connect()
 {
@@ -19,25 +28,32 @@ bool CadSketch::Reachable()
     return !state_.cadDriver.modelSpace.GetModelSpace(ui_).IsEmpty();
 }
 
-// The entity each writer returns is a temporary: it is released at once.
 void CadSketch::Line(const CadPoint& from, const CadPoint& to)
 {
-    state_.cadDriver.modelSpace.AddLine(ui_, from, to);
+    if (!Counted())
+        return;
+    Added(state_.cadDriver.modelSpace.AddLine(ui_, from, to));
 }
 
 void CadSketch::Circle(const CadPoint& centre, double radius)
 {
-    state_.cadDriver.modelSpace.AddCircle(ui_, CadPointVariant(centre), radius);
+    if (!Counted())
+        return;
+    Added(state_.cadDriver.modelSpace.AddCircle(ui_, CadPointVariant(centre), radius));
 }
 
 void CadSketch::Arc(const CadPoint& centre, double radius, double startDegrees, double endDegrees)
 {
-    state_.cadDriver.modelSpace.AddArc(ui_, centre, radius, startDegrees * Pi / 180, endDegrees * Pi / 180);
+    if (!Counted())
+        return;
+    Added(state_.cadDriver.modelSpace.AddArc(ui_, centre, radius, startDegrees * Pi / 180, endDegrees * Pi / 180));
 }
 
 void CadSketch::Polyline(const std::vector<CadPoint>& points)
 {
-    state_.cadDriver.modelSpace.AddPolyline(ui_, points);
+    if (!Counted())
+        return;
+    Added(state_.cadDriver.modelSpace.AddPolyline(ui_, points));
 }
 
 void CadSketch::Text(const QString& text, const CadPoint& at)
@@ -47,12 +63,39 @@ void CadSketch::Text(const QString& text, const CadPoint& at)
 
 void CadSketch::Text(const QString& text, const CadPoint& at, double height)
 {
-    state_.cadDriver.modelSpace.AddText(ui_, text, at, height);
+    if (!Counted())
+        return;
+    Added(state_.cadDriver.modelSpace.AddText(ui_, text, at, height));
 }
 
 void CadSketch::ZoomExtents()
 {
+    if (Cancelled())
+        return;
     state_.cadDriver.application.ZoomExtents();
+}
+
+FigureProgress& CadSketch::ShowProgress(const QString& text, int total)
+{
+    progress_ = std::make_unique<FigureProgress>(window_, text, total);
+    return *progress_;
+}
+
+bool CadSketch::Cancelled() const
+{
+    return progress_ && progress_->Cancelled();
+}
+
+bool CadSketch::Counted()
+{
+    return !progress_ || progress_->Continue();
+}
+
+// The entity itself is a temporary: it is released at once.
+void CadSketch::Added(const AutomationObject& entity)
+{
+    if (progress_ && !entity.IsEmpty())
+        ++added_;
 }
 
 double CadSketch::TextHeight() const

@@ -6,8 +6,10 @@
 #include "drivers/CadDriver.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
+class FigureProgress;
 class ToolWindow;
 class Ui;
 struct ProgramState;
@@ -20,6 +22,10 @@ constexpr double StakeCircleRadius = 0.5;
 class CadSketch {
 public:
     explicit CadSketch(ToolWindow& window);
+    // A cancelled sketch takes back what it added.
+    ~CadSketch();
+    CadSketch(const CadSketch&) = delete;
+    CadSketch& operator=(const CadSketch&) = delete;
 
     // Connects to or starts the drawing program into slot 0 and makes sure
     // its model space can be reached.
@@ -35,13 +41,27 @@ public:
     // At DrawingTextHeight, or at the height given.
     void Text(const QString& text, const CadPoint& at);
     void Text(const QString& text, const CadPoint& at, double height);
+    // Writes the drawing; nothing once cancelled.
     void ZoomExtents();
 
     double TextHeight() const;
 
+    // Starts a long drawing's progress, of which each entity added is a
+    // unit; once the user cancels, the entities this sketch added are
+    // deleted again, nothing more is added and nothing is written.
+    FigureProgress& ShowProgress(const QString& text, int total);
+    bool Cancelled() const;
+
 private:
+    bool Counted();
+    // Notes an entity the drawing program took.
+    void Added(const AutomationObject& entity);
+
+    ToolWindow& window_;
     ProgramState& state_;
     Ui& ui_;
+    std::unique_ptr<FigureProgress> progress_;
+    int added_ = 0;
 };
 
 // "北" at (x - 5, y + 2).

@@ -20,6 +20,18 @@ QString Cell(ToolWindow& window, int row, int col)
     return window.Grid().Text(row, col);
 }
 
+bool OnCanvas(const Canvas& canvas, ScreenPoint at)
+{
+    return at.x >= 0 && at.x <= canvas.Width() && at.y >= 0 && at.y <= canvas.Height();
+}
+
+// Moves a box of texts at (left, top) in from the edges it would pass.
+ScreenPoint MovedInside(const Canvas& canvas, double left, double top, double width, double height)
+{
+    return {std::max(0.0, std::min(left, canvas.Width() - width)),
+            std::max(0.0, std::min(top, canvas.Height() - height))};
+}
+
 // A point's name with its two coordinates below it, 10 px apart. For a point
 // on the canvas, a block that would pass the bottom stands as far above the
 // point instead, and one that would pass an edge is moved in, so every text
@@ -35,16 +47,25 @@ void CoordinateBlock(Canvas& canvas, const Points& points, size_t index, const Q
         width = std::max(width, canvas.TextWidth(text));
     const double height = 20 + canvas.TextHeight();   // first text's top to last text's bottom
     const ScreenPoint at = points[index];
-    double top = at.y + 10;
-    double left = at.x;
-    if (at.x >= 0 && at.x <= canvas.Width() && at.y >= 0 && at.y <= canvas.Height()) {
-        if (top + height > canvas.Height())
-            top = at.y - 10 - height;
-        top = std::max(0.0, std::min(top, canvas.Height() - height));
-        left = std::max(0.0, std::min(left, static_cast<double>(canvas.Width() - width)));
+    ScreenPoint corner{at.x, at.y + 10};
+    if (OnCanvas(canvas, at)) {
+        if (corner.y + height > canvas.Height())
+            corner.y = at.y - 10 - height;
+        corner = MovedInside(canvas, corner.x, corner.y, width, height);
     }
     for (int i = 0; i < 3; ++i)
-        TextAt(canvas, {left, top}, 0, 10 * i, texts[i]);
+        TextAt(canvas, corner, 0, 10 * i, texts[i]);
+}
+
+// A text beside a point on the canvas, moved in from an edge it would pass.
+void TextInside(Canvas& canvas, ScreenPoint at, double dx, double dy, const QString& text)
+{
+    if (!OnCanvas(canvas, at)) {
+        TextAt(canvas, at, dx, dy, text);
+        return;
+    }
+    TextAt(canvas, MovedInside(canvas, at.x + dx, at.y + dy, canvas.TextWidth(text), canvas.TextHeight()), 0, 0,
+           text);
 }
 
 // Segments, circles and, in the plot, every stake's chainage; the foot of the
@@ -130,12 +151,12 @@ void TraverseLabels(ToolWindow& window, Canvas& canvas, const Points& points, Fi
     for (size_t i = 0; i < n; ++i) {
         const int row = static_cast<int>(i) + 7;  // station rows start at 8 for point 2
         if (i == 0) {
-            TextAt(canvas, points[i], 5, -10, Cell(window, 3, 1));
+            TextInside(canvas, points[i], 5, -10, Cell(window, 3, 1));
         } else if (i == n - 1) {
-            TextAt(canvas, points[i], 5, -10, Cell(window, 6, 1));
+            TextInside(canvas, points[i], 5, -10, Cell(window, 6, 1));
         } else {
-            TextAt(canvas, points[i], 5, -10, Cell(window, row, 1));
-            TextAt(canvas, points[i], 15, -20, Cell(window, row + 1, 5));
+            TextInside(canvas, points[i], 5, -10, Cell(window, row, 1));
+            TextInside(canvas, points[i], 15, -20, Cell(window, row + 1, 5));
         }
     }
 }

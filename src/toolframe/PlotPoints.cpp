@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/Numbers.h"
 #include "toolframe/CanvasFigure.h"
+#include "toolframe/FigureProgress.h"
 #include "toolframe/ProgramState.h"
 #include "toolframe/ToolWindow.h"
 
@@ -198,24 +199,55 @@ void NorthMark(Canvas& canvas)
 
 void ToolWindow::PlotPoints(std::vector<float>& horizontal, std::vector<float>& vertical, int count)
 {
+    if (Canvas* canvas = CanvasControl())
+        PlotPointsOn(*canvas, horizontal, vertical, count);
+}
+
+void ToolWindow::PlotPointsUnder(FigureProgress& progress, std::vector<float>& horizontal,
+                                 std::vector<float>& vertical, int count)
+{
     Canvas* canvas = CanvasControl();
     if (!canvas)
         return;
+    ProgressCanvas counted(*canvas, progress);
+    PlotPointsOn(counted, horizontal, vertical, count);
+    if (progress.Cancelled())
+        ForgetFigure();
+}
+
+void ToolWindow::PlotPointsOn(Canvas& canvas, std::vector<float>& horizontal, std::vector<float>& vertical,
+                              int count)
+{
     const CanvasMember& member = CanvasMemberOf(kind_);
     CanvasPlotState& plot = state_.plot;
     if (member.clearsCanvas)
-        canvas->Clear();
+        canvas.Clear();
     const size_t n = std::min({static_cast<size_t>(std::max(count, 0)), horizontal.size(), vertical.size()});
     plot.horizontalList.assign(horizontal.begin(), horizontal.begin() + static_cast<std::ptrdiff_t>(n));
     plot.verticalList.assign(vertical.begin(), vertical.begin() + static_cast<std::ptrdiff_t>(n));
-    plot.canvasWidth = static_cast<float>(canvas->Width());
-    plot.canvasHeight = static_cast<float>(canvas->Height());
-    BackgroundGrid(*canvas, plot.canvasWidth, plot.canvasHeight);
+    plot.canvasWidth = static_cast<float>(canvas.Width());
+    plot.canvasHeight = static_cast<float>(canvas.Height());
+    BackgroundGrid(canvas, plot.canvasWidth, plot.canvasHeight);
     FitToCanvas(plot);
-    DrawFigure(*this, *canvas, ScreenPoints(plot), FigurePass::Plot);
+    DrawFigure(*this, canvas, ScreenPoints(plot), FigurePass::Plot);
     plot.horizontalCopy = plot.horizontalList;
     plot.verticalCopy = plot.verticalList;
-    NorthMark(*canvas);
+    NorthMark(canvas);
     if (member.storesPicture)
-        plot.lastPicture = canvas->PictureBmp(canvas->Width(), canvas->Height());
+        plot.lastPicture = canvas.PictureBmp(canvas.Width(), canvas.Height());
+}
+
+// A figure cancelled half drawn: the canvas is cleared and the plot holds no
+// points, so that labels and zooms find nothing to work on.
+void ToolWindow::ForgetFigure()
+{
+    CanvasPlotState& plot = state_.plot;
+    for (std::vector<float>* list :
+         {&plot.horizontalList, &plot.verticalList, &plot.horizontalCopy, &plot.verticalCopy})
+        list->clear();
+    plot.lastPicture.clear();
+    if (Canvas* canvas = CanvasControl()) {
+        canvas->Clear();
+        canvas->Repaint();
+    }
 }

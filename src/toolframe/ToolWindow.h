@@ -23,6 +23,7 @@ class QtCanvas;
 class Sheet;
 class SheetView;
 struct ProgramState;
+class FigureProgress;
 struct WindowFileState;
 
 // Whether a compute needs a cell: an optional cell left empty reads as 0.
@@ -133,6 +134,12 @@ public:
 
     // Canvas figure (PlotPoints.cpp, WheelZoom.cpp, ToolWindowCanvas.cpp).
     void PlotPoints(std::vector<float>& horizontal, std::vector<float>& vertical, int count);
+    // The same, each thing drawn counted by a long figure's progress; a
+    // cancel leaves the canvas cleared (ForgetFigure).
+    void PlotPointsUnder(FigureProgress& progress, std::vector<float>& horizontal, std::vector<float>& vertical,
+                         int count);
+    // Clears the canvas and empties the plot's points.
+    void ForgetFigure();
     void OnCanvasWheel(int distance, QPoint mouse);
     void OnCanvasLeftPressed();
     void OnClearCanvasClicked();
@@ -158,6 +165,7 @@ protected:
 
 private:
     void BuildControls();
+    void PlotPointsOn(Canvas& canvas, std::vector<float>& horizontal, std::vector<float>& vertical, int count);
     // The composite and circular curve windows keep the parts of the angle
     // they parsed last in their dmsParts.
     void KeepParsedDmsParts(const DmsFields& fields);

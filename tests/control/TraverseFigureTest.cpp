@@ -91,6 +91,30 @@ TEST(TraverseFigure, AfterAComputeRunsFromAThroughTheStationsToD)
     EXPECT_EQ(f.canvas.CallsOf("Ellipse").size(), 7u);
 }
 
+// At the canvas sizes of the normal and the full-screen view, the names of
+// the known points (D stands at the right edge) and the stations' azimuths
+// stand whole on the canvas.
+TEST(TraverseFigure, EveryNameAndAzimuthStaysInsideTheCanvas)
+{
+    const QSize sizes[] = {{700, 400}, {592, 311}, {1004, 683}, {1900, 995}};
+    for (const QSize size : sizes) {
+        Fixture f;
+        RecordingCanvas canvas(size.width(), size.height());
+        f.window->UseCanvas(&canvas);
+        f.Set(3, 1, QStringLiteral("已知点A"));
+        f.Set(6, 1, QStringLiteral("已知点D"));
+        f.Compute();
+        f.Run("OnDrawClicked");
+        const auto texts = canvas.CallsOf("Text");
+        ASSERT_EQ(texts.size(), 2u + 2 * 5 + 1) << "A, D, each station's name and azimuth, and 北";
+        for (const CanvasCall& t : texts) {
+            const QRect box(t.args[0], t.args[1], canvas.TextWidth(t.text), canvas.TextHeight());
+            EXPECT_TRUE(QRect(0, 0, size.width(), size.height()).contains(box))
+                << size.width() << " " << t.text.toStdString();
+        }
+    }
+}
+
 TEST(TraverseFigure, LabelsWriteEveryPointsCoordinatesAsTheCellsStand)
 {
     Fixture f;

@@ -276,6 +276,27 @@ TEST_F(DrawingProgramTest, ADrawingNoApplicationOpensIsNamedWithItsFolder)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains("Drawing1.dxf")) << ui.messages[0].text.toStdString();
     EXPECT_TRUE(ui.messages[0].text.contains(folder.path())) << ui.messages[0].text.toStdString();
-    EXPECT_EQ(ui.sounds, QStringList{"AlertSound"});
+    // The drawing is saved: a notice, not a warning.
+    EXPECT_EQ(ui.messages[0].code, MessageCode::Information);
+    EXPECT_TRUE(ui.sounds.isEmpty());
     EXPECT_EQ(ReadDrawing().entities.size(), 1u);
+}
+
+// A drawing cancelled part way deletes what it added: the model space counts
+// its entities and hands each out by index; a deleted one is gone from the file.
+TEST_F(DrawingProgramTest, EntitiesAreCountedAndDeletedByIndex)
+{
+    for (int i = 0; i < 3; ++i)
+        modelSpace.Call("AddLine", {Point(0, i), Point(1, i)});
+    EXPECT_EQ(modelSpace.Get("Count").ToInt(), 3);
+    EXPECT_TRUE(modelSpace.Call("Item", {3}).IsError());
+    EXPECT_TRUE(modelSpace.Call("Item", {-1}).IsError());
+    const AutomationObject last = modelSpace.Call("Item", {2}).ToObject();
+    EXPECT_FALSE(last.Call("Delete").IsError());
+    EXPECT_TRUE(last.Call("Delete").IsError()) << "deleted once";
+    EXPECT_EQ(modelSpace.Get("Count").ToInt(), 2);
+    EXPECT_FALSE(app.Call("ZoomExtents").IsError());
+    const auto lines = ReadDrawing().entities;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].Point(10).y, 1);
 }

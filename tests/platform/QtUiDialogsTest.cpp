@@ -5,6 +5,7 @@
 #include "support/ModalDialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,34 @@ TEST_F(QtDialogs, MessageBoxButtonsSpeakChinese)
     ASSERT_EQ(buttons.size(), 3);
     for (const QString& text : buttons)
         EXPECT_TRUE(HasChinese(text)) << text.toStdString();
+}
+
+// A short text under a long title: the box is as wide as the title drawn
+// bold by a window manager, with room for the frame's buttons beside it.
+TEST_F(QtDialogs, MessageBoxesAreWideEnoughForTheirWholeTitle)
+{
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const struct {
+        const char* text;
+        const char* caption;
+        int code;
+    } boxes[] = {
+        {"桩距和半径必须大于零", "请填写好已知数据", MessageCode::Ok},
+        {"分填写得太给力了，大于60了！！！", "提示：起点切线方位角中分有问题", MessageCode::Ok},
+        {"曲线不存在", "数据不合理曲中点小于圆曲线起点", MessageCode::Ok},
+        {"无已知数据", "已知数填写不完整", MessageCode::Error},
+    };
+    for (const auto& b : boxes) {
+        int width = 0;
+        WhenUp<QMessageBox>([&](QMessageBox& box) {
+            width = box.width();
+            box.button(QMessageBox::Ok)->click();
+        });
+        ui.Message(QString::fromUtf8(b.text), b.code, QString::fromUtf8(b.caption));
+        EXPECT_GE(width, metrics.horizontalAdvance(QString::fromUtf8(b.caption)) + 4 * metrics.height()) << b.caption;
+    }
 }
 
 TEST_F(QtDialogs, FileDialogsStartInTheUsersFoldersAndThenTheLastOneUsed)

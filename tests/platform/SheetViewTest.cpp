@@ -138,6 +138,94 @@ TEST_F(View, EditingInPlaceWritesTheCell)
     EXPECT_EQ(sheet.Text(5, 3), "1234.5");
 }
 
+namespace {
+// A column of two runs of data with empty rows between them, a row with a
+// gap, and the last used cell far below the first screen.
+struct KeyedView : ::testing::Test {
+    Sheet sheet{200, 10};
+    SheetView view{&sheet};
+    void SetUp() override
+    {
+        for (int r = 3; r <= 8; ++r)
+            sheet.SetText(r, 2, QString::number(r));
+        for (int r = 15; r <= 20; ++r)
+            sheet.SetText(r, 2, QString::number(r));
+        sheet.SetText(3, 5, QStringLiteral("右"));
+        sheet.SetText(150, 7, QStringLiteral("末"));
+        view.resize(800, 400);
+        view.show();
+        view.setFocus();
+        view.setCurrentIndex(sheet.index(2, 1));
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&view, &press);
+    }
+    // The cell the keyboard is on: current, the one selected block and in view.
+    void ExpectOn(int row, int col, const std::string& step)
+    {
+        EXPECT_EQ(view.currentIndex(), sheet.index(row - 1, col - 1)) << step;
+        EXPECT_EQ(sheet.Selection(), (SheetBlock{row, col, 1, 1})) << step;
+        EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(view.currentIndex()))) << step;
+    }
+    QImage CellImage(int row, int col)
+    {
+        return view.viewport()->grab(view.visualRect(sheet.index(row - 1, col - 1))).toImage();
+    }
+};
+}  // namespace
+
+TEST_F(KeyedView, CtrlMovesTakeTheSelectionToTheDataEdgesAndKeepItInView)
+{
+    const struct {
+        Qt::Key key;
+        int row, col;
+        const char* step;
+    } moves[] = {
+        {Qt::Key_Down, 8, 2, "end of the first run"},   {Qt::Key_Down, 15, 2, "start of the next run"},
+        {Qt::Key_Down, 20, 2, "end of the next run"},   {Qt::Key_Down, 200, 2, "no more data: the edge"},
+        {Qt::Key_Up, 20, 2, "back to the last run"},    {Qt::Key_End, 150, 7, "last used cell"},
+        {Qt::Key_Home, 1, 1, "first cell"},             {Qt::Key_Down, 3, 1, "first cell of column 1"},
+        {Qt::Key_Right, 3, 2, "a filled cell"},         {Qt::Key_Right, 3, 5, "across the gap"},
+        {Qt::Key_Right, 3, 10, "the row's edge"},       {Qt::Key_Left, 3, 5, "back across"},
+    };
+    sheet.SetText(3, 1, QStringLiteral("左"));
+    for (const auto& m : moves) {
+        Press(m.key);
+        ExpectOn(m.row, m.col, m.step);
+    }
+}
+
+TEST_F(KeyedView, DeleteTypingAndTheFrameFollowTheKeyboard)
+{
+    Press(Qt::Key_End);
+    Press(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(sheet.Text(150, 7), "");
+    EXPECT_EQ(sheet.Text(3, 2), "3");
+
+    Press(Qt::Key_Home);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+    QApplication::sendEvent(&view, &typed);
+    view.CommitEdit();
+    EXPECT_EQ(sheet.Text(1, 1), "9");
+
+    // Shift extends from where the cursor was.
+    view.setCurrentIndex(sheet.index(2, 1));
+    Press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view.currentIndex(), sheet.index(7, 1));
+    EXPECT_EQ(sheet.Selection(), (SheetBlock{3, 2, 6, 1}));
+
+    // Only the current cell of the selection is framed.
+    const QColor frame = view.palette().highlight().color().darker(150);
+    const auto edge = [&](int row) {
+        const QImage cell = CellImage(row, 2);
+        return cell.pixelColor(1, cell.height() / 2);
+    };
+    EXPECT_EQ(edge(8).rgb(), frame.rgb());
+    EXPECT_NE(edge(5).rgb(), frame.rgb());
+}
+
 TEST(LargeSheetView, TwentyThousandRowsKeepTheirOwnHeights)
 {
     Sheet sheet(20000, 10);
@@ -162,6 +250,7 @@ TEST(LargeSheetView, MergesFarDownAreShownMergedWhereverTheViewGoes)
     sheet.Merge({100, 5, 19880, 2});     // begins far above the last screen
     sheet.Merge({19990, 1, 11, 4});      // holds the last row's first cells
     sheet.Merge({19999, 5, 2, 2});       // holds the last cell
+    sheet.SetText(19999, 5, QStringLiteral("末"));   // Ctrl+End's last used cell
     SheetView view(&sheet);
     view.resize(800, 600);
     view.show();

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 struct RunningDrawing {
@@ -80,20 +81,53 @@ double DegreesInTurn(double radians)
     return degrees < 0 ? degrees + 360 : degrees;
 }
 
-// What an Add method hands back: the entity, which the driver only releases.
-class DrawingEntity : public AutomationServer {};
+// An entity of the drawing, as an Add method or the model space's Item
+// hands it back; Delete takes it out of the drawing.
+class DrawingEntity : public AutomationServer {
+public:
+    DrawingEntity(std::shared_ptr<RunningDrawing> drawing, size_t index)
+        : drawing_(std::move(drawing)), index_(index) {}
+
+    AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
+    {
+        std::vector<DxfEntity>& entities = drawing_->entities;
+        if (!AutomationNameIs(name, "Delete") || !args.empty() || index_ >= entities.size())
+            return AutomationVariant::Error();
+        entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(index_));
+        index_ = SIZE_MAX;   // deleted once
+        return AutomationVariant();
+    }
+
+private:
+    std::shared_ptr<RunningDrawing> drawing_;
+    size_t index_;
+};
 
 class DrawingModelSpace : public AutomationServer {
 public:
     explicit DrawingModelSpace(std::shared_ptr<RunningDrawing> drawing) : drawing_(std::move(drawing)) {}
 
+    AutomationVariant GetProperty(const QString& name, const AutomationArgs& args) override
+    {
+        if (AutomationNameIs(name, "Count") && args.empty())
+            return static_cast<int>(drawing_->entities.size());
+        return AutomationVariant::Error();
+    }
+
     AutomationVariant CallMethod(const QString& name, AutomationArgs& args) override
     {
+        if (AutomationNameIs(name, "Item") && args.size() == 1) {
+            bool ok = false;
+            const int index = args[0].ToInt(&ok);
+            if (!ok || index < 0 || static_cast<size_t>(index) >= drawing_->entities.size())
+                return AutomationVariant::Error();
+            return AutomationObject(std::make_shared<DrawingEntity>(drawing_, static_cast<size_t>(index)));
+        }
         const std::optional<DxfEntity> entity = Entity(name, args);
         if (!entity)
             return AutomationVariant::Error();
         drawing_->entities.push_back(*entity);
-        return AutomationObject(std::make_shared<DrawingEntity>());
+        return AutomationObject(std::make_shared<DrawingEntity>(drawing_, drawing_->entities.size() - 1));
     }
 
 private:
@@ -302,6 +336,9 @@ bool DrawingProgram::WriteDrawing()
         opened_ = false;
     }
     const bool first = filePath_.isEmpty();
+    // Entities deleted since may have taken the file's first ones.
+    firstEntity_ = std::min(firstEntity_, drawing_->entities.size());
+    writtenCount_ = std::min(writtenCount_, drawing_->entities.size());
     const std::vector<DxfEntity> entities(drawing_->entities.begin() + static_cast<std::ptrdiff_t>(firstEntity_),
                                           drawing_->entities.end());
     const QByteArray bytes = DxfFile(entities);

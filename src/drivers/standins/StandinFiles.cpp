@@ -168,8 +168,10 @@ void OpenOnDesktop(const QString& path, const QString& document)
 {
     if (DesktopHasApplicationFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return;
+    // The file is saved: the user is told where, not warned.
     const QFileInfo file(path);
-    ShowStandinFailure(QStringLiteral("没有可以打开%1文件的程序。\n%1已保存为 %2\n在文件夹 %3 中。")
-                           .arg(document, file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
-                       QStringLiteral("提示"));
+    if (Ui* ui = MessageUi())
+        ui->Message(QStringLiteral("没有可以打开%1文件的程序。\n%1已保存为 %2\n在文件夹 %3 中。")
+                        .arg(document, file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
+                    MessageCode::Information, QStringLiteral("提示"));
 }

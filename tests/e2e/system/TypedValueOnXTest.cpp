@@ -1,7 +1,9 @@
 // A value typed into a cell on a real X server (xdotool types and clicks as
 // a person does; openbox manages the window), Enter never pressed, reaches
 // the grid before the menu's save, the window manager's close and the
-// menu's compute. Run on a private Xvfb with openbox by with-xvfb.sh.
+// menu's compute; and after the keys that jump, Delete and typing act on the
+// one highlighted cell, in view. Run on a private Xvfb with openbox by
+// with-xvfb.sh.
 #include "platform/GridFile.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Sheet.h"
@@ -100,6 +102,15 @@ struct TypedValueOnX : ::testing::Test {
         ASSERT_EQ(window->Grid().Text(5, 3), before) << "the edit ended before the command";
     }
 
+    // Clicks a cell as a person does.
+    void ClickCell(int row, int col)
+    {
+        SheetView* view = window->GridView();
+        const QModelIndex cell = window->Grid().index(row - 1, col - 1);
+        view->scrollTo(cell);
+        ClickAt(view->viewport()->mapToGlobal(view->visualRect(cell).center()));
+    }
+
     QTemporaryDir folder;
     ProgramState state;
     ScriptedUi ui;
@@ -135,4 +146,44 @@ TEST_F(TypedValueOnX, ReachesTheGridBeforeSaveCloseAndCompute)
     EXPECT_EQ(window->Grid().Text(7, 1), "K0+0");
     EXPECT_EQ(window->Grid().Text(8, 1), "K0+25");
     EXPECT_EQ(window->Grid().Text(11, 1), "K0+100");
+}
+
+// The alignment window of the worked example, a value typed in (3,1): after
+// each jump the cursor, the selection and what the window shows agree, so
+// Delete and typing never reach a cell the user cannot see.
+TEST_F(TypedValueOnX, DeleteAndTypingActOnTheHighlightedCellAfterEachJump)
+{
+    Sheet& grid = window->Grid();
+    SheetView* view = window->GridView();
+    ClickCell(3, 1);
+    Xdotool({"type", "--delay", "40", "123"});
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(RunEventsUntil([&] { return grid.Text(3, 1) == "123"; }, 5000));
+
+    for (const char* jump : {"ctrl+Down", "ctrl+End", "ctrl+Home"}) {
+        SCOPED_TRACE(jump);
+        ClickCell(3, 1);
+        Xdotool({"key", jump});
+        const QModelIndex current = view->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        const int row = current.row() + 1, col = current.column() + 1;
+        EXPECT_NE(SheetBlock({row, col, 1, 1}), SheetBlock({3, 1, 1, 1})) << "the jump moved";
+        // The highlight went with the cursor: the cell, or the merge it heads.
+        const SheetBlock* merge = grid.MergeAt(row, col);
+        EXPECT_EQ(grid.Selection(), merge ? *merge : SheetBlock({row, col, 1, 1}));
+        // The cell stands whole in the part of the grid the window shows.
+        const QRect cell(view->viewport()->mapTo(window.get(), view->visualRect(current).topLeft()),
+                         view->visualRect(current).size());
+        const QRect shown = QRect(view->viewport()->mapTo(window.get(), QPoint()), view->viewport()->size())
+                                .intersected(window->rect());
+        EXPECT_TRUE(shown.contains(cell)) << row << "," << col;
+
+        Xdotool({"key", "Delete"});
+        EXPECT_EQ(grid.Text(row, col), "") << row << "," << col;
+        EXPECT_EQ(grid.Text(3, 1), "123") << "the value typed before stays";
+        Xdotool({"type", "--delay", "40", "77"});
+        Xdotool({"key", "Return"});
+        EXPECT_TRUE(RunEventsUntil([&] { return grid.Text(row, col) == "77"; }, 5000)) << row << "," << col;
+        EXPECT_EQ(grid.Text(3, 1), "123");
+    }
 }
