@@ -17,7 +17,7 @@ PACKAGES=(cmake g++ make pkg-config
   libxlsxwriter-dev libzip-dev libexpat1-dev xdg-utils gstreamer1.0-tools)
 # The tests, benchmarks and the real readers the tests hand files to.
 TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils imagemagick librecad python3-ezdxf libreoffice-calc-nogui
+  poppler-utils imagemagick librecad python3-ezdxf libreoffice-calc-nogui python3-openpyxl python3-xlsxwriter
   desktop-file-utils libglib2.0-bin xclip openbox xdotool)
 # The sanitizer and fuzz builds.
 CHECK_PACKAGES=(clang libclang-rt-14-dev)
