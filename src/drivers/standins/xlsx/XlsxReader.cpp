@@ -742,12 +742,8 @@ QString NumberText(std::string_view value, int decimals)
         std::to_chars(shown, shown + sizeof shown, number, std::chars_format::scientific, ShownDigits - 1);
     std::from_chars(shown, rounded.ptr, number);
     number += 0.0;  // a stored -0 shows as 0
-    if (decimals >= 0) {
-        const QString fixed = FixedText(number, decimals);
-        if (ReadNumberText(fixed) == number)
-            return fixed;
-    }
-    return GeneralText(number);
+    return decimals >= 0 && RoundHalfUp(number, decimals) == number ? FixedText(number, decimals)
+                                                                     : GeneralText(number);
 }
 
 // How deep a worksheet's elements nest (its extensions go deepest); a
