@@ -168,21 +168,14 @@ const OrderFiles& OrderTestFiles()
     return *files;
 }
 
-void ReadRowsInOrder(benchmark::State& state)
+void ReadRows(benchmark::State& state, QString OrderFiles::*file)
 {
-    const OrderFiles& files = OrderTestFiles();
+    const QString& path = OrderTestFiles().*file;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadXlsx(files.inOrder));
+        benchmark::DoNotOptimize(ReadXlsx(path));
 }
-BENCHMARK(ReadRowsInOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void ReadRowsReversed(benchmark::State& state)
-{
-    const OrderFiles& files = OrderTestFiles();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadXlsx(files.reversed));
-}
-BENCHMARK(ReadRowsReversed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ReadRows, InOrder, &OrderFiles::inOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ReadRows, Reversed, &OrderFiles::reversed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The menu command as the user runs it, on a fresh window.
 int ImportThroughWindow(const QString& path)
@@ -261,10 +254,10 @@ int main(int argc, char** argv)
         std::printf("time, import through the window / CSV read: %.2f (target <= 15)\n", reporter.times["Import"] / csv);
         std::printf("time, workbook reader alone / CSV read: %.2f\n", reporter.times["ReadWorkbook"] / csv);
     }
-    const double inOrder = reporter.times["ReadRowsInOrder"];
+    const double inOrder = reporter.times["ReadRows/InOrder"];
     if (inOrder > 0)
         std::printf("time, %d rows reversed / in order: %.2f (target <= 2)\n", OrderRows,
-                    reporter.times["ReadRowsReversed"] / inOrder);
+                    reporter.times["ReadRows/Reversed"] / inOrder);
     const long csvPeak = PeakOf(QStringLiteral("csv"), files.csv);
     const long readerPeak = PeakOf(QStringLiteral("reader"), files.xlsx);
     const long importPeak = PeakOf(QStringLiteral("import"), files.xlsx);
