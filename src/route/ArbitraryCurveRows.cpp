@@ -30,9 +30,10 @@ bool IsLabelRow(const Sheet& grid, int r)
 // headers) are none: an input row lies between two rows of labels.
 std::optional<ArbitraryCurvePoint> StakeAt(const Sheet& grid, int r)
 {
-    if (IsLabelRow(grid, r - 1) && IsLabelRow(grid, r + 1))
+    const std::optional<ArbitraryCurvePoint> point = CoordinatesAt(grid, r);
+    if (!point || (IsLabelRow(grid, r - 1) && IsLabelRow(grid, r + 1)))
         return std::nullopt;
-    return CoordinatesAt(grid, r);
+    return point;
 }
 
 bool SameNumber(const QString& a, const QString& b)

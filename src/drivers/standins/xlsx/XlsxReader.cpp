@@ -796,6 +796,10 @@ public:
         if (!inOrder_)
             SortKeepingTheLast(collected_);
         sheet.cells = std::move(collected_);
+        std::sort(formulasWithoutResult_.begin(), formulasWithoutResult_.end(),
+                  [](const SpreadsheetCellRef& a, const SpreadsheetCellRef& b) {
+                      return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+                  });
         sheet.formulasWithoutResult = std::move(formulasWithoutResult_);
         return sheet;
     }
