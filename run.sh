@@ -18,6 +18,7 @@ PACKAGES=(cmake g++ make pkg-config
 # The tests, benchmarks and the real readers the tests hand files to.
 TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils imagemagick librecad python3-ezdxf libreoffice-calc-nogui
+  python3-openpyxl python3-xlsxwriter
   desktop-file-utils libglib2.0-bin xclip openbox xdotool
   exfat-fuse exfatprogs fusefat dosfstools)
 # The sanitizer and fuzz builds.

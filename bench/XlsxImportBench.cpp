@@ -2,7 +2,8 @@
 // (the most rows below grid row 6), against reading the same cells from a
 // CSV with the standard library into the same rows of texts: time in one
 // run, peak memory in a fresh process of this program for each side. The
-// last lines give the ratios and their targets.
+// last lines give the ratios and their targets. Beside it, the reader on
+// 200,000 rows in order and the same rows written last to first.
 #include "RatioReporter.h"
 #include "StakeTable.h"
 #include "drivers/standins/SpreadsheetProgram.h"
@@ -21,7 +22,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -103,6 +106,77 @@ std::vector<QStringList> ReadCsvRows(const QString& path)
     return rows;
 }
 
+// 200,000 rows as the export writes them, and the same rows written from
+// the last to the first, as some programs write a table built bottom-up.
+constexpr int OrderRows = 200000;
+
+struct OrderFiles {
+    QTemporaryDir dir;
+    QString inOrder = dir.filePath(QStringLiteral("in-order.xlsx"));
+    QString reversed = dir.filePath(QStringLiteral("reversed.xlsx"));
+};
+
+QByteArray PartOf(zip_t* archive, const char* name)
+{
+    zip_stat_t stat;
+    zip_file_t* file = zip_fopen(archive, name, 0);
+    if (!file || zip_stat(archive, name, 0, &stat) != 0)
+        return {};
+    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    bytes.truncate(static_cast<qsizetype>(std::max<zip_int64_t>(zip_fread(file, bytes.data(), stat.size), 0)));
+    zip_fclose(file);
+    return bytes;
+}
+
+// The sheet part of `from` with its rows in the opposite order, into `to`.
+bool WriteReversed(const QString& from, const QString& to)
+{
+    if (!QFile::copy(from, to))
+        return false;
+    zip_t* archive = zip_open(QFile::encodeName(to).constData(), 0, nullptr);
+    if (!archive)
+        return false;
+    const char* const name = "xl/worksheets/sheet1.xml";
+    const QByteArray sheet = PartOf(archive, name);
+    const qsizetype first = sheet.indexOf("<row ");
+    const qsizetype end = sheet.lastIndexOf("</row>") + 6;
+    // Row elements hold no line breaks: one a line.
+    QList<QByteArray> rows = sheet.mid(first, end - first).replace("</row>", "</row>\n").split('\n');
+    std::reverse(rows.begin(), rows.end());
+    const QByteArray reversed = sheet.left(first) + rows.join() + sheet.mid(end);
+    zip_source_t* source = zip_source_buffer(archive, reversed.constData(), static_cast<zip_uint64_t>(reversed.size()), 0);
+    const bool replaced = source && zip_file_add(archive, name, source, ZIP_FL_OVERWRITE) >= 0;
+    return zip_close(archive) == 0 && replaced;
+}
+
+const OrderFiles& OrderTestFiles()
+{
+    static OrderFiles* files = [] {
+        auto* made = new OrderFiles;
+        SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
+        for (int r = 1; r <= OrderRows; ++r)
+            for (int c = 1; c <= Columns; ++c)
+                book.sheets[0].SetText(r, c, StakeCellText(r, c));
+        QString why;
+        if (!WriteXlsx(book, made->inOrder, &why) || !WriteReversed(made->inOrder, made->reversed))
+            std::fprintf(stderr, "cannot write the workbooks: %s\n", qPrintable(why));
+        const std::optional<SpreadsheetWorkbook> back = ReadXlsx(made->reversed, &why);
+        if (!back || back->sheets[0] != book.sheets[0])
+            std::fprintf(stderr, "the reversed workbook does not read as the same rows: %s\n", qPrintable(why));
+        return made;
+    }();
+    return *files;
+}
+
+void ReadRows(benchmark::State& state, QString OrderFiles::*file)
+{
+    const QString& path = OrderTestFiles().*file;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadXlsx(path));
+}
+BENCHMARK_CAPTURE(ReadRows, InOrder, &OrderFiles::inOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ReadRows, Reversed, &OrderFiles::reversed)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The menu command as the user runs it, on a fresh window.
 int ImportThroughWindow(const QString& path)
 {
@@ -180,6 +254,10 @@ int main(int argc, char** argv)
         std::printf("time, import through the window / CSV read: %.2f (target <= 15)\n", reporter.times["Import"] / csv);
         std::printf("time, workbook reader alone / CSV read: %.2f\n", reporter.times["ReadWorkbook"] / csv);
     }
+    const double inOrder = reporter.times["ReadRows/InOrder"];
+    if (inOrder > 0)
+        std::printf("time, %d rows reversed / in order: %.2f (target <= 2)\n", OrderRows,
+                    reporter.times["ReadRows/Reversed"] / inOrder);
     const long csvPeak = PeakOf(QStringLiteral("csv"), files.csv);
     const long readerPeak = PeakOf(QStringLiteral("reader"), files.xlsx);
     const long importPeak = PeakOf(QStringLiteral("import"), files.xlsx);

@@ -8,54 +8,32 @@
 
 namespace {
 
-// Digits from `i` on; returns the index after them.
-qsizetype SkipDigits(QStringView text, qsizetype i)
+// Both coordinates of a row as the number reader takes them (full-width
+// digits, blanks around them).
+std::optional<ArbitraryCurvePoint> CoordinatesAt(const Sheet& grid, int r)
 {
-    while (i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
-        ++i;
-    return i;
-}
-
-// Any letters (a line's or a ramp's prefix) ending in "K" or "k", the
-// kilometres, "+", the metres: K0+40, AK0+140, ZK1+100, k0+040, with
-// full-width digits and "＋" as their plain forms. The template rows an imported sheet
-// brings along (labels, inputs, headers) are no stakes.
-bool IsChainageText(const QString& typed)
-{
-    const QString text = PlainNumberText(typed);
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isLetter())
-        ++i;
-    if (i == 0 || (text[i - 1] != u'K' && text[i - 1] != u'k'))
-        return false;
-    if (i < text.size() && text[i] == u'-')
-        ++i;
-    const qsizetype plus = SkipDigits(text, i);
-    if (plus == i || plus >= text.size() || text[plus] != u'+')
-        return false;
-    const qsizetype metres = plus + 1;
-    qsizetype end = SkipDigits(text, metres);
-    if (end == metres)
-        return false;
-    if (end < text.size() && text[end] == u'.') {
-        const qsizetype fraction = end + 1;
-        end = SkipDigits(text, fraction);
-        if (end == fraction)
-            return false;
-    }
-    return end == text.size();
-}
-
-// A stake row: its chainage and both coordinates as the number reader takes them.
-std::optional<ArbitraryCurvePoint> StakeAt(const Sheet& grid, int r)
-{
-    if (!IsChainageText(grid.Text(r, 1)))
-        return std::nullopt;
     const std::optional<double> north = ReadNumberText(grid.Text(r, 2));
     const std::optional<double> east = ReadNumberText(grid.Text(r, 3));
     if (!north || !east)
         return std::nullopt;
     return ArbitraryCurvePoint{*east, *north};
+}
+
+// A row of labels or headers: a coordinate cell holds a text that is no number.
+bool IsLabelRow(const Sheet& grid, int r)
+{
+    return !CoordinatesAt(grid, r) && !(grid.Text(r, 2).isEmpty() && grid.Text(r, 3).isEmpty());
+}
+
+// A stake row: both coordinates are numbers, whatever its chainage text
+// reads. The template rows an exported sheet brings back (labels, inputs,
+// headers) are none: an input row lies between two rows of labels.
+std::optional<ArbitraryCurvePoint> StakeAt(const Sheet& grid, int r)
+{
+    const std::optional<ArbitraryCurvePoint> point = CoordinatesAt(grid, r);
+    if (!point || (IsLabelRow(grid, r - 1) && IsLabelRow(grid, r + 1)))
+        return std::nullopt;
+    return point;
 }
 
 bool SameNumber(const QString& a, const QString& b)

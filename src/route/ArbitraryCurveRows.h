@@ -1,6 +1,7 @@
 #pragma once
 // The result rows of the alignment table as the figure and drawing commands
-// take them: runs joined, blank rows and repeated run starts left out.
+// take them: runs joined, blank rows, repeated run starts and the rows that
+// are no stakes (labels, headers, inputs) left out.
 
 #include "route/RouteLists.h"
 

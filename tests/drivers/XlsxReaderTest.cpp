@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -138,6 +139,123 @@ TEST_F(XlsxReaderTest, FollowsSheetsTabsAndPositionsAsWritten)
     EXPECT_EQ(third.cells.size(), 4u);
 }
 
+// Hand-made parts with what the format allows: number formats that round
+// (built-in and custom), longer stored numbers than a spreadsheet shows,
+// formulas with and without a stored result, typed cells without a value.
+Parts HandMadeParts()
+{
+    Parts parts = ValidParts();
+    parts["xl/_rels/workbook.xml.rels"] = QByteArray(WorkbookRels).replace(
+        "</Relationships>",
+        R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
+    parts["xl/styles.xml"] =
+        R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="0.000"/><numFmt numFmtId="165" formatCode="0.00&quot;m&quot;"/></numFmts>)"
+        R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="2"/><xf numFmtId="1"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs></styleSheet>)";
+    parts["xl/worksheets/sheet1.xml"] = SheetXml(
+        R"(<row r="1"><c r="A1" s="1"><v>3000.12345</v></c><c r="B1"><f>A4+1</f></c><c r="C1" t="s"/></row>)"
+        R"(<row r="2"><c r="A2" s="2"><v>2.5</v></c><c r="B2"><f>A4+2</f><v>1002</v></c><c r="C2" t="s"><v></v></c></row>)"
+        R"(<row r="3"><c r="A3" s="3"><v>0.0005</v></c><c r="B3" t="str"><f>""</f><v></v></c><c r="C3" t="s"><v>0</v></c></row>)"
+        R"(<row r="4"><c r="A4" s="3"><v>1000</v></c><c r="B4" t="str"><f>C3</f></c><c r="C4" t="n"/></row>)"
+        R"(<row r="5"><c r="A5"><v>5009.4150000000009</v></c></row>)"
+        R"(<row r="6"><c r="A6"><v>0.30000000000000004</v></c></row>)"
+        R"(<row r="7"><c r="A7"><v>123456789012345</v></c></row>)"
+        R"(<row r="8"><c r="A8"><v>1234567890.12345</v></c></row>)"
+        R"(<row r="9"><c r="A9" s="4"><v>12.5</v></c></row>)"
+        R"(<row r="10"><c r="A10"><v>1.23456789012345678E+17</v></c></row>)");
+    return parts;
+}
+
+// openpyxl's and XlsxWriter's workbooks of the same table, made once.
+const QTemporaryDir& OtherWritersBooks()
+{
+    static QTemporaryDir* dir = [] {
+        auto* made = new QTemporaryDir;
+        QProcess python;
+        python.start("/usr/bin/python3", {TestDataPath("xlsx-other-writers.py"), made->path()});
+        if (!python.waitForFinished(60000) || python.exitCode() != 0)
+            ADD_FAILURE() << "python3-openpyxl and python3-xlsxwriter are needed: "
+                          << python.readAllStandardError().toStdString();
+        return made;
+    }();
+    return *dir;
+}
+
+// Every cell reads as the value stored in the file, in a spreadsheet's
+// general form (at most 15 significant digits); a fixed-decimals format
+// only adds the zeros it shows. Formulas without a result read empty and
+// are named; a typed cell without a value is empty.
+TEST_F(XlsxReaderTest, EveryWritersCellsReadAsTheValuesStored)
+{
+    WritePackage(Path(), HandMadeParts());
+    const QString hand = Path();
+    const QString openpyxl = OtherWritersBooks().filePath("openpyxl.xlsx");
+    const QString xlsxwriter = OtherWritersBooks().filePath("xlsxwriter.xlsx");
+    // Column A as every writer stored it.
+    const QStringList numbers = {"3000.12345", "2.5", "0.0005", "1000.000", "5009.415", "0.3",
+                                 "123456789012345", "1234567890.12345", "12.5"};
+    const struct {
+        const char* writer;
+        QString path;
+        QString lastNumber;  // A10
+        std::map<std::pair<int, int>, QString> others;
+        std::vector<SpreadsheetCellRef> formulasWithoutResult;
+    } cases[] = {
+        {"hand-made", hand, "123456789012346000", {{{2, 2}, "1002"}, {{3, 3}, "甲"}}, {{1, 2}, {4, 2}}},
+        {"openpyxl", openpyxl, "-1234.5", {{{1, 3}, "K0+020"}}, {{1, 2}}},
+        // XlsxWriter asks for its formulas to be computed on opening: what it stored stands in for them.
+        {"XlsxWriter", xlsxwriter, "-1234.5", {{{1, 3}, "K0+020"}}, {{1, 2}, {2, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writer);
+        QString why;
+        const std::optional<SpreadsheetWorkbook> book = ReadXlsx(c.path, &why);
+        ASSERT_TRUE(book) << why.toStdString();
+        std::map<std::pair<int, int>, QString> expected = c.others;
+        for (int r = 1; r <= numbers.size(); ++r)
+            expected[{r, 1}] = numbers[r - 1];
+        expected[{10, 1}] = c.lastNumber;
+        const SpreadsheetCells& cells = book->sheets[0].cells;
+        EXPECT_EQ((std::map<std::pair<int, int>, QString>(cells.begin(), cells.end())), expected);
+        EXPECT_EQ(book->sheets[0].formulasWithoutResult, c.formulasWithoutResult);
+    }
+    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(hand);
+    EXPECT_EQ(FormulasWithoutResultNotice(book->sheets[0]),
+              "第1行第2列、第4行第2列是公式，工作簿里没有它们的计算结果，请在表格程序里计算并保存后再读入");
+}
+
+// Our own export's numbers, exact at their decimals, come back as written.
+TEST_F(XlsxReaderTest, OurOwnNumbersComeBackUnchanged)
+{
+    SpreadsheetWorkbook ours = SpreadsheetWorkbook::New();
+    const QStringList texts = {"1000.000", "50.010", "-12.50", "0.070", "3000", "123456789012345",
+                               "1000000000000000000000", "0.000000000000001", "5009.415"};
+    for (int r = 1; r <= texts.size(); ++r)
+        ours.sheets[0].SetText(r, 1, texts[r - 1]);
+    QString why;
+    ASSERT_TRUE(WriteXlsx(ours, Path(), &why)) << why.toStdString();
+    const std::optional<SpreadsheetWorkbook> back = ReadXlsx(Path(), &why);
+    ASSERT_TRUE(back) << why.toStdString();
+    EXPECT_EQ(back->sheets[0], ours.sheets[0]);
+}
+
+// Cells in any order read as the same sheet; a repeated cell's last value
+// wins, an empty one clearing what came before.
+TEST_F(XlsxReaderTest, CellsInAnyOrderReadAsOneSheet)
+{
+    Parts parts = ValidParts();
+    parts["xl/worksheets/sheet1.xml"] =
+        SheetXml(R"(<row r="3"><c r="B3"><v>32</v></c><c r="A3"><v>31</v></c></row>)"
+                 R"(<row r="1"><c r="C1"><v>13</v></c><c r="A1"><v>11</v></c></row>)"
+                 R"(<row r="3"><c r="B3"><v>99</v></c></row><row r="1"><c r="C1" t="s"/></row>)"
+                 R"(<row r="2"><c r="A2" t="inlineStr"><is><t>乙</t></is></c></row>)");
+    WritePackage(Path(), parts);
+    QString why;
+    const std::optional<SpreadsheetWorkbook> book = ReadXlsx(Path(), &why);
+    ASSERT_TRUE(book) << why.toStdString();
+    const SpreadsheetCells expected = {{{1, 1}, "11"}, {{2, 1}, "乙"}, {{3, 1}, "31"}, {{3, 2}, "99"}};
+    EXPECT_EQ(book->sheets[0].cells, expected);
+}
+
 TEST_F(XlsxReaderTest, DeeplyNestedRunsDoNotExhaustTheStack)
 {
     constexpr int depth = 200000;
@@ -236,6 +354,8 @@ TEST_F(XlsxReaderTest, RefusesDamagedAndHostilePackages)
         {"row number 0", sheet(SheetXml(R"(<row r="0"><c><v>1</v></c></row>)"))},
         {"row number past the last row", sheet(SheetXml(R"(<row r="1048577"><c><v>1</v></c></row>)"))},
         {"cell outside a row", sheet(SheetXml(R"(<c r="A1"><v>1</v></c>)"))},
+        {"nesting deeper than a worksheet's",
+         sheet(SheetXml(QByteArray("<x>").repeated(40) + QByteArray("</x>").repeated(40)))},
         {"cell text too long",
          sheet(SheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + QByteArray(SpreadsheetMaxTextLength + 1, 'x') +
                         "</t></is></c></row>"))},
@@ -503,6 +623,11 @@ TEST_F(XlsxReaderTest, TellsWhatKindOfFileItRefuses)
         QFile file(other);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
+    // The classic zip cipher marks each sealed entry in its local and central headers.
+    QByteArray sealed = bytes;
+    for (const QByteArray& header : {QByteArray("PK\x03\x04"), QByteArray("PK\x01\x02")})
+        for (qsizetype at = sealed.indexOf(header); at >= 0; at = sealed.indexOf(header, at + 4))
+            sealed[at + (header[2] == 3 ? 6 : 8)] = static_cast<char>(sealed[at + (header[2] == 3 ? 6 : 8)] | 1);
     const QByteArray odsTable = zipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                        {"content.xml", "<office:document-content/>"}});
     const QByteArray odsText = zipOf({{"mimetype", "application/vnd.oasis.opendocument.text"},
@@ -519,6 +644,7 @@ TEST_F(XlsxReaderTest, TellsWhatKindOfFileItRefuses)
         {"password-protected old-format workbook", protectedXls.readAll(),
          "旧格式（.xls）工作簿，有密码保护 — 请去掉密码后另存为 .xlsx"},
         {"encrypted workbook", encrypted.readAll(), "有密码保护"},
+        {"zip package with a password", sealed, "有密码保护"},
         {"OpenDocument table", odsTable, "OpenDocument（.ods）表格 — 请另存为 .xlsx"},
         {"OpenDocument text", odsText, "不是工作簿"},
         {"truncated package", bytes.left(bytes.size() / 2), "文件已损坏"},
@@ -537,6 +663,15 @@ TEST_F(XlsxReaderTest, TellsWhatKindOfFileItRefuses)
     QString why;
     EXPECT_FALSE(ReadXlsx(Path(), &why));
     EXPECT_EQ(why, "太大（文件超过512 MB）");
+    // So is a sparse file of exabytes, where memory's file system allows one.
+    QTemporaryDir memory(QStringLiteral("/dev/shm/xlsx-XXXXXX"));
+    const QString huge = memory.filePath("huge.xlsx");
+    if (memory.isValid())
+        WriteBytes(huge, "PK\x03\x04");
+    if (memory.isValid() && QFile::resize(huge, 4LL << 60)) {
+        EXPECT_FALSE(ReadXlsx(huge, &why));
+        EXPECT_EQ(why, "太大（文件超过512 MB）");
+    }
     EXPECT_FALSE(ReadXlsx(dir.filePath("missing.xlsx"), &why));
     EXPECT_EQ(why, "文件打不开（文件或文件夹不存在）");
 }

@@ -1,8 +1,10 @@
 // The alignment table's drawing and coordinate texts on the cases the
 // end-to-end worked example leaves out.
 
+#include "drivers/standins/xlsx/XlsxWriter.h"
 #include "route/ArbitraryCurveWindow.h"
 #include "support/ToolCadFixture.h"
+#include "SpreadsheetFixture.h"
 
 #include <array>
 
@@ -57,7 +59,8 @@ TEST_F(ArbitraryCurveCadTest, RowsOnTheEasting0AreDrawn)
 TEST_F(ArbitraryCurveCadTest, WithoutStakesTheCommandsWarnAndDrawNothing)
 {
     const std::vector<std::array<const char*, 3>> templateRows = {
-        {"起点桩号", "终点桩号", "起点坐标X"}, {"0", "60", "3000"}, {"里程桩号", "中桩坐标X", "中桩坐标Y"}};
+        {"起点桩号", "终点桩号", "起点坐标X"}, {"0", "60", "3000"}, {"起点半径", "终点半径", "里程桩间距"},
+        {"0", "0", "20"}, {"里程桩号", "中桩坐标X", "中桩坐标Y"}};
     const struct {
         const char* command;
         const char* text;
@@ -87,4 +90,47 @@ TEST_F(ArbitraryCurveCadTest, WithoutTheDrawingProgramEveryConnectFails)
     EXPECT_EQ(MessageTexts().count("运行CAD程序失败！"), 4);
     EXPECT_EQ(MessageTexts().count("您的系统未安装AUTOCAD软件！"), 4);
     EXPECT_TRUE(WrittenStandinFiles().filter(folder.path()).isEmpty());
+}
+
+// A workbook whose stakes are written as surveyors write them, below the
+// template rows an export brings (labels, inputs, headers): after the
+// import every stake is drawn, a circle each, labelled with its own text.
+TEST_F(ArbitraryCurveCadTest, EveryImportedStakeIsDrawnWhateverItsChainageReads)
+{
+    const std::vector<std::array<const char*, 3>> templateRows = {
+        {"起点桩号", "终点桩号", "起点坐标X"}, {"0", "200", "3000"}, {"起点半径", "终点半径", "里程桩间距"},
+        {"0", "0", "20"}, {"里程桩号", "中桩坐标X", "中桩坐标Y"}};
+    const char* const chainages[] = {"0+000", "0+020", "40", "K0+060", "K0+080.5m", "Ｋ0+100",
+                                     "ｋ0+120", "K0＋140", "AK0+160", "１８０", "200"};
+    SpreadsheetFixture spreadsheet;
+    SetStandinMessages(&f.ui);
+    SpreadsheetWorkbook book = SpreadsheetWorkbook::New();
+    for (int r = 1; r <= int(templateRows.size()); ++r)
+        for (int c = 1; c <= 3; ++c)
+            book.sheets[0].SetText(r, c, templateRows[r - 1][c - 1]);
+    const int firstStake = int(templateRows.size()) + 1;
+    for (int k = 0; k < int(std::size(chainages)); ++k) {
+        book.sheets[0].SetText(firstStake + k, 1, chainages[k]);
+        book.sheets[0].SetText(firstStake + k, 2, "3000");
+        book.sheets[0].SetText(firstStake + k, 3, QString::number(5000 + 20 * k));
+    }
+    const QString path = spreadsheet.dir.filePath("stakes.xlsx");
+    ASSERT_TRUE(WriteXlsx(book, path));
+    f.ui.AnswerNextFileDialog(path);
+    f.Run("OnImportFromExcelSelected");
+    f.Run("OnExternalCadSelected");
+    SetStandinMessages(nullptr);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(" | ").toStdString();
+
+    const std::vector<DxfReadEntity> drawn = Drawn();
+    std::vector<ExpectedEntity> circles;
+    QStringList labels = {"北", QStringLiteral("起点处： ") + chainages[0]};
+    for (int k = 0; k < int(std::size(chainages)); ++k) {
+        circles.push_back(Expect::Circle(5000 + 20 * k, 3000, 0.5));
+        if (k > 0 && k + 1 < int(std::size(chainages)))
+            labels << chainages[k];
+    }
+    labels << QStringLiteral("终点处： ") + chainages[std::size(chainages) - 1];
+    EXPECT_TRUE(SameEntities(OfType(drawn, "CIRCLE"), circles));
+    EXPECT_EQ(TextsOf(drawn), labels);
 }

@@ -180,6 +180,31 @@ TEST_F(ArbitraryCurveExcel, RowsWithValuesOnlyBeyondColumnIAreNotWrittenAtTheEnd
         EXPECT_EQ(f.Text(r, 2), "old") << "grid row " << r;
 }
 
+// openpyxl stores no result for a formula: the import reads the rest and
+// names the cells that came in empty, under "提示".
+TEST_F(ArbitraryCurveExcel, AFormulaWithoutItsResultIsNamedAndTheRestRead)
+{
+    const QString path = spreadsheet.dir.filePath("formulas.xlsx");
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import sys, openpyxl\n"
+                  "book = openpyxl.Workbook()\n"
+                  "for row in [('K0+000', 3000, 5000), ('K0+020', '=B1+20', 5020), ('K0+040', 3040, '=C2+20')]:\n"
+                  "    book.active.append(row)\n"
+                  "book.save(sys.argv[1])\n",
+                  path});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0)
+        << "python3-openpyxl is needed: " << python.readAllStandardError().toStdString();
+    ImportFrom(path);
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "第2行第2列、第3行第3列是公式，工作簿里没有它们的计算结果，请在表格程序里计算并保存后再读入");
+    EXPECT_EQ(f.ui.messages[0].caption, "提示");
+    EXPECT_EQ(Row(7).mid(0, 3), (QStringList{"K0+000", "3000", "5000"}));
+    EXPECT_EQ(Row(8).mid(0, 3), (QStringList{"K0+020", "", "5020"}));
+    EXPECT_EQ(Row(9).mid(0, 3), (QStringList{"K0+040", "3040", ""}));
+}
+
 // A cancelled import leaves the grid as it was, and a cancelled export
 // leaves the import offering the workbook of the last complete one.
 TEST_F(ArbitraryCurveExcel, CancelledImportsAndExportsChangeNothing)

@@ -41,7 +41,7 @@ struct Fixture : WindowFixture<ArbitraryCurveWindow> {
     }
 };
 
-TEST(ArbitraryCurveRows, OnlyTheRepeatedStartOfAnAppendedRunIsLeftOut)
+TEST(ArbitraryCurveRows, EveryRowOfTwoCoordinatesIsAStakeButARepeatedRunStart)
 {
     const struct {
         const char* name;
@@ -68,22 +68,23 @@ TEST(ArbitraryCurveRows, OnlyTheRepeatedStartOfAnAppendedRunIsLeftOut)
         // The input and header rows above are never compared with: (5,3) holds the interval 20.
         {"the first rows under the inputs", {{"K0+0", "0", "20"}, {"K0+20", "0", "40"}}, {"K0+0", "K0+20"}},
         // An exported sheet read back brings the template rows along: labels,
-        // input numbers, headers. Only rows of a chainage and two numbers are stakes.
+        // input numbers between them, headers. Every other row of two numbers
+        // is a stake, whatever its chainage reads.
         {"the template rows of an imported sheet",
-         {{"起点里程", "起点坐标X", "起点坐标Y"}, {"0", "3000", "100"}, {"曲线长", "里程桩间距", "方位角"},
-          {"0", "20", "300"}, {"里程桩号", "中桩坐标X", "中桩坐标Y"}, {"K0+0", "1000", "2000"},
+         {{"起点桩号", "终点桩号", "起点坐标X"}, {"0", "200", "3000"}, {"起点半径", "终点半径", "里程桩间距"},
+          {"0", "0", "20"}, {"里程桩号", "中桩坐标X", "中桩坐标Y"}, {"K0+0", "1000", "2000"},
           {"K0+20", "1000", "2020"}, {"K0+30", "1000", "二〇三〇"}, {"K0+40", "", "2040"}, {"K0+", "1000", "2050"},
           {"K-1+999.5", "1000", "1999.5"}},
-         {"K0+0", "K0+20", "K-1+999.5"},
+         {"K0+0", "K0+20", "K0+", "K-1+999.5"},
          5},
-        // A ramp's or a line's prefix ends in K or k; the number reader takes
+        // Chainages as surveyors write them; the number reader takes
         // full-width digits and blanks around a coordinate.
-        {"prefixed chainages and typed number forms",
-         {{"K0＋100", "３０７０", " 3080.5 "}, {"AK0+000", "1000", "2000"}, {"AK0+140", "1000", "2140"},
-          {"ZK1+100", "1000", "3100"}, {"YK2+0.5", "1000", "4000.5"}, {"k0+040", "1000", "2040"},
-          {"0+100", "1000", "2100"}, {"AB0+100", "1000", "2100"}, {"AK+100", "1000", "2100"},
+        {"chainage forms and typed number forms",
+         {{"K0＋100", "３０７０", " 3080.5 "}, {"AK0+000", "1000", "2000"}, {"ZK1+100", "1000", "3100"},
+          {"0+020", "1000", "2020"}, {"40", "1000", "2040"}, {"K0+180.5m", "1000", "2180.5"},
+          {"Ｋ0+100", "1000", "2100"}, {"ｋ0+120", "1000", "2120"}, {"", "1000", "2130"},
           {"AK0+100", "1000", "2100m"}, {"AK0+100", "1e400", "2100"}},
-         {"K0＋100", "AK0+000", "AK0+140", "ZK1+100", "YK2+0.5", "k0+040"}},
+         {"K0＋100", "AK0+000", "ZK1+100", "0+020", "40", "K0+180.5m", "Ｋ0+100", "ｋ0+120", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +178,9 @@ TEST(ArbitraryCurveFigure, WithoutStakesDrawAndLabelWarn)
     f.ui.messages.clear();
     f.Row(7, "起点桩号", "终点桩号", "起点坐标X");
     f.Row(8, "0", "60", "3000");
+    f.Row(9, "起点半径", "终点半径", "里程桩间距");
+    f.Row(10, "0", "0", "20");
+    f.Row(11, "里程桩号", "中桩坐标X", "中桩坐标Y");
     f.Run("OnDrawClicked");
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0], (ShownMessage{"还没计算出数据，不能画图呀！！！", 0, "提示:无数据可画"}));

@@ -52,6 +52,16 @@ std::optional<SpreadsheetWorkbook> ReadBook(const QString& path, QString* why, c
     return ReadWorkbookFile(path, why, [&progress](int done) { return progress->Step(done); });
 }
 
+// The cells of the sheet a reader takes that came in empty for want of a
+// computed result.
+void TellFormulasWithoutResult(SpreadsheetWorkbook& book)
+{
+    const SpreadsheetSheet* sheet = book.ActiveSheet();
+    const QString notice = sheet ? FormulasWithoutResultNotice(*sheet) : QString();
+    if (!notice.isEmpty())
+        ShowStandinFailure(notice, QStringLiteral("提示"));
+}
+
 // A reading the user cancelled is no failure.
 void ReportRefused(const QString& path, const QString& why)
 {
@@ -93,6 +103,7 @@ struct WorkbookDocument : std::enable_shared_from_this<WorkbookDocument> {
                 ReportRefused(path, why);
                 return false;
             }
+            TellFormulasWithoutResult(*saved);
             book = std::move(*saved);
             stamp = now;
             digest = FileDigest(path);
@@ -417,6 +428,7 @@ private:
             ReportRefused(path, why);
             return AutomationVariant::Error();
         }
+        TellFormulasWithoutResult(*book);
         auto document = std::make_shared<WorkbookDocument>();
         document->book = std::move(*book);
         document->path = QFileInfo(path).absoluteFilePath();

@@ -1,5 +1,7 @@
 #include "drivers/standins/SpreadsheetWorkbook.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -102,4 +104,21 @@ SpreadsheetSheet* SpreadsheetWorkbook::ActiveSheet()
     if (activeSheet < 0 || activeSheet >= static_cast<int>(sheets.size()))
         return nullptr;
     return &sheets[activeSheet];
+}
+
+QString FormulasWithoutResultNotice(const SpreadsheetSheet& sheet)
+{
+    // The first few name the place to look; the count tells how many more.
+    constexpr std::size_t Named = 10;
+    const std::vector<SpreadsheetCellRef>& cells = sheet.formulasWithoutResult;
+    if (cells.empty())
+        return {};
+    QStringList places;
+    for (std::size_t i = 0; i < std::min(cells.size(), Named); ++i)
+        places << QStringLiteral("第%1行第%2列").arg(cells[i].row).arg(cells[i].column);
+    QString text = places.join(QStringLiteral("、"));
+    if (cells.size() > Named)
+        text += QStringLiteral("等%1个单元格").arg(cells.size());
+    const QString it = cells.size() == 1 ? QStringLiteral("它") : QStringLiteral("它们");
+    return text + QStringLiteral("是公式，工作簿里没有%1的计算结果，请在表格程序里计算并保存后再读入").arg(it);
 }

@@ -34,6 +34,9 @@ using SpreadsheetCells = std::vector<std::pair<std::pair<int, int>, QString>>;
 struct SpreadsheetSheet {
     QString name;
     SpreadsheetCells cells;
+    // Formula cells a workbook file held without their results, by row and
+    // column: read as empty, since nothing here computes a formula.
+    std::vector<SpreadsheetCellRef> formulasWithoutResult = {};
 
     QString Text(int row, int column) const;
     // The texts of a block of rows and columns from a cell, row by row.
@@ -53,6 +56,11 @@ struct SpreadsheetWorkbook {
     SpreadsheetSheet* ActiveSheet();
     bool operator==(const SpreadsheetWorkbook&) const = default;
 };
+
+// What the user is told of the sheet's formulas without results before
+// its cells are used: "第2行第3列是公式，工作簿里没有它的计算结果，…";
+// empty when it has none.
+QString FormulasWithoutResultNotice(const SpreadsheetSheet& sheet);
 
 // Told how far the reading of a workbook file has come, in thousandths,
 // each time that moves; a false answer ends the reading.

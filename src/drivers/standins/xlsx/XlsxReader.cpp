@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -245,7 +246,8 @@ void CheckFileKind(int fd, qint64 size)
 class Inflation {
 public:
     explicit Inflation(qint64 fileSize)
-        : limit_(std::min(XlsxMaxInflatedBytes, std::max(XlsxInflatedFloorBytes, fileSize * XlsxMaxInflation)))
+        : limit_(std::max(XlsxInflatedFloorBytes,
+                          std::min(fileSize, XlsxMaxInflatedBytes / XlsxMaxInflation) * XlsxMaxInflation))
     {
     }
     void Take(qint64 bytes, const QString& part)
@@ -321,13 +323,14 @@ public:
     {
         const int fd = OpenWorkbookFile(path);
         const qint64 size = FileSize(fd);
-        inflation_.emplace(size);
         try {
             CheckFileKind(fd, size);
         } catch (...) {
             ::close(fd);
             throw;
         }
+        // Only a size within the file limit bounds the inflation.
+        inflation_.emplace(size);
         int error = 0;
         zip_ = zip_fdopen(fd, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!zip_) {
@@ -351,6 +354,8 @@ public:
         const zip_int64_t index = Locate(name);
         if (index < 0)
             return nullptr;
+        if (IsEncrypted(index))
+            Refuse(Refusal::Encrypted, name + QStringLiteral(": encrypted entry"));
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (!file)
             Refuse(name + QStringLiteral(": cannot open part"));
@@ -387,6 +392,14 @@ public:
     }
 
 private:
+    // Entries sealed with a password, the classic zip cipher or AES alike.
+    bool IsEncrypted(zip_int64_t index)
+    {
+        zip_stat_t stat;
+        return zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
+               (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+    }
+
     zip_int64_t Locate(const QString& name) { return zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE); }
 
     zip_t* zip_ = nullptr;
@@ -655,18 +668,25 @@ public:
             sheets.push_back({AttributeText(a, "name"), AttributeText(a, "id")});
         } else if (name == "workbookView" && Attribute(a, "activeTab")) {
             activeTab = WholeAttribute(a, "activeTab", 0);
+        } else if (name == "calcPr") {
+            const std::string_view full = Attribute(a, "fullCalcOnLoad") ? Attribute(a, "fullCalcOnLoad") : "";
+            staleResults = full == "1" || full == "true";
         }
     }
 
     std::vector<SheetListing> sheets;
     int activeTab = 0;
+    // Written by a program that computes no formulas: the results it
+    // stored are placeholders (XlsxWriter stores 0) until a spreadsheet
+    // program computes them on opening.
+    bool staleResults = false;
 
 private:
     qint64 count_ = 0;
 };
 
 // The decimals of a cell style whose number format shows fixed decimals
-// ("0", "0.000"), or -1 for the general form; by style index.
+// ("0", "0.000"), or -1 for any other format; by style index.
 using StyleDecimals = std::vector<int>;
 
 int FormatDecimals(const QString& code)
@@ -700,6 +720,14 @@ private:
     bool inCellFormats_ = false;
 };
 
+// The significant digits a spreadsheet program shows of a number.
+constexpr int ShownDigits = 15;
+
+// The stored number as a spreadsheet program shows it in its general form:
+// at most 15 significant digits, so 0.30000000000000004 reads 0.3. A
+// fixed-decimals format only adds the zeros it shows when the number has
+// no more decimals than it ("0.000" shows 1000 as 1000.000, as our own
+// export wrote it); a number it would round is read as it is stored.
 QString NumberText(std::string_view value, int decimals)
 {
     std::string_view digits = Trimmed(value);
@@ -709,27 +737,43 @@ QString NumberText(std::string_view value, int decimals)
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(number))
         Refuse(QStringLiteral("bad number ") + QString::fromUtf8(value.substr(0, 40)));
-    // Adding zero turns a stored -0 into 0, as spreadsheets show it.
-    return decimals >= 0 ? FixedText(number + 0.0, decimals) : GeneralText(number + 0.0);
+    char shown[32];
+    const std::to_chars_result rounded =
+        std::to_chars(shown, shown + sizeof shown, number, std::chars_format::scientific, ShownDigits - 1);
+    std::from_chars(shown, rounded.ptr, number);
+    number += 0.0;  // a stored -0 shows as 0
+    return decimals >= 0 && RoundHalfUp(number, decimals) == number ? FixedText(number, decimals)
+                                                                     : GeneralText(number);
 }
+
+// How deep a worksheet's elements nest (its extensions go deepest); a
+// deeper part is no worksheet, and its nesting costs the parser time.
+constexpr int MaxSheetDepth = 32;
 
 // The cells of a worksheet. Only cells that hold a text are counted and
 // kept: a style alone (a border drawn over empty cells) holds nothing.
+// Cells are collected as they come and sorted once at the end when they
+// came out of order, the last of a repeated cell winning.
 class SheetHandler : public XmlHandler {
 public:
-    SheetHandler(const QStringList& shared, const StyleDecimals& styles, qint64& cells, TextBudget& texts)
-        : shared_(shared), styles_(styles), cells_(cells), texts_(texts)
+    SheetHandler(const QStringList& shared, const StyleDecimals& styles, bool staleResults, qint64& cells,
+                 TextBudget& texts)
+        : shared_(shared), styles_(styles), staleResults_(staleResults), cells_(cells), texts_(texts)
     {
     }
 
     void Start(std::string_view name, const char** a) override
     {
+        if (++depth_ > MaxSheetDepth)
+            Refuse(QStringLiteral("elements nested deeper than a worksheet's"));
         if (name == "row")
             StartRow(a);
         else if (name == "c")
             StartCell(a);
+        else if (inCell_ && name == "f")
+            formula_ = true;
         else if (inCell_ && name == "v")
-            Collect(true);
+            StartValue();
         else if (inCell_ && name == "is")
             inlineString_ = true;
         else if (inlineString_ && item_.Start(name))
@@ -738,13 +782,27 @@ public:
 
     void End(std::string_view name) override
     {
+        --depth_;
         Collect(false);
         item_.End(name);
         if (name == "c" && inCell_)
             EndCell();
     }
 
-    SpreadsheetSheet sheet;
+    // The sheet once the whole part has been read.
+    SpreadsheetSheet TakeSheet()
+    {
+        SpreadsheetSheet sheet;
+        if (!inOrder_)
+            SortKeepingTheLast(collected_);
+        sheet.cells = std::move(collected_);
+        std::sort(formulasWithoutResult_.begin(), formulasWithoutResult_.end(),
+                  [](const SpreadsheetCellRef& a, const SpreadsheetCellRef& b) {
+                      return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+                  });
+        sheet.formulasWithoutResult = std::move(formulasWithoutResult_);
+        return sheet;
+    }
 
 private:
     enum class Type { Number, Shared, Inline, Text };
@@ -774,6 +832,14 @@ private:
         CollectedText().clear();
         inCell_ = true;
         inlineString_ = false;
+        formula_ = false;
+        value_ = false;
+    }
+
+    void StartValue()
+    {
+        value_ = true;
+        Collect(true);
     }
 
     SpreadsheetCellRef Position(const char* address) const
@@ -789,18 +855,33 @@ private:
         return *at;
     }
 
+    // A formula's stored result is its value; it has none when the program
+    // that wrote it left it out, or only stored a stand-in for it. A text
+    // result may be empty.
+    bool FormulaWithoutResult() const
+    {
+        if (!formula_)
+            return false;
+        if (staleResults_)
+            return true;
+        return type_ == Type::Text ? !value_ : Trimmed(CollectedText()).empty();
+    }
+
+    // The value is optional: a typed cell without one is empty.
     QString CellText() const
     {
         const std::string& value = CollectedText();
         switch (type_) {
         case Type::Shared: {
+            if (Trimmed(value).empty())
+                return QString();
             const std::optional<qint64> index = WholeNumber(value);
             if (!index || *index < 0 || *index >= shared_.size())
                 Refuse(QStringLiteral("bad shared string index ") + QString::fromUtf8(value).left(40));
             return shared_[*index];
         }
         case Type::Number:
-            return value.empty() ? QString() : NumberText(value, decimals_);
+            return Trimmed(value).empty() ? QString() : NumberText(value, decimals_);
         case Type::Inline:
             return inlineString_ ? DecodeEscapes(QString::fromUtf8(value)) : QString();
         case Type::Text:
@@ -812,6 +893,12 @@ private:
     void EndCell()
     {
         inCell_ = false;
+        if (FormulaWithoutResult()) {
+            Count(uncomputed_, XlsxMaxCells, "formulas", "个公式");
+            formulasWithoutResult_.push_back(at_);
+            Keep(QString());
+            return;
+        }
         const QString text = CellText();
         if (text.size() > SpreadsheetMaxTextLength)
             Refuse(QStringLiteral("cell text too long"));
@@ -819,14 +906,54 @@ private:
             Count(cells_, XlsxMaxCells, "cells", "个单元格");
             texts_.Take(text.size());
         }
-        sheet.SetText(at_.row, at_.column, text);
+        Keep(text);
+    }
+
+    // A cell after the last one kept is added when it holds a text; any
+    // other is kept as it comes, an empty one too (it clears an earlier
+    // one at the same place), and sorted out at the end.
+    void Keep(const QString& text)
+    {
+        const std::pair<int, int> key{at_.row, at_.column};
+        if (inOrder_ && (collected_.empty() || collected_.back().first < key)) {
+            if (!text.isEmpty())
+                collected_.emplace_back(key, text);
+            return;
+        }
+        inOrder_ = false;
+        if (text.isEmpty())
+            Count(clears_, XlsxMaxCells, "cells", "个单元格");
+        collected_.emplace_back(key, text);
+    }
+
+    static void SortKeepingTheLast(SpreadsheetCells& cells)
+    {
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto kept = cells.begin();
+        for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+            const auto next = std::next(cell);
+            if ((next != cells.end() && next->first == cell->first) || cell->second.isEmpty())
+                continue;
+            if (kept != cell)
+                *kept = std::move(*cell);
+            ++kept;
+        }
+        cells.erase(kept, cells.end());
     }
 
     const QStringList& shared_;
     const StyleDecimals& styles_;
+    const bool staleResults_;
     qint64& cells_;
     TextBudget& texts_;
     StringItemText item_;
+    SpreadsheetCells collected_;
+    std::vector<SpreadsheetCellRef> formulasWithoutResult_;
+    qint64 clears_ = 0;
+    qint64 uncomputed_ = 0;
+    bool inOrder_ = true;
+    int depth_ = 0;
     int row_ = 0;
     int column_ = 0;
     SpreadsheetCellRef at_;
@@ -834,6 +961,8 @@ private:
     int decimals_ = -1;
     bool inCell_ = false;
     bool inlineString_ = false;
+    bool formula_ = false;
+    bool value_ = false;
 };
 
 template <typename Handler>
@@ -892,8 +1021,8 @@ SpreadsheetWorkbook ReadWorkbook(Package& package, const WorkbookReadProgress& c
         SpreadsheetSheet sheet;
         if (IsType(relationship, u"/worksheet"))
             sheet = ParsedPart(package.RequiredPart(PartName(relationship), &progress),
-                               SheetHandler(shared, styles, cells, texts))
-                        .sheet;
+                               SheetHandler(shared, styles, listing.staleResults, cells, texts))
+                        .TakeSheet();
         sheet.name = listing.sheets[i].name;
         workbook.sheets.push_back(std::move(sheet));
     }

@@ -2,8 +2,10 @@
 // Reads an .xlsx file written by a spreadsheet application back into a
 // workbook of texts: shared strings, inline strings and formula results as
 // they stand (the format's "_xHHHH_" escapes decoded), numbers as their
-// fixed-decimals format shows them ("0.000") or else in the general
-// number-to-text form. The parts are parsed as they inflate, never held
+// stored values in a spreadsheet's general form (at most 15 significant
+// digits), with the zeros a fixed-decimals format ("0.000") adds to a value
+// it shows exactly. A formula without a stored result reads empty and is
+// listed with its sheet. The parts are parsed as they inflate, never held
 // whole; what the workbook may bring is bounded by what a sheet of ours can
 // hold (cells, text, no text longer than a cell) and what it may inflate to by
 // the file's own size, so a damaged or hostile file is turned down instead
