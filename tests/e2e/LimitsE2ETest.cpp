@@ -63,11 +63,34 @@ rlim_t AddressSpaceWhileWaiting(qint64 pid)
     return 0;
 }
 
+// Fontconfig that cannot map its caches under the limit scans the fonts
+// again and, run as root, writes what it found (nothing) over the system's
+// caches. A cache folder of the children's own, listed first, takes that
+// write; it lies outside the folders the tests watch.
+QString PrivateFontConfig()
+{
+    static const QTemporaryDir folder;
+    static const QString path = [] {
+        const QString conf = folder.filePath(QStringLiteral("fonts.conf"));
+        QFile file(conf);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                      "  <cachedir>%1</cachedir>\n"
+                                      "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                                      "</fontconfig>\n")
+                           .arg(folder.filePath(QStringLiteral("cache")))
+                           .toUtf8());
+        return conf;
+    }();
+    return path;
+}
+
 LimitedRun RunLimited(const QString& script, Limit limit, const QString& home)
 {
     LimitedRun run;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), PrivateFontConfig());
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
