@@ -3,13 +3,13 @@
 #include "drivers/standins/DrawingProgram.h"
 #include "drivers/standins/SpreadsheetProgram.h"
 #include "drivers/standins/Standins.h"
+#include "platform/PictureIcon.h"
 #include "platform/QtUi.h"
 #include "shell/MainWindow.h"
 #include "toolframe/ProgramState.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QIcon>
 
 #include <csignal>
 
@@ -44,10 +44,10 @@ void SetApplicationFont()
 
 void SetApplicationIcon()
 {
-    QIcon icon;
+    std::vector<IconPicture> pictures;
     for (int size : {48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/lanhe-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+        pictures.push_back({QSize(size, size), QStringLiteral(":/icons/lanhe-%1.png").arg(size)});
+    QApplication::setWindowIcon(PictureIcon(std::move(pictures), "PNG"));
 }
 
 void IgnoreFileSizeSignal()
