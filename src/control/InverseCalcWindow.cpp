@@ -72,11 +72,11 @@ void InverseCalcWindow::OnComputeClicked()
 
 QString InverseCalcWindow::AzimuthText(double azimuth)
 {
-    float alpha = static_cast<float>(azimuth);
+    double alpha = azimuth;
     if (alpha - 360 > Tolerance)
         alpha -= 360;
     else if (alpha < -Tolerance)
         alpha += 360;
-    SplitDms(alpha);
+    SplitDms(AzimuthWithinCircle(alpha));
     return DmsTextOf(dmsParts());
 }

@@ -17,7 +17,7 @@ public:
     static constexpr int LastDataRow = 52;
 
 private:
-    // The azimuth held in single precision, brought into 0-360, as DmsText.
+    // The azimuth brought into [0°, 360°), as DmsText.
     QString AzimuthText(double azimuth);
     void BindFigureCommands();   // ForwardInverseFigure.cpp
     void BindCadCommands();      // ForwardInverseCad.cpp

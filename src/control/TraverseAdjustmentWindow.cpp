@@ -107,8 +107,8 @@ TraverseAdjustmentWindow::TraverseRun TraverseAdjustmentWindow::Adjust(const std
     run.start = KnownDirectionOf(RowA, RowB);
     run.end = KnownDirectionOf(RowC, RowD);
     // As their texts give them back: the rest works with seconds rounded to 0.1.
-    const double startAzimuth = AngleAsWritten(run.start.azimuth);
-    const double endAzimuth = AngleAsWritten(run.end.azimuth);
+    const double startAzimuth = AzimuthAsWritten(run.start.azimuth);
+    const double endAzimuth = AzimuthAsWritten(run.end.azimuth);
     double angleSum = 0;
     for (double beta : angles)
         angleSum += beta;
@@ -126,7 +126,7 @@ TraverseAdjustmentWindow::TraverseRun TraverseAdjustmentWindow::Adjust(const std
         // come from the azimuth as written.
         azimuth = NextLegAzimuth(azimuth, work.observedAngles[i], run.correction);
         run.legAzimuths.push_back(azimuth);
-        work.legAzimuths.push_back(AngleAsWritten(azimuth));
+        work.legAzimuths.push_back(AzimuthAsWritten(azimuth));
         work.legLengths.push_back(lengths[i]);
         const double a = work.legAzimuths.back() * Pi / 180;
         work.incrementsX.push_back(lengths[i] * std::cos(a));
@@ -192,7 +192,7 @@ void TraverseAdjustmentWindow::WriteRun(const TraverseRun& run)
     const TraverseWorkArrays& work = State().traverseWorkArrays;
     for (int i = 0; i < n - 1; ++i) {
         const int r = FirstStationRow + 1 + i;
-        grid.SetText(r, 5, AngleText(run.legAzimuths[i]));
+        grid.SetText(r, 5, AzimuthText(run.legAzimuths[i]));
         grid.SetText(r, 6, FixedText(work.incrementsX[i], 3));
         grid.SetText(r, 7, FixedText(work.incrementsY[i], 3));
     }
@@ -264,7 +264,7 @@ void TraverseAdjustmentWindow::WriteResultHeaders()
 void TraverseAdjustmentWindow::WriteKnownAzimuth(int row, const QuadrantAzimuth& direction)
 {
     Grid().SetText(row, 4, TraverseQuadrantText(direction.quadrant));
-    Grid().SetText(row, 5, AngleText(direction.azimuth));
+    Grid().SetText(row, 5, AzimuthText(direction.azimuth));
 }
 
 bool TraverseAdjustmentWindow::ReadObservedAngles(std::vector<double>& angles)
@@ -366,14 +366,19 @@ void TraverseAdjustmentWindow::WriteStationNames(int n)
             grid.SetText(r, 1, QString());
 }
 
-double TraverseAdjustmentWindow::AngleAsWritten(double angle)
+double TraverseAdjustmentWindow::AzimuthAsWritten(double azimuth)
 {
-    return DegreesOf(ReadDmsText(AngleText(angle)).value_or(DmsFields{}));
+    return DegreesOf(ReadDmsText(AzimuthText(azimuth)).value_or(DmsFields{}));
+}
+
+QString TraverseAdjustmentWindow::AzimuthText(double azimuth)
+{
+    return AngleText(AzimuthWithinCircle(azimuth));
 }
 
 QString TraverseAdjustmentWindow::AngleText(double angle)
 {
-    SplitDms(static_cast<float>(angle));
+    SplitDms(angle);
     const QString text = DmsTextOf(dmsParts());
     return angle < -Tolerance ? QStringLiteral("-") + text : text;
 }

@@ -71,8 +71,11 @@ private:
     void WriteAdjustedCoordinates(const TraverseRun& run);
     void WriteVerdicts(int n, double misclosure, double k);
     void WriteStationNames(int n);
-    // An angle as its written text reads back: seconds rounded to 0.1.
-    double AngleAsWritten(double angle);
+    // An azimuth as its written text reads back: seconds rounded to 0.1.
+    double AzimuthAsWritten(double azimuth);
+    // An azimuth's text, within [0°, 360°).
+    QString AzimuthText(double azimuth);
+    // A signed angle's text: "-" ahead of the magnitude's.
     QString AngleText(double angle);
     void Warn(const QString& text);
 

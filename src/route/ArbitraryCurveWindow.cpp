@@ -63,11 +63,8 @@ QString LineTypeText(double startRadius, double endRadius, const QString& direct
 
 QString AzimuthText(double azimuth)
 {
-    const double degrees = std::floor(azimuth);
-    const double minutes = (azimuth - degrees) * 60;
-    const int wholeMinutes = TruncateToInt(std::floor(minutes));
-    const float seconds = static_cast<float>((minutes - wholeMinutes) * 60);
-    return DmsTextOf({degrees, wholeMinutes, static_cast<float>(RoundHalfUp(seconds, 1))});
+    // An element may turn the tangent by more than a full circle.
+    return DmsTextOf(SplitDmsFloor(AzimuthWithinCircle(azimuth)));
 }
 
 ArbitraryCurveWindow::ArbitraryCurveWindow(ProgramState& state, Ui& ui, QWidget* parent)
@@ -138,7 +135,7 @@ bool ArbitraryCurveWindow::ParseStartAzimuth(double& azimuth)
         const CellMessage unreadable = UnreadableAngleMessage(5, 4);
         return Refuse(Sound::Alert, unreadable.text, unreadable.caption);
     }
-    const DmsRange range = CheckDmsRange(fields->degrees, fields->minutes, static_cast<float>(fields->seconds));
+    const DmsRange range = CheckDmsRange(fields->degrees, fields->minutes, fields->seconds);
     if (range != DmsRange::InRange) {
         const CellMessage message = DmsRangeMessage(range);
         return Refuse(Sound::Alert, message.text, message.caption);

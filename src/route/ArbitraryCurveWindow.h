@@ -68,5 +68,5 @@ private:
 
 // Column 9: the kind of element, from the radii and texts as typed.
 QString LineTypeText(double startRadius, double endRadius, const QString& directionText, const QString& startRadiusText);
-// Column 8: the tangent azimuth, without carrying 60 seconds into the minutes.
+// Column 8: the tangent azimuth, within [0°, 360°).
 QString AzimuthText(double azimuth);

@@ -56,8 +56,8 @@ void ChordOffsetWindow::OnComputeClicked()
 {
     Sheet& grid = Grid();
     InputReader cells(*this);
-    const float R = static_cast<float>(cells.Number(2, 2));
-    const float L = static_cast<float>(cells.Number(3, 2));
+    const double R = cells.Number(2, 2);
+    const double L = cells.Number(3, 2);
     // An empty N gives the headers alone.
     const double parts = std::trunc(cells.OptionalNumber(4, 2));
     if (!cells.Ok())
@@ -66,7 +66,7 @@ void ChordOffsetWindow::OnComputeClicked()
         UI().Message(QStringLiteral("半径不能小于弦长的一半"), MessageCode::Ok, QStringLiteral("提示"));
         return;
     }
-    const float c = std::sqrt(R * R - L * L / 4);
+    const double c = std::sqrt(R * R - L * L / 4);
     // The rise at the midpoint is the largest offset, half the chord the widest spacing.
     if (!LengthsInRange({R - c, L / 2})) {
         WarnCell(RowResultsOutOfRangeMessage(FirstResultRow));
@@ -81,10 +81,13 @@ void ChordOffsetWindow::OnComputeClicked()
     const int N = TruncateToInt(parts);
     if (N <= 0)
         return;
-    const float a = L / N / 2;
+    const double a = L / N / 2;
     for (int i = 0; i < N; ++i) {
-        const float along = i * a;
-        const float h = std::sqrt(R * R - along * along) - c;
+        // sqrt(R² - along²) - c, without subtracting two nearly equal roots:
+        // on a large radius that difference keeps none of the offset's digits.
+        const double along = i * a;
+        const double sum = std::sqrt(R * R - along * along) + c;
+        const double h = sum > 0 ? (L * L / 4 - along * along) / sum : 0;  // 0 for an arc of no size
         grid.SetText(i + FirstResultRow, 4, QStringLiteral("h%1=").arg(i) + FixedText(h, 2));
         grid.SetText(i + FirstResultRow, 3, QStringLiteral("a=") + FixedText(a, 3));
     }

@@ -62,8 +62,8 @@ void CircularCurveDeflectionWindow::WriteRow(int row, const TableRow& r)
 {
     Sheet& grid = Grid();
     grid.SetText(row, 1, DeflectionChainageText(QString::fromUtf8(RowPrefixes[static_cast<int>(r.kind)]), r.chainage));
-    grid.SetText(row, 2, FixedText(static_cast<float>(r.chord), 3));
-    SplitDms(static_cast<float>(r.deflection));
+    grid.SetText(row, 2, FixedText(r.chord, 3));
+    SplitDms(r.deflection);
     const DmsParts forward = dmsParts();
     grid.SetText(row, 3, DmsTextOf(forward));
     grid.SetText(row, 4, DmsTextOf(ReverseDeflection(forward)));

@@ -25,7 +25,7 @@ void CircularCurveDeflectionWindow::OnDrawClicked()
     plot.inputHorizontal = {0};
     plot.inputVertical = {0};
     for (int r = FirstTableRow; r <= grid.RowCount() && !grid.Text(r, 2).isEmpty(); ++r) {
-        const float chord = static_cast<float>(CellNumber(grid.Text(r, 2)));
+        const double chord = CellNumber(grid.Text(r, 2));
         const std::optional<double> deflection = ParseDmsCell(r, 3);
         if (!deflection)
             return;

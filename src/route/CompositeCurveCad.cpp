@@ -84,8 +84,7 @@ void DrawArc(CadSketch& cad, const CompositeCurveWindow::HyArc& arc, const CadPo
     const CompositeCurveWindow::CurvePoint centre = arc.Centre();
     const CadPoint c{centre.x, centre.y, 0};
     auto direction = [&c](const CadPoint& to) {
-        return CompositeCurveWindow::DirectionAngle(static_cast<float>(c.x), static_cast<float>(c.y),
-                                                    static_cast<float>(to.x), static_cast<float>(to.y));
+        return CompositeCurveWindow::DirectionAngle(c.x, c.y, to.x, to.y);
     };
     const CadPoint& from = arc.turn > 0 ? hy : qz;
     const CadPoint& to = arc.turn > 0 ? qz : hy;
@@ -132,7 +131,7 @@ void CompositeCurveWindow::OnExternalCadSelected()
     }
     // The inputs as the compute reads them, before anything is drawn.
     InputReader cells(*this);
-    const float radius = static_cast<float>(cells.Number(2, 2));
+    const double radius = cells.Number(2, 2);
     const double zh = cells.Number(2, 8);
     if (!cells.Ok())
         return;

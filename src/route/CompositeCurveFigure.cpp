@@ -185,10 +185,10 @@ void CompositeCurveWindow::OnLabelCoordinatesClicked()
     }
 }
 
-float CompositeCurveWindow::DirectionAngle(float x1, float y1, float x2, float y2)
+double CompositeCurveWindow::DirectionAngle(double x1, double y1, double x2, double y2)
 {
-    const float dx = x2 - x1;
-    const float dy = y2 - y1;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
     const bool alongX = std::fabs(dy) <= Tolerance;
     const bool alongY = std::fabs(dx) <= Tolerance;
     if (alongX && alongY)
@@ -197,8 +197,8 @@ float CompositeCurveWindow::DirectionAngle(float x1, float y1, float x2, float y
         return dy > 0 ? 90 : 270;
     if (alongX)
         return dx > 0 ? 0 : 180;
-    const double t = std::atan(std::fabs(static_cast<double>(dy)) / std::fabs(static_cast<double>(dx))) * 180 / Pi;
+    const double t = std::atan(std::fabs(dy) / std::fabs(dx)) * 180 / Pi;
     if (dx > 0)
-        return static_cast<float>(dy > 0 ? t : 360 - t);
-    return static_cast<float>(dy > 0 ? 180 - t : 180 + t);
+        return dy > 0 ? t : 360 - t;
+    return dy > 0 ? 180 - t : 180 + t;
 }

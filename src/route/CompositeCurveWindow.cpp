@@ -198,7 +198,7 @@ void CompositeCurveWindow::OnReverseDeflectionSelected()
 
 QString CompositeCurveWindow::DeflectionText(double degrees, bool reverse)
 {
-    SplitDms(static_cast<float>(degrees));
+    SplitDms(degrees);
     return DmsTextOf(reverse ? ReverseDeflection(dmsParts()) : dmsParts());
 }
 
@@ -333,7 +333,7 @@ void CompositeCurveWindow::WriteNote(const Input& in, int& noteRow)
 {
     Sheet& grid = Grid();
     const double b0 = 60.0 * in.transitionLength / (Pi * in.radius);
-    SplitDms(static_cast<float>(b0));
+    SplitDms(b0);
     grid.SetText(4, 10, DmsTextOf(dmsParts()));
     // The note turns the telescope over: 360° minus b0, seconds truncated.
     const double a = 360 - b0;

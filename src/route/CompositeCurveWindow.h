@@ -15,7 +15,7 @@ public:
     void OnLabelCoordinatesClicked();
     void OnExternalCadSelected();
     // Direction of the vector from (x1, y1) to (x2, y2), degrees counter-clockwise from +x.
-    static float DirectionAngle(float x1, float y1, float x2, float y2);
+    static double DirectionAngle(double x1, double y1, double x2, double y2);
     void OnReverseDeflectionSelected();
 
     // The number of the first whole multiple of the interval beyond the start

@@ -9,10 +9,19 @@
 #include <utility>
 
 namespace {
-float SecondsOf(double fraction, int minutes)
+// Seconds to the written tenth, half up. The arithmetic before the split
+// leaves errors far below a millionth of a second, so the seconds are first
+// taken to the millionth: a value that is exactly half a tenth (seconds
+// typed to the hundredth, or tenths shared among an even number of angles)
+// then rounds up as its exact value does, whichever side of the half the
+// binary value fell on.
+double SecondsToTenth(double fraction, int minutes)
 {
-    const float raw = static_cast<float>((fraction * 60 - minutes) * 60);
-    return static_cast<float>(RoundHalfUp(raw, 1));
+    const double raw = (fraction * 60 - minutes) * 60;  // within [0, 60] for any number
+    if (!(raw >= 0 && raw <= 60))
+        return 0;  // no number, no angle
+    const auto millionths = static_cast<long long>(raw * 1e6 + 0.5);
+    return static_cast<double>((millionths + 50000) / 100000) / 10;
 }
 }  // namespace
 
@@ -31,14 +40,14 @@ QString DmsTextOf(const DmsParts& parts)
         if (p.degrees == 360)
             p.degrees = 0;
     }
-    // Built as one QString: result grids write one per row.
+    // Built as one QString: result grids write one per row. The seconds
+    // carry at most one decimal in any angle text.
     return GeneralChars(p.degrees).View() % DegreeMark % GeneralChars(static_cast<double>(p.minutes)).View() %
-           MinuteMark % GeneralChars(p.seconds).View() % SecondMark;
+           MinuteMark % RoundedGeneralChars(p.seconds, 1).View() % SecondMark;
 }
 
-DmsParts SplitDmsFloor(float angle)
+DmsParts SplitDmsFloor(double a)
 {
-    const double a = angle;
     const double fraction = a - std::floor(a);
     DmsParts parts;
     int degrees = TruncateToInt(std::floor(a));
@@ -46,22 +55,30 @@ DmsParts SplitDmsFloor(float angle)
         degrees -= 360;
     parts.degrees = degrees;
     parts.minutes = TruncateToInt(std::floor(fraction * 60));
-    parts.seconds = SecondsOf(fraction, parts.minutes);
+    parts.seconds = SecondsToTenth(fraction, parts.minutes);
     return parts;
 }
 
-DmsParts SplitDmsMagnitude(float angle)
+DmsParts SplitDmsMagnitude(double angle)
 {
-    const double a = std::fabs(static_cast<double>(angle));
+    const double a = std::fabs(angle);
     const double fraction = a - std::trunc(a);
     DmsParts parts;
-    float degrees = static_cast<float>(std::trunc(a));
-    if (degrees - 360 > Tolerance)
-        degrees -= 360;
-    parts.degrees = degrees;
+    parts.degrees = std::trunc(a);
+    if (parts.degrees - 360 > Tolerance)
+        parts.degrees -= 360;
     parts.minutes = TruncateToInt(std::floor(fraction * 60));
-    parts.seconds = SecondsOf(fraction, parts.minutes);
+    parts.seconds = SecondsToTenth(fraction, parts.minutes);
     return parts;
+}
+
+double AzimuthWithinCircle(double azimuth)
+{
+    if (azimuth >= 0 && azimuth < 360)
+        return azimuth;
+    const double within = azimuth - 360 * std::floor(azimuth / 360);
+    // A tiny negative azimuth comes back as 360 itself.
+    return within >= 360 ? 0 : within;
 }
 
 namespace {
@@ -159,7 +176,7 @@ std::optional<DmsFields> ReadDmsText(const QString& text)
 
 double DegreesOf(const DmsFields& fields)
 {
-    return (static_cast<double>(static_cast<float>(fields.seconds)) / 60 + fields.minutes) / 60 + fields.degrees;
+    return (fields.seconds / 60 + fields.minutes) / 60 + fields.degrees;
 }
 
 DmsParts PartsOf(const DmsFields& fields)
@@ -168,10 +185,10 @@ DmsParts PartsOf(const DmsFields& fields)
     const double minutes = (fields.degrees - degrees) * 60 + fields.minutes;
     const double wholeMinutes = std::trunc(minutes);
     const double seconds = (minutes - wholeMinutes) * 60 + fields.seconds;
-    return {degrees, TruncateToInt(wholeMinutes), static_cast<float>(seconds)};
+    return {degrees, TruncateToInt(wholeMinutes), seconds};
 }
 
-DmsRange CheckDmsRange(double degrees, double minutes, float seconds)
+DmsRange CheckDmsRange(double degrees, double minutes, double seconds)
 {
     if (degrees - 360 > Tolerance)
         return DmsRange::Degrees;

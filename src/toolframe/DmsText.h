@@ -16,21 +16,27 @@ inline const QString SecondMark = QStringLiteral("″");
 // An empty angle input cell.
 inline const QString DmsTemplate = QStringLiteral("°′″");
 
-// What SplitDms leaves for the compute to assemble (degrees is whole, held
-// as a float in the traverse window and as an int elsewhere).
+// What SplitDms leaves for the compute to assemble: whole degrees, whole
+// minutes and the seconds, all in double precision.
 struct DmsParts {
     double degrees = 0;
     int minutes = 0;
-    float seconds = 0;
+    double seconds = 0;
 };
 
 // "12°34′56.7″": each part as a plain number text.
 QString DmsTextOf(const DmsParts& parts);
 
 // The splitter of the floor members: degrees floor(a) (less 360 above 360).
-DmsParts SplitDmsFloor(float angle);
+// Seconds are rounded half up to the tenth, decided on the millionth of a
+// second, so that an exact half tenth rounds up despite the binary error.
+DmsParts SplitDmsFloor(double angle);
 // The traverse member: works on |a|; the caller writes the sign.
-DmsParts SplitDmsMagnitude(float angle);
+DmsParts SplitDmsMagnitude(double angle);
+
+// An azimuth brought into [0°, 360°) by whole turns, so that its text never
+// reads 360° or more (a text that rounds up to 360° carries to 0°0′0″).
+double AzimuthWithinCircle(double azimuth);
 
 // The three parts of a typed angle, each the number as typed (empty is 0).
 struct DmsFields {
@@ -51,7 +57,7 @@ bool HasDmsMark(const QString& text);
 // follow them (30.5° is 30°30′, 30°15.5′0″ is 30°15′30″; 10.5°30′ is no
 // angle). Anything else is not an angle: nullopt.
 std::optional<DmsFields> ReadDmsText(const QString& text);
-// The angle in decimal degrees; the seconds pass through single precision.
+// The angle in decimal degrees.
 double DegreesOf(const DmsFields& fields);
 // Whole degrees, whole minutes and seconds of the typed parts.
 DmsParts PartsOf(const DmsFields& fields);
@@ -59,7 +65,7 @@ DmsParts PartsOf(const DmsFields& fields);
 // The first part out of range (degrees above 360, minutes or seconds above
 // 60), judged on the values as the reader holds them.
 enum class DmsRange { InRange, Degrees, Minutes, Seconds };
-DmsRange CheckDmsRange(double degrees, double minutes, float seconds);
+DmsRange CheckDmsRange(double degrees, double minutes, double seconds);
 
 // The message of a part out of range.
 CellMessage DmsRangeMessage(DmsRange range);

@@ -394,8 +394,8 @@ std::optional<double> ToolWindow::ParseDmsCell(int row, int col, CellNeed need)
         WarnCell(UnreadableAngleMessage(row, col));
         return std::nullopt;
     }
-    const float seconds = static_cast<float>(fields->seconds);
-    if (const DmsRange range = CheckDmsRange(fields->degrees, fields->minutes, seconds); range != DmsRange::InRange) {
+    if (const DmsRange range = CheckDmsRange(fields->degrees, fields->minutes, fields->seconds);
+        range != DmsRange::InRange) {
         WarnCell(DmsRangeMessage(range), range == DmsRange::Degrees ? MessageCode::OkCancel : MessageCode::Ok);
         return std::nullopt;
     }
@@ -430,7 +430,7 @@ void ToolWindow::WarnCell(const CellMessage& message, int code)
     ui_.Message(message.text, code, message.caption);
 }
 
-void ToolWindow::SplitDms(float angle)
+void ToolWindow::SplitDms(double angle)
 {
     state_.Dms(kind_) = kind_ == WindowKind::TraverseAdjustment ? SplitDmsMagnitude(angle) : SplitDmsFloor(angle);
 }

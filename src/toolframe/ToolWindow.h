@@ -92,7 +92,7 @@ public:
     std::optional<double> ParseNumberCell(int row, int col, CellNeed need);
     // A cell's message, after the alert sound.
     void WarnCell(const CellMessage& message, int code = MessageCode::Ok);
-    void SplitDms(float angle);
+    void SplitDms(double angle);
     DmsParts& dmsParts();
 
     // Grid file commands.

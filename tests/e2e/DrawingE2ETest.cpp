@@ -277,7 +277,7 @@ TEST_F(DrawingE2E, EachToolDrawsItsWorkedExample)
             Expect::Text("1040.000", 40.392099488, 0.992508987, 2),
             Expect::Text("缓圆点： 1060", 60.340027771, 2.398571883, 2),
             // The arc leaves HY along the transition's tangent there, through the arc stakes.
-            Expect::Arc(29.990002791, 300.499821468, 300, 275.72958374, 285.000030518),
+            Expect::Arc(29.990002791, 300.499821468, 300, 275.729577946, 285.000035072),
             Expect::Text("1080.000", 80.158842585, 5.056851998, 2),
             Expect::Text("1100.000", 99.756544468, 9.029502842, 2),
             Expect::Text("曲中点：1108.540", 108.03589371, 11.122121115, 2),

@@ -179,7 +179,7 @@ TEST(ChordOffset, HostileInputsAreRefusedUntouched)
     } cases[] = {
         {"N at the int limit", "100", "40", "2147483647", "桩数过多", "AlertSound"},
         {"N 1e308", "100", "40", "1e308", "桩数过多", "AlertSound"},
-        {"radius squared past single precision", "1e20", "40", "4", "第3行数值太大", "AlertSound"},
+        {"radius squared past double precision", "1e200", "40", "4", "第3行数值太大", "AlertSound"},
         {"all inputs 1e308", "1e308", "1e308", "1e308", "第3行数值太大", "AlertSound"},
         // Finite, but the rise of a half circle this size has no millimetres left.
         {"a half circle of radius 1e15", "1e15", "2e15", "4", "第3行数值太大", "AlertSound"},

@@ -14,7 +14,7 @@ TEST(ParseDmsCell, ReadsDegreesMinutesSeconds)
         const char* text;
         double degrees;
     } cases[] = {
-        {"12°34′56.7″", 12 + 34 / 60.0 + static_cast<double>(56.7f) / 3600},
+        {"12°34′56.7″", 12 + 34 / 60.0 + 56.7 / 3600},
         {"12 °3 4′5 6″", 12 + 34 / 60.0 + 56 / 3600.0},
         {"°′″", 0},
         {" ° ′ ″ ", 0},
@@ -105,7 +105,7 @@ TEST(ParseDmsCell, APartOutOfRangeIsRefusedAndTheCellKept)
 TEST(SplitDms, FloorAndMagnitudeMembers)
 {
     const struct {
-        float angle;
+        double angle;
         bool magnitude;
         const char* text;
     } cases[] = {
@@ -117,11 +117,30 @@ TEST(SplitDms, FloorAndMagnitudeMembers)
         {-0.5f, true, "0°30′0″"},
         {-1.5f, true, "1°30′0″"},
         {361.25f, true, "1°15′0″"},
+        // Double precision: a tenth of a second near 360°, and exact halves
+        // of a tenth rounded up whichever side their binary value lies.
+        {354 + 12 / 60.0 + 21.068 / 3600, false, "354°12′21.1″"},
+        {12 + 34 / 60.0 + 56.75 / 3600, false, "12°34′56.8″"},
+        {78 + 41 / 60.0 + 29.85 / 3600, false, "78°41′29.9″"},
+        {-(0 + 0 / 60.0 + 4.45 / 3600), true, "0°0′4.5″"},
+        {12 + 34 / 60.0 + 56.749 / 3600, false, "12°34′56.7″"},
     };
     for (const auto& c : cases) {
         const DmsParts parts = c.magnitude ? SplitDmsMagnitude(c.angle) : SplitDmsFloor(c.angle);
         EXPECT_EQ(DmsTextOf(parts), QString::fromUtf8(c.text)) << c.angle;
     }
+}
+
+TEST(AzimuthWithinCircle, WholeTurnsOff)
+{
+    const struct {
+        double azimuth;
+        double within;
+    } cases[] = {
+        {0, 0}, {359.5, 359.5}, {360, 0}, {720.25, 0.25}, {-90, 270}, {-1e-300, 0}, {-720, 0}, {1111, 31},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AzimuthWithinCircle(c.azimuth), c.within) << c.azimuth;
 }
 
 TEST(DmsTextOf, CarriesSecondsThatReachSixty)
@@ -131,7 +150,7 @@ TEST(DmsTextOf, CarriesSecondsThatReachSixty)
         const char* text;
     } cases[] = {
         {{45, 59, 60}, "46°0′0″"},     {{359, 59, 60}, "0°0′0″"},  {{10, 60, 0}, "11°0′0″"},
-        {{0, 0, 59.9f}, "0°0′59.9″"},  {{360, 0, 0}, "360°0′0″"},  {{12, 34, 56.7f}, "12°34′56.7″"},
+        {{0, 0, 59.9}, "0°0′59.9″"},   {{360, 0, 0}, "360°0′0″"},  {{12, 34, 56.7}, "12°34′56.7″"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DmsTextOf(c.parts), QString::fromUtf8(c.text)) << c.text;
