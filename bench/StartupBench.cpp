@@ -4,6 +4,8 @@
 // private user folders, so the ripple library lands in a temporary folder.
 // The two start in turn and the ratio is of their medians, so a change in
 // the machine's load during the run weighs on both alike.
+#include "PrivateFolders.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,18 +22,6 @@ struct Probe {
     QString program;
     std::vector<double> milliseconds;
 };
-
-QProcessEnvironment PrivateEnvironment(const QTemporaryDir& home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
 
 bool Run(Probe& probe, const QProcessEnvironment& env)
 {
@@ -60,7 +50,7 @@ double bareMedian = 0;
 void LauncherAgainstBareWindow(benchmark::State& state)
 {
     QTemporaryDir home;
-    const QProcessEnvironment env = PrivateEnvironment(home);
+    const QProcessEnvironment env = PrivateFolders(home);
     const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     Probe launcher{folder + QStringLiteral("startup_launcher_probe"), {}};
     Probe bare{folder + QStringLiteral("startup_bare_window_probe"), {}};

@@ -103,10 +103,20 @@ struct Sheet::Journal {
     struct Whole {
         std::unique_ptr<Sheet> old;
     };
-    std::deque<std::variant<Text, Style, Grown, Inserted, Size, Merges, Whole>> changes;
+    // Rows noted at once: per cell from `from` on, what its first change
+    // since did. An empty cell is emptied again by the undo, a cell with a
+    // text got a Text note of its own; later changes need no note.
+    struct Texts {
+        enum First : std::uint8_t { Unchanged, WasEmpty, NotedAlone };
+        std::size_t from;
+        std::vector<First> first;
+    };
+    std::deque<std::variant<Text, Style, Grown, Inserted, Size, Merges, Whole, Texts>> changes;
     // Cells from this index on need no note: an undo of a growth already
     // noted drops them. No note is skipped after rows were inserted.
     std::size_t fresh;
+    // The last Texts note, until rows are inserted.
+    Texts* rows = nullptr;
 };
 
 Sheet::~Sheet() = default;
@@ -170,6 +180,12 @@ void Sheet::UndoJournal(Journal& journal)
         void operator()(const Journal::Size& c) const { (c.row ? s.rowHeights_ : s.colWidths_)[c.index] = c.old; }
         void operator()(Journal::Merges& c) const { s.merges_ = std::move(c.old); }
         void operator()(Journal::Whole& c) const { s.MoveMembersFrom(*c.old); }
+        void operator()(const Journal::Texts& c) const
+        {
+            for (std::size_t i = 0; i < c.first.size(); ++i)
+                if (c.first[i] == Journal::Texts::WasEmpty)
+                    s.cells_[c.from + i].text = SheetText();
+        }
     };
     for (auto it = journal.changes.rbegin(); it != journal.changes.rend(); ++it)
         std::visit(Undo{*this}, *it);
@@ -177,8 +193,33 @@ void Sheet::UndoJournal(Journal& journal)
 
 void Sheet::NoteText(int index)
 {
-    if (journal_ && static_cast<std::size_t>(index) < journal_->fresh)
-        journal_->changes.push_back(Journal::Text{index, cells_[index].text});
+    if (!journal_)
+        return;
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= journal_->fresh)
+        return;
+    if (Journal::Texts* rows = journal_->rows; rows && at >= rows->from && at - rows->from < rows->first.size()) {
+        Journal::Texts::First& first = rows->first[at - rows->from];
+        if (first != Journal::Texts::Unchanged)
+            return;
+        first = cells_[index].text.IsEmpty() ? Journal::Texts::WasEmpty : Journal::Texts::NotedAlone;
+        if (first == Journal::Texts::WasEmpty)
+            return;
+    }
+    journal_->changes.push_back(Journal::Text{index, cells_[index].text});
+}
+
+void Sheet::NoteRowTexts(int firstRow, int lastRow)
+{
+    if (!journal_)
+        return;
+    const std::size_t from = static_cast<std::size_t>(std::max(firstRow, 1) - 1) * cols_;
+    const std::size_t to = std::min(static_cast<std::size_t>(std::min(lastRow, RowCount())) * cols_, journal_->fresh);
+    if (from >= to)
+        return;
+    journal_->changes.push_back(Journal::Texts{from, std::vector(to - from, Journal::Texts::Unchanged)});
+    // A deque's elements stay where they are as it grows.
+    journal_->rows = &std::get<Journal::Texts>(journal_->changes.back());
 }
 
 void Sheet::NoteStyle(int index)
@@ -202,6 +243,7 @@ void Sheet::NoteInsert(int atRow, int count)
         return;
     journal_->changes.push_back(Journal::Inserted{atRow, count});
     journal_->fresh = std::numeric_limits<std::size_t>::max();
+    journal_->rows = nullptr;
 }
 
 void Sheet::NoteSize(bool row, int index, int old)

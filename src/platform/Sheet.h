@@ -174,6 +174,9 @@ public:
     // Takes the room for that many rows at once, so that growing to them a
     // part at a time moves no cell.
     void ReserveRows(int rows);
+    // For work that rewrites many rows: a live rollback notes these rows at
+    // once, and then only the first change of a cell with a text.
+    void NoteRowTexts(int firstRow, int lastRow);
     // Inserts no more rows than MaxRowCount() leaves room for.
     void InsertRows(int atRow, int count);
     void ClearBlock(const SheetBlock& block);

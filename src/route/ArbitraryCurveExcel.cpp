@@ -132,9 +132,10 @@ void ArbitraryCurveWindow::OnImportFromExcelSelected()
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     for (int c = 1; c <= ExcelRowColumns; ++c)
         grid.SetText(HeaderRow, c, QString::fromUtf8(ImportHeaders[c - 1]));
-    const auto write = [&](int k) {
-        for (int c = 1; c <= ExcelRowColumns; ++c)
-            grid.SetText(FirstResultRow + k, c, (*rows)[k][c - 1]);
+    const auto write = [&](int begin, int end) {
+        for (int k = begin; k < end; ++k)
+            for (int c = 1; c <= ExcelRowColumns; ++c)
+                grid.SetText(FirstResultRow + k, c, (*rows)[k][c - 1]);
     };
     ImportPart written(*progress, 2, static_cast<int>(rows->size()));
     if (!WriteRowsInParts(grid, FirstResultRow, static_cast<int>(rows->size()), write,

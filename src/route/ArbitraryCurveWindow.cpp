@@ -259,7 +259,7 @@ std::vector<ArbitraryCurveWindow::Stake> ArbitraryCurveWindow::ComputeRun(const 
         if (stakes.back().chainageText == above)
             break;
         above = stakes.back().chainageText;
-        if (!progress.StakeDone(static_cast<int>(k)))
+        if (EndsPart(k) && !progress.StakesDone(static_cast<int>(k)))
             return {};
     }
     return stakes;
@@ -325,9 +325,9 @@ void ArbitraryCurveWindow::OnComputeClicked()
         return;
     UI().PlaySound(Sound::Click);
     ResizeNodeArrays(State().arbitraryCurveNodeArrays, in.refinement);
-    // A row's texts take about three times the stake's Simpson sum, and
-    // writing them about twice.
-    RunProgress progress(UI(), this, count + 2, 3, 2);
+    // A row's texts, made as it is written, take about three times the
+    // stake's Simpson sum, and writing them about twice.
+    RunProgress progress(UI(), this, count + 2, 0, 3 + 2);
     const std::vector<Stake> stakes = ComputeRun(in, count, firstRow, progress);
     if (stakes.empty())
         return;
@@ -345,21 +345,20 @@ void ArbitraryCurveWindow::OnComputeClicked()
         return;
     }
 
-    std::vector<RowTexts> rows;
-    rows.reserve(stakes.size());
-    for (const Stake& k : stakes) {
-        rows.push_back(StakeRowTexts(in, k));
-        if (!progress.RowDone(static_cast<int>(rows.size())))
-            return;
-    }
-
     const Sheet::UpdateBatch batch(grid);
     grid.SetTextColour({HeaderRow, 1, grid.RowCount() - HeaderRow + 1, grid.ColumnCount()}, ColourBlue);
     WriteHeaders(in);
-    if (!progress.WriteRows(grid, firstRow, static_cast<int>(rows.size()),
-                            [&](int i) { WriteStake(in, rows[i], firstRow + i); }))
+    // Each row's texts go into the grid as soon as they are made: a cancel
+    // puts the grid back all the same.
+    const int rows = static_cast<int>(stakes.size());
+    if (!progress.WriteRows(grid, firstRow, rows, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) {
+                RowTexts texts = StakeRowTexts(in, stakes[i]);
+                WriteStake(in, texts, firstRow + i);
+            }
+        }))
         return UndoCommandChanges();
-    nextRow = firstRow - FirstResultRow + static_cast<int>(rows.size());
+    nextRow = firstRow - FirstResultRow + rows;
     // A stake repeating the row above closes the run as a blank row.
     const int last = FirstResultRow + nextRow - 1;
     if (grid.Text(last, 1) == grid.Text(last - 1, 1))

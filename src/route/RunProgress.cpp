@@ -4,32 +4,25 @@
 
 #include <algorithm>
 
-namespace {
-// Stakes or rows between two steps of the progress, and the rows the sheet
-// grows by at a time.
-constexpr int PerStep = 4096;
-}  // namespace
-
 RunProgress::RunProgress(Ui& ui, QWidget* window, int stakes, int textWeight, int writeWeight)
     : progress_(ui.StartProgress(window, QStringLiteral("正在计算…"), stakes * (1 + textWeight + writeWeight))),
-      steps_(*progress_, PerStep),
       stakes_(stakes),
       textWeight_(textWeight),
       writeWeight_(writeWeight)
 {
 }
 
-bool RunProgress::StakeDone(int k)
+bool RunProgress::StakesDone(int k)
 {
-    return steps_.Continue(k);
+    return progress_->Step(k);
 }
 
-bool RunProgress::RowDone(int k)
+bool RunProgress::RowsDone(int k)
 {
-    return steps_.Continue(stakes_ + k * textWeight_);
+    return progress_->Step(stakes_ + k * textWeight_);
 }
 
-bool RunProgress::WriteRows(Sheet& grid, int firstRow, int count, const std::function<void(int)>& write)
+bool RunProgress::WriteRows(Sheet& grid, int firstRow, int count, const std::function<void(int, int)>& write)
 {
     const int before = stakes_ * (1 + textWeight_);
     // The last part ends the bar, whatever the run's stakes came to: a
@@ -40,15 +33,16 @@ bool RunProgress::WriteRows(Sheet& grid, int firstRow, int count, const std::fun
     });
 }
 
-bool WriteRowsInParts(Sheet& grid, int firstRow, int count, const std::function<void(int)>& write,
+bool WriteRowsInParts(Sheet& grid, int firstRow, int count, const std::function<void(int, int)>& write,
                       const std::function<bool(int)>& written)
 {
-    grid.ReserveRows(firstRow + count - 1);
-    for (int start = 0; start < count; start += PerStep) {
-        const int end = std::min(start + PerStep, count);
+    const int lastRow = firstRow + count - 1;
+    grid.ReserveRows(lastRow);
+    grid.NoteRowTexts(firstRow, lastRow);
+    for (int start = 0; start < count; start += RunProgress::PerPart) {
+        const int end = std::min(start + RunProgress::PerPart, count);
         grid.GrowTo(firstRow + end - 1);
-        for (int i = start; i < end; ++i)
-            write(i);
+        write(start, end);
         if (!written(end))
             return false;
     }

@@ -139,7 +139,7 @@ void StraightSectionWindow::OnComputeClicked()
             WarnCell(RowResultsOutOfRangeMessage(FirstStakeRow + i));
             return;
         }
-        if (!progress.StakeDone(i + 1))
+        if (EndsPart(i + 1) && !progress.StakesDone(i + 1))
             return;
     }
     std::vector<QString> texts;
@@ -151,16 +151,18 @@ void StraightSectionWindow::OnComputeClicked()
         texts.insert(texts.end(), {ChainageText(k.chainage), FixedText(k.x, 3), FixedText(k.y, 3), l1,
                                    FixedText(k.leftX, 3), FixedText(k.leftY, 3), l2, FixedText(k.rightX, 3),
                                    FixedText(k.rightY, 3)});
-        if (!progress.RowDone(i + 1))
+        if (EndsPart(i + 1) && !progress.RowsDone(i + 1))
             return;
     }
 
     const Sheet::UpdateBatch batch(grid);
     for (int c = 1; c <= StakeColumns; ++c)
         grid.SetText(4, c, QString::fromUtf8(StakeHeaders[c - 1]));
-    const bool written = progress.WriteRows(grid, FirstStakeRow, n + 1, [&](int i) {
-        for (int c = 1; c <= StakeColumns; ++c)
-            grid.SetText(FirstStakeRow + i, c, std::move(texts[static_cast<std::size_t>(i) * StakeColumns + c - 1]));
+    const bool written = progress.WriteRows(grid, FirstStakeRow, n + 1, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            for (int c = 1; c <= StakeColumns; ++c)
+                grid.SetText(FirstStakeRow + i, c,
+                             std::move(texts[static_cast<std::size_t>(i) * StakeColumns + c - 1]));
     });
     if (!written)
         return UndoCommandChanges();

@@ -4,6 +4,7 @@
 #include "drivers/standins/SpreadsheetProgram.h"
 #include "drivers/standins/Standins.h"
 #include "platform/GuardedApplication.h"
+#include "platform/PictureIcon.h"
 #include "platform/PooledThreads.h"
 #include "platform/QtUi.h"
 #include "shell/MainWindow.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QIcon>
 
 #include <csignal>
 #include <cstdio>
@@ -48,10 +48,10 @@ void SetApplicationFont()
 
 void SetApplicationIcon()
 {
-    QIcon icon;
+    std::vector<IconPicture> pictures;
     for (int size : {48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/lanhe-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+        pictures.push_back({QSize(size, size), QStringLiteral(":/icons/lanhe-%1.png").arg(size)});
+    QApplication::setWindowIcon(PictureIcon(std::move(pictures), "PNG"));
 }
 
 void IgnoreFileSizeSignal()

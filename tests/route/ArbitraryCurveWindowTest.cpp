@@ -460,10 +460,10 @@ TEST(ArbitraryCurve, ACancelledComputeLeavesTheGridAsItWas)
     const int nextRow = f.state.arbitraryCurveResults.nextRow;
     // K0+50, the 10,000 multiples of 20 from K0+60 and K200+50: two steps and a part.
     Type(f, {"50", "200050", "0", "50"});
-    // Seven steps in all: while the stakes are worked out, while their rows'
-    // texts are made and while the rows are written.
+    // Five steps in all: two while the stakes are worked out, three while
+    // their rows are made and written.
     int lastDone = 0;
-    for (const int step : {1, 2, 3, 4, 5, 6, 7}) {
+    for (const int step : {1, 2, 3, 4, 5}) {
         const SheetSnapshot before(f.grid());
         f.ui.CancelNextProgressAt(step);
         f.Run("OnComputeClicked");
@@ -475,7 +475,7 @@ TEST(ArbitraryCurve, ACancelledComputeLeavesTheGridAsItWas)
     }
     f.Run("OnComputeClicked");
     EXPECT_FALSE(f.ui.progresses.back().cancelled);
-    EXPECT_EQ(f.ui.progresses.back().steps, 7);
+    EXPECT_EQ(f.ui.progresses.back().steps, 5);
     EXPECT_LE(f.ui.progresses.back().lastDone, f.ui.progresses.back().total);
     EXPECT_EQ(f.Text(ArbitraryCurveWindow::FirstResultRow + nextRow + 10001, 1), "K200+50");
 }
