@@ -69,8 +69,13 @@ QString ZipProblem(zip_error_t* error)
 QString CheckWrittenWorkbook(int file, const std::vector<int>& lastRows,
                              const std::function<bool(qint64 done, qint64 total)>& read)
 {
-    // libzip takes the descriptor it is given and closes it.
-    const int own = fcntl(file, F_DUPFD_CLOEXEC, 0);
+    // libzip takes the descriptor it is given and closes it. A file written
+    // in place is open for writing only: it is opened again to be read.
+    const int mode = fcntl(file, F_GETFL);
+    const QByteArray reopened = "/proc/self/fd/" + QByteArray::number(file);
+    const int own = mode >= 0 && (mode & O_ACCMODE) == O_WRONLY
+                        ? open(reopened.constData(), O_RDONLY | O_CLOEXEC)
+                        : fcntl(file, F_DUPFD_CLOEXEC, 0);
     if (own < 0 || lseek(own, 0, SEEK_SET) != 0) {
         if (own >= 0)
             close(own);
