@@ -37,6 +37,9 @@ bool StartPooledThreads()
     // A thread that expired would be started again when next needed.
     pool->setExpiryTimeout(-1);
     pool->setStackSize(PooledStackBytes);
+    // One thread does the canvas's image parts in good time; each more
+    // thread slows the whole start-up.
+    pool->setMaxThreadCount(1);
     const int count = pool->maxThreadCount();
     // Each first task holds its thread until all are started, so the pool
     // makes a new thread for every one.

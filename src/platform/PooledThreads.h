@@ -5,7 +5,7 @@
 // be made (no address space left for its stack) keeps its part for ever, and
 // the caller, the GUI thread, waits for ever, at exit too.
 
-// Starts all of the pool's threads now, while there is room for them, and
-// keeps them, so the pool never has to start another. False when one of
+// Keeps the pool to one thread, starts it now, while there is room for it,
+// and keeps it, so the pool never has to start another. False when one of
 // them could not be started: the program cannot run safely then.
 bool StartPooledThreads();

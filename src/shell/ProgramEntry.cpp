@@ -75,7 +75,6 @@ int ProgramEntry(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     GuardedApplication app(argc, argv);
-    StartImageThreads();
     QApplication::setApplicationName(QStringLiteral("lanhe"));
     SetApplicationFont();
     SetApplicationIcon();
@@ -98,6 +97,9 @@ int ProgramEntry(int argc, char** argv)
     MainWindow launcher(state, ui);
     launcher.OnCreated();
     launcher.show();
+    // Last before the loop: the first threads end the C library's
+    // single-threaded fast paths, which the start-up's allocations use.
+    StartImageThreads();
     const int exitCode = app.exec();
     SetStandinMessages(nullptr);
     return exitCode;
