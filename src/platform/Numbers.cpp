@@ -77,6 +77,36 @@ void WriteScaled(NumberWriter& t, std::uint64_t scaled, int decimals)
         *--out = '0';
 }
 
+// The text of scaled / 10^decimals made in place: the result grids write
+// one per cell, and this spares the Latin-1 copy of the characters.
+QString ScaledText(std::uint64_t scaled, int decimals, bool negative)
+{
+    // ScaleHalfUp's bounds (below 10^15, at most 15 decimals): at most 16
+    // digits with a leading zero, a point and a sign.
+    char16_t buffer[24];
+    char16_t* const end = std::end(buffer);
+    char16_t* out = end;
+    int written = 0;
+    do {
+        if (written == decimals && decimals > 0)
+            *--out = u'.';
+        *--out = static_cast<char16_t>(u'0' + scaled % 10);
+        scaled /= 10;
+        ++written;
+    } while (scaled != 0 || written <= decimals);
+    if (negative)
+        *--out = u'-';
+    return QString(reinterpret_cast<const QChar*>(out), static_cast<qsizetype>(end - out));
+}
+
+// At most 15 digits: a rounded text is already the shortest form of the
+// double it reads back as, once its trailing zeros are gone.
+void DropTrailingZeros(std::uint64_t& scaled, int& decimals)
+{
+    for (; decimals > 0 && scaled % 10 == 0; --decimals)
+        scaled /= 10;
+}
+
 // Half-up rounding of a magnitude at `decimals`, decided on its shortest
 // decimal form but done in binary when the value is clearly away from a tie:
 // the product and the shortest form times 10^decimals each lie within
@@ -361,6 +391,10 @@ std::optional<double> ReadNumberText(const QString& text)
 
 QString FixedText(double value, int decimals)
 {
+    std::uint64_t scaled = 0;
+    decimals = std::clamp(decimals, 0, DecimalsLimit);
+    if (std::isfinite(value) && ScaleHalfUp(std::fabs(value), decimals, scaled))
+        return ScaledText(scaled, decimals, std::signbit(value) && scaled != 0);
     NumberChars chars;
     NumberWriter t(chars);
     WriteRounded(t, value, decimals);
@@ -389,7 +423,12 @@ QString GeneralText(float value)
 
 QString RoundedGeneralText(double value, int decimals)
 {
-    return RoundedGeneralChars(value, decimals).View();
+    std::uint64_t scaled = 0;
+    decimals = std::clamp(decimals, 0, DecimalsLimit);
+    if (!std::isfinite(value) || !ScaleHalfUp(std::fabs(value), decimals, scaled))
+        return RoundedGeneralChars(value, decimals).View();
+    DropTrailingZeros(scaled, decimals);
+    return ScaledText(scaled, decimals, std::signbit(value) && scaled != 0);
 }
 
 // Every path returns the one named block, so it is built in place, not copied.
@@ -403,10 +442,7 @@ NumberChars RoundedGeneralChars(double value, int decimals)
         WriteGeneral(t, RoundHalfUp(value, decimals));
         return chars;
     }
-    // At most 15 digits: the rounded text is already the shortest form of the
-    // double it reads back as, once its trailing zeros are gone.
-    for (; decimals > 0 && scaled % 10 == 0; --decimals)
-        scaled /= 10;
+    DropTrailingZeros(scaled, decimals);
     WriteScaled(t, scaled, decimals);
     if (std::signbit(value) && scaled != 0)
         t.Prepend('-');
