@@ -99,14 +99,6 @@ QString ScaledText(std::uint64_t scaled, int decimals, bool negative)
     return QString(reinterpret_cast<const QChar*>(out), static_cast<qsizetype>(end - out));
 }
 
-// At most 15 digits: a rounded text is already the shortest form of the
-// double it reads back as, once its trailing zeros are gone.
-void DropTrailingZeros(std::uint64_t& scaled, int& decimals)
-{
-    for (; decimals > 0 && scaled % 10 == 0; --decimals)
-        scaled /= 10;
-}
-
 // Half-up rounding of a magnitude at `decimals`, decided on its shortest
 // decimal form but done in binary when the value is clearly away from a tie:
 // the product and the shortest form times 10^decimals each lie within
@@ -421,14 +413,25 @@ QString GeneralText(float value)
     return GeneralChars(value).View();
 }
 
+bool RoundedScaled(double value, int& decimals, std::uint64_t& scaled)
+{
+    decimals = std::clamp(decimals, 0, DecimalsLimit);
+    if (!std::isfinite(value) || !ScaleHalfUp(std::fabs(value), decimals, scaled))
+        return false;
+    // At most 15 digits: a rounded text is already the shortest form of the
+    // double it reads back as, once its trailing zeros are gone.
+    for (; decimals > 0 && scaled % 10 == 0; --decimals)
+        scaled /= 10;
+    return true;
+}
+
 QString RoundedGeneralText(double value, int decimals)
 {
     std::uint64_t scaled = 0;
-    decimals = std::clamp(decimals, 0, DecimalsLimit);
-    if (!std::isfinite(value) || !ScaleHalfUp(std::fabs(value), decimals, scaled))
+    int kept = decimals;
+    if (!RoundedScaled(value, kept, scaled))
         return RoundedGeneralChars(value, decimals).View();
-    DropTrailingZeros(scaled, decimals);
-    return ScaledText(scaled, decimals, std::signbit(value) && scaled != 0);
+    return ScaledText(scaled, kept, std::signbit(value) && scaled != 0);
 }
 
 // Every path returns the one named block, so it is built in place, not copied.
@@ -437,13 +440,12 @@ NumberChars RoundedGeneralChars(double value, int decimals)
     NumberChars chars;
     NumberWriter t(chars);
     std::uint64_t scaled = 0;
-    decimals = std::clamp(decimals, 0, DecimalsLimit);
-    if (!std::isfinite(value) || !ScaleHalfUp(std::fabs(value), decimals, scaled)) {
+    int kept = decimals;
+    if (!RoundedScaled(value, kept, scaled)) {
         WriteGeneral(t, RoundHalfUp(value, decimals));
         return chars;
     }
-    DropTrailingZeros(scaled, decimals);
-    WriteScaled(t, scaled, decimals);
+    WriteScaled(t, scaled, kept);
     if (std::signbit(value) && scaled != 0)
         t.Prepend('-');
     return chars;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 
@@ -75,3 +76,8 @@ double RoundHalfUp(double value, int decimals);
 QString RoundedGeneralText(double value, int decimals);
 // Its characters.
 NumberChars RoundedGeneralChars(double value, int decimals);
+// The same rounding as digits: |value| rounded half up at `decimals` is
+// scaled / 10^decimals, with the fraction's trailing zeros dropped (and
+// decimals lowered with them). False where that cannot be done exactly in
+// binary; the texts above then decide on the decimal digits.
+bool RoundedScaled(double value, int& decimals, std::uint64_t& scaled);

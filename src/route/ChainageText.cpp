@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -115,8 +116,35 @@ int SignificantDecimals(double magnitude)
     return std::max(0, 15 - wholeDigits);
 }
 
+// A chainage of no sign split from its rounded digits themselves; the
+// alignment writes one a stake. False where the digits are not to be had
+// in binary.
+bool ScaledSplit(double chainage, KilometreSplit& split)
+{
+    int decimals = SignificantDecimals(chainage);
+    std::uint64_t scaled = 0;
+    if (std::signbit(chainage) || !RoundedScaled(chainage, decimals, scaled))
+        return false;
+    std::uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10;
+    const std::uint64_t whole = scaled / unit;
+    split.kilometres = std::to_string(whole / 1000);
+    split.metres = std::to_string(whole % 1000);
+    if (decimals > 0) {
+        const std::string fraction = std::to_string(scaled % unit);
+        split.metres += '.';
+        split.metres.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+        split.metres += fraction;
+    }
+    return true;
+}
+
 KilometreSplit DecimalSplit(double chainage)
 {
+    KilometreSplit split;
+    if (ScaledSplit(chainage, split))
+        return split;
     return SplitNumberText(RoundedGeneralChars(chainage, SignificantDecimals(chainage)).View());
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -82,6 +84,39 @@ TEST(ChainageText, AlignmentFormHasNoZeroKilometreForm)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ElementChainageText(c.chainage), QString::fromUtf8(c.text)) << c.chainage;
+}
+
+// The alignment's form read off the general text of the chainage at fifteen
+// significant digits, split at the kilometre on its characters.
+QString AlignmentFormOfText(double chainage)
+{
+    const int wholeDigits = chainage < 1 ? 1 : static_cast<int>(std::floor(std::log10(chainage))) + 1;
+    const QString text = RoundedGeneralText(chainage, std::max(0, 15 - wholeDigits));
+    const qsizetype point = text.indexOf('.');
+    QString whole = point < 0 ? text : text.left(point);
+    const QString fraction = point < 0 ? QString() : text.mid(point);
+    whole = whole.rightJustified(4, '0');
+    const QString km = QString::number(whole.chopped(3).toLongLong());
+    const QString metres = QString::number(whole.right(3).toInt()) + fraction;
+    return "K" + km + "+" + metres;
+}
+
+TEST(ChainageText, AlignmentFormAgreesWithTheGeneralTextEverywhere)
+{
+    std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<int>(next() % 9) - 2);
+        const double chainage = static_cast<double>(next() % 1000000007) / 1000000007 * magnitude;
+        // Whole metres and stakes on a 20 m interval, as the alignment makes them.
+        for (double c : {chainage, std::round(chainage), 20.0 * static_cast<double>(next() % 20000)})
+            ASSERT_EQ(ElementChainageText(c), AlignmentFormOfText(c)) << c;
+    }
 }
 
 TEST(ChainageText, DeflectionFormWithPrefixAndThreeDecimals)
