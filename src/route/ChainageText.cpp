@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -116,35 +117,43 @@ int SignificantDecimals(double magnitude)
     return std::max(0, 15 - wholeDigits);
 }
 
-// A chainage of no sign split from its rounded digits themselves; the
-// alignment writes one a stake. False where the digits are not to be had
-// in binary.
-bool ScaledSplit(double chainage, KilometreSplit& split)
+// The alignment's text of a chainage of no sign, written from its rounded
+// digits themselves (one a stake); false where the digits are not to be
+// had in binary.
+bool ScaledElementText(double chainage, QString& text)
 {
     int decimals = SignificantDecimals(chainage);
     std::uint64_t scaled = 0;
     if (std::signbit(chainage) || !RoundedScaled(chainage, decimals, scaled))
         return false;
-    std::uint64_t unit = 1;
+    // Below 10^15 with at most 15 decimals: at most 20 characters.
+    char16_t buffer[24];
+    char16_t* const end = std::end(buffer);
+    char16_t* out = end;
+    auto digit = [&out](std::uint64_t& n) {
+        *--out = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    };
     for (int i = 0; i < decimals; ++i)
-        unit *= 10;
-    const std::uint64_t whole = scaled / unit;
-    split.kilometres = std::to_string(whole / 1000);
-    split.metres = std::to_string(whole % 1000);
-    if (decimals > 0) {
-        const std::string fraction = std::to_string(scaled % unit);
-        split.metres += '.';
-        split.metres.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
-        split.metres += fraction;
-    }
+        digit(scaled);
+    if (decimals > 0)
+        *--out = u'.';
+    std::uint64_t metres = scaled % 1000;
+    std::uint64_t kilometres = scaled / 1000;
+    do
+        digit(metres);
+    while (metres != 0);
+    *--out = u'+';
+    do
+        digit(kilometres);
+    while (kilometres != 0);
+    *--out = u'K';
+    text = QString(reinterpret_cast<const QChar*>(out), static_cast<qsizetype>(end - out));
     return true;
 }
 
 KilometreSplit DecimalSplit(double chainage)
 {
-    KilometreSplit split;
-    if (ScaledSplit(chainage, split))
-        return split;
     return SplitNumberText(RoundedGeneralChars(chainage, SignificantDecimals(chainage)).View());
 }
 
@@ -171,6 +180,8 @@ QString ElementChainageText(double chainage)
 {
     if (!std::isfinite(chainage))
         return {};
+    if (QString text; ScaledElementText(chainage, text))
+        return text;
     return KilometreText(QStringLiteral("K"), DecimalSplit(chainage));
 }
 
