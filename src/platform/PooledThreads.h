@@ -6,6 +6,6 @@
 // the caller, the GUI thread, waits for ever, at exit too.
 
 // Keeps the pool to one thread, starts it now, while there is room for it,
-// and keeps it, so the pool never has to start another. False when one of
-// them could not be started: the program cannot run safely then.
+// and keeps it, so the pool never has to start another. False when it
+// could not be started: the program cannot run safely then.
 bool StartPooledThreads();

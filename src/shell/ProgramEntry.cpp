@@ -8,6 +8,7 @@
 #include "platform/PooledThreads.h"
 #include "platform/QtUi.h"
 #include "shell/MainWindow.h"
+#include "toolframe/OutOfMemory.h"
 #include "toolframe/ProgramState.h"
 
 #include <QApplication>
@@ -59,13 +60,18 @@ void IgnoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void StartImageThreads()
+void StartImageThreads(Ui* ui)
 {
-    if (StartPooledThreads())
+    static const bool started = StartPooledThreads();
+    if (started)
         return;
     // A pooled thread that never started would hang the first large image
-    // and the exit.
-    std::fputs("内存不足，程序无法启动！\n", stderr);
+    // and the exit; the launcher holds nothing the user could lose.
+    std::fputs("内存不足，程序无法继续！\n", stderr);
+    if (ui)
+        RunWithinMemory(*ui, [ui] {
+            ui->Message(QStringLiteral("内存不足，程序无法继续！"), MessageCode::Error, QStringLiteral("错误"));
+        });
     std::_Exit(1);
 }
 
@@ -97,9 +103,6 @@ int ProgramEntry(int argc, char** argv)
     MainWindow launcher(state, ui);
     launcher.OnCreated();
     launcher.show();
-    // Last before the loop: the first threads end the C library's
-    // single-threaded fast paths, which the start-up's allocations use.
-    StartImageThreads();
     const int exitCode = app.exec();
     SetStandinMessages(nullptr);
     return exitCode;

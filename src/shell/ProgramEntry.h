@@ -2,6 +2,7 @@
 // The process entry and the program-wide state's life.
 
 struct ProgramState;
+class Ui;
 
 int ProgramEntry(int argc, char** argv);
 // A write past the file-size limit then fails (EFBIG), and its writer says
@@ -17,6 +18,7 @@ void StartupRoutine();
 void SetApplicationFont();
 // Every window's icon: the program's, at each of its drawn sizes.
 void SetApplicationIcon();
-// Starts the threads Qt's image work waits for, or ends the program with a
-// word when they cannot be had.
-void StartImageThreads();
+// Starts the thread Qt's image work waits for, once, before the first
+// window that paints large images; ends the program with a word (and a
+// message box over `ui`) when it cannot be had.
+void StartImageThreads(Ui* ui = nullptr);

@@ -12,6 +12,7 @@
 #include "route/CircularCurveDeflectionWindow.h"
 #include "route/CompositeCurveWindow.h"
 #include "route/StraightSectionWindow.h"
+#include "shell/ProgramEntry.h"
 
 std::unique_ptr<ToolWindow> CreateToolWindow(WindowKind kind, ProgramState& state, Ui& ui)
 {
@@ -32,6 +33,9 @@ std::unique_ptr<ToolWindow> CreateToolWindow(WindowKind kind, ProgramState& stat
 
 void OpenToolWindow(WindowKind kind, ProgramState& state, Ui& ui)
 {
+    // Here and not at start-up: the launcher paints no large image, and a
+    // thread more would slow every start.
+    StartImageThreads(&ui);
     std::unique_ptr<ToolWindow> window = CreateToolWindow(kind, state, ui);
     window->Create();
     // The stand-ins' own work is shown over the window whose command asked for it.
