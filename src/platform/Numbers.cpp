@@ -85,15 +85,7 @@ QString ScaledText(std::uint64_t scaled, int decimals, bool negative)
     // digits with a leading zero, a point and a sign.
     char16_t buffer[24];
     char16_t* const end = std::end(buffer);
-    char16_t* out = end;
-    int written = 0;
-    do {
-        if (written == decimals && decimals > 0)
-            *--out = u'.';
-        *--out = static_cast<char16_t>(u'0' + scaled % 10);
-        scaled /= 10;
-        ++written;
-    } while (scaled != 0 || written <= decimals);
+    char16_t* out = WriteScaledBackward(end, scaled, decimals);
     if (negative)
         *--out = u'-';
     return QString(reinterpret_cast<const QChar*>(out), static_cast<qsizetype>(end - out));
@@ -411,6 +403,20 @@ QString GeneralText(double value)
 QString GeneralText(float value)
 {
     return GeneralChars(value).View();
+}
+
+char16_t* WriteScaledBackward(char16_t* end, std::uint64_t scaled, int decimals)
+{
+    char16_t* out = end;
+    int written = 0;
+    do {
+        if (written == decimals && decimals > 0)
+            *--out = u'.';
+        *--out = static_cast<char16_t>(u'0' + scaled % 10);
+        scaled /= 10;
+        ++written;
+    } while (scaled != 0 || written <= decimals);
+    return out;
 }
 
 bool RoundedScaled(double value, int& decimals, std::uint64_t& scaled)

@@ -81,3 +81,7 @@ NumberChars RoundedGeneralChars(double value, int decimals);
 // decimals lowered with them). False where that cannot be done exactly in
 // binary; the texts above then decide on the decimal digits.
 bool RoundedScaled(double value, int& decimals, std::uint64_t& scaled);
+// For texts built from the right straight into a QString: writes
+// scaled / 10^decimals (at least one whole digit, then exactly `decimals`
+// decimals) into the characters that end at `end`; returns where it begins.
+char16_t* WriteScaledBackward(char16_t* end, std::uint64_t scaled, int decimals);

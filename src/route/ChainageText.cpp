@@ -126,27 +126,16 @@ bool ScaledElementText(double chainage, QString& text)
     std::uint64_t scaled = 0;
     if (std::signbit(chainage) || !RoundedScaled(chainage, decimals, scaled))
         return false;
+    std::uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10;
     // Below 10^15 with at most 15 decimals: at most 20 characters.
     char16_t buffer[24];
     char16_t* const end = std::end(buffer);
-    char16_t* out = end;
-    auto digit = [&out](std::uint64_t& n) {
-        *--out = static_cast<char16_t>(u'0' + n % 10);
-        n /= 10;
-    };
-    for (int i = 0; i < decimals; ++i)
-        digit(scaled);
-    if (decimals > 0)
-        *--out = u'.';
-    std::uint64_t metres = scaled % 1000;
-    std::uint64_t kilometres = scaled / 1000;
-    do
-        digit(metres);
-    while (metres != 0);
+    // The metres keep the fraction; the kilometres are whole.
+    char16_t* out = WriteScaledBackward(end, scaled % (1000 * unit), decimals);
     *--out = u'+';
-    do
-        digit(kilometres);
-    while (kilometres != 0);
+    out = WriteScaledBackward(out, scaled / (1000 * unit), 0);
     *--out = u'K';
     text = QString(reinterpret_cast<const QChar*>(out), static_cast<qsizetype>(end - out));
     return true;

@@ -5,6 +5,8 @@
 #include <QStringBuilder>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -23,6 +25,30 @@ double SecondsToTenth(double fraction, int minutes)
     const auto millionths = static_cast<long long>(raw * 1e6 + 0.5);
     return static_cast<double>((millionths + 50000) / 100000) / 10;
 }
+
+// The text of parts of no sign with whole degrees below 2^53, written
+// straight into its QString from the digits (result grids write one a
+// row); false for any other parts.
+bool WriteWholeDms(const DmsParts& p, QString& text)
+{
+    int decimals = 1;
+    std::uint64_t seconds = 0;
+    if (!(p.degrees >= 0 && p.degrees < 0x1p53) || p.degrees != std::floor(p.degrees) || p.minutes < 0 ||
+        std::signbit(p.seconds) || !RoundedScaled(p.seconds, decimals, seconds))
+        return false;
+    // 16 degree digits, 10 minute digits, 16 second digits and a point, three marks.
+    char16_t buffer[48];
+    char16_t* const end = std::end(buffer);
+    char16_t* out = end;
+    *--out = SecondMark.front().unicode();
+    out = WriteScaledBackward(out, seconds, decimals);
+    *--out = MinuteMark.front().unicode();
+    out = WriteScaledBackward(out, static_cast<std::uint64_t>(p.minutes), 0);
+    *--out = DegreeMark.front().unicode();
+    out = WriteScaledBackward(out, static_cast<std::uint64_t>(p.degrees), 0);
+    text = QString(reinterpret_cast<const QChar*>(out), static_cast<qsizetype>(end - out));
+    return true;
+}
 }  // namespace
 
 QString DmsTextOf(const DmsParts& parts)
@@ -40,8 +66,9 @@ QString DmsTextOf(const DmsParts& parts)
         if (p.degrees == 360)
             p.degrees = 0;
     }
-    // Built as one QString: result grids write one per row. The seconds
-    // carry at most one decimal in any angle text.
+    // The seconds carry at most one decimal in any angle text.
+    if (QString text; WriteWholeDms(p, text))
+        return text;
     return GeneralChars(p.degrees).View() % DegreeMark % GeneralChars(static_cast<double>(p.minutes)).View() %
            MinuteMark % RoundedGeneralChars(p.seconds, 1).View() % SecondMark;
 }

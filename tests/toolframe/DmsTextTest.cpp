@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 TEST(ParseDmsCell, ReadsDegreesMinutesSeconds)
 {
     WindowFixture<ForwardCalcWindow> f;
@@ -154,6 +156,30 @@ TEST(DmsTextOf, CarriesSecondsThatReachSixty)
     };
     for (const auto& c : cases)
         EXPECT_EQ(DmsTextOf(c.parts), QString::fromUtf8(c.text)) << c.text;
+}
+
+// Every part as its plain number text, seconds to the tenth: over whole and
+// fractional degrees, large ones and seconds of every size below the carry.
+TEST(DmsTextOf, WritesEachPartAsItsNumberText)
+{
+    std::uint64_t seed = 0x2545F4914F6CDD1DULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        DmsParts p;
+        p.degrees = static_cast<double>(next() % 360);
+        if (i % 7 == 0)
+            p.degrees = static_cast<double>(next() % 100000000000ULL) + (i % 14 == 0 ? 0.25 : 0);
+        p.minutes = static_cast<int>(next() % 60);
+        p.seconds = static_cast<double>(next() % 599400) / 10000;
+        const QString expected = GeneralText(p.degrees) + DegreeMark + QString::number(p.minutes) + MinuteMark +
+                                 RoundedGeneralText(p.seconds, 1) + SecondMark;
+        ASSERT_EQ(DmsTextOf(p), expected) << p.degrees << " " << p.minutes << " " << p.seconds;
+    }
 }
 
 TEST(SplitDms, WindowsKeepTheirOwnParts)
