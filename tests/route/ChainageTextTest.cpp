@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <limits>
 
 namespace {
@@ -103,13 +104,7 @@ QString AlignmentFormOfText(double chainage)
 
 TEST(ChainageText, AlignmentFormAgreesWithTheGeneralTextEverywhere)
 {
-    std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
+    std::mt19937_64 next(0x9E3779B97F4A7C15ULL);
     for (int i = 0; i < 20000; ++i) {
         const double magnitude = std::pow(10.0, static_cast<int>(next() % 9) - 2);
         const double chainage = static_cast<double>(next() % 1000000007) / 1000000007 * magnitude;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 
 TEST(ParseDmsCell, ReadsDegreesMinutesSeconds)
 {
@@ -162,13 +163,7 @@ TEST(DmsTextOf, CarriesSecondsThatReachSixty)
 // fractional degrees, large ones and seconds of every size below the carry.
 TEST(DmsTextOf, WritesEachPartAsItsNumberText)
 {
-    std::uint64_t seed = 0x2545F4914F6CDD1DULL;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
+    std::mt19937_64 next(0x2545F4914F6CDD1DULL);
     for (int i = 0; i < 20000; ++i) {
         DmsParts p;
         p.degrees = static_cast<double>(next() % 360);
