@@ -1,6 +1,5 @@
 #include "platform/PooledThreads.h"
 
-#include <QSemaphore>
 #include <QThreadPool>
 
 namespace {
@@ -37,25 +36,11 @@ bool StartPooledThreads()
     // A thread that expired would be started again when next needed.
     pool->setExpiryTimeout(-1);
     pool->setStackSize(PooledStackBytes);
-    // One thread does the canvas's image parts in good time; each more
-    // thread slows the whole start-up.
+    // One thread does the canvas's image parts in good time.
     pool->setMaxThreadCount(1);
-    const int count = pool->maxThreadCount();
-    // Each first task holds its thread until all are started, so the pool
-    // makes a new thread for every one.
-    QSemaphore go;
-    QSemaphore done;
     ThreadsNotStarted() = 0;
     PreviousHandler() = qInstallMessageHandler(CountThreadsNotStarted);
-    for (int i = 0; i < count; ++i)
-        pool->start([&go, &done] {
-            go.acquire();
-            done.release();
-        });
+    pool->start([] {});
     qInstallMessageHandler(PreviousHandler());
-    const int notStarted = ThreadsNotStarted();
-    go.release(count);
-    // The threads that started must be done with the semaphores first.
-    done.acquire(count - notStarted);
-    return notStarted == 0;
+    return ThreadsNotStarted() == 0;
 }
